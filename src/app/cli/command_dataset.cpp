@@ -1,0 +1,35 @@
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+
+#include "core/data_module.h"
+#include "core/db/database.h"
+#include "core/db/dataset_json.h"
+#include "core/errors.h"
+
+#include <QJsonDocument>
+
+int commandDataset(const QStringList &arguments)
+{
+    const CliArgs args(arguments, {"json"});
+    if (args.positional.size() != 1)
+        throw DomainError(QStringLiteral("Укажите имя набора данных"));
+    const DatasetDef *def = TDM::definition(args.positional.first());
+    if (!def)
+        throw DomainError(QStringLiteral("Неизвестный набор данных: %1").arg(args.positional.first()));
+
+    DatasetParams params;
+    for (const QString &pair : args.options("param")) {
+        const qsizetype eq = pair.indexOf('=');
+        const QString name = eq < 0 ? pair : pair.left(eq);
+        const auto known = std::find_if(def->params.begin(), def->params.end(), [&](const DatasetParam &p) {
+            return p.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (known == def->params.end())
+            throw DomainError(QStringLiteral("Неизвестный параметр %1 набора данных %2").arg(name, def->name));
+        params.set(known->name, DatasetJson::parse(name, eq < 0 ? QString() : pair.mid(eq + 1), known->kind));
+    }
+    const auto db = args.openDatabase();
+    const TDM dm(*db);
+    printJson(QJsonDocument(DatasetJson::rows(dm.open(def->name, params))));
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "core/ui/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrenix"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRENIX_VERSION));
+
+    // One copy per user: a second start ends at once, without a word.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(runtime);
+    QLockFile lock(QDir(runtime).filePath(QStringLiteral("Tavrenix")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 0;
+
+    return Startup::run(app);
+}

@@ -1,0 +1,58 @@
+#include "core/app_settings.h"
+
+#include "core/database_setup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+QString AppSettings::locate()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString user = userFilePath();
+    return QFileInfo::exists(user) ? user : QString();
+}
+
+QString AppSettings::userFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(fileName());
+}
+
+QString AppSettings::userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void AppSettings::write(const QString &filePath, const QString &databaseFolder)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QSettings ini(filePath, QSettings::IniFormat);
+    ini.setValue("BD/PathBD", QDir::toNativeSeparators(databaseFolder));
+    ini.sync();
+}
+
+AppSettings::AppSettings(const QString &filePath)
+    : m_filePath(filePath)
+{
+    QSettings ini(filePath, QSettings::IniFormat);
+    m_databaseFolder = ini.value("BD/PathBD").toString();
+    m_updateUrl = ini.value("Update/Url").toString().trimmed();
+    m_updatePage = ini.value("Update/Page").toString().trimmed();
+}
+
+QString AppSettings::databasePath() const
+{
+    // A relative folder is taken from the settings file's own folder, so a
+    // portable install can be moved whole.
+    const QDir base = QFileInfo(m_filePath).absoluteDir();
+    return QDir(base.filePath(m_databaseFolder)).filePath(DatabaseSetup::fileName());
+}
+
+QString AppSettings::updateMarkerPath() const
+{
+    return QFileInfo(m_filePath).absoluteDir().filePath(QStringLiteral("chkupd"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The settings file Tavrenix.ini: [BD] PathBD is the folder of the database
+// file, [Update] Url and Page the update service (none by default). It is
+// looked for beside the program first (a portable install), then in the
+// user's configuration folder.
+class AppSettings
+{
+public:
+    static QString fileName() { return QStringLiteral("Tavrenix.ini"); }
+    // The settings file in use, or empty when there is none anywhere.
+    static QString locate();
+    // Where a first run writes its settings file.
+    static QString userFilePath();
+    // Where a first run creates the database.
+    static QString userDataFolder();
+    static void write(const QString &filePath, const QString &databaseFolder);
+
+    explicit AppSettings(const QString &filePath);
+
+    QString filePath() const { return m_filePath; }
+    QString databaseFolder() const { return m_databaseFolder; }
+    QString databasePath() const;
+    QString updateUrl() const { return m_updateUrl; }
+    QString updatePage() const { return m_updatePage; }
+    // The marker that the update check has run, beside the settings file.
+    QString updateMarkerPath() const;
+
+private:
+    QString m_filePath;
+    QString m_databaseFolder;
+    QString m_updateUrl;
+    QString m_updatePage;
+};

@@ -1,0 +1,41 @@
+#include "core/data_module.h"
+
+#include "core/datasets/dataset_list.h"
+#include "core/errors.h"
+
+DatasetParams::DatasetParams(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    for (const auto &[name, value] : values)
+        set(name, value);
+}
+
+const QList<DatasetDef> &TDM::definitions()
+{
+    static const QList<DatasetDef> all = allDatasets();
+    return all;
+}
+
+const DatasetDef *TDM::definition(const QString &name)
+{
+    for (const DatasetDef &d : definitions())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+Dataset TDM::open(const QString &name, const DatasetParams &params) const
+{
+    const DatasetDef *def = definition(name);
+    if (!def)
+        throw DomainError(QStringLiteral("Неизвестный набор данных: %1").arg(name));
+    return def->read(m_db, params);
+}
+
+QString TDM::month(int number)
+{
+    static const char *const names[] = {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь",
+                                        "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    if (number < 1 || number > 12)
+        return {};
+    return QString::fromUtf8(names[number - 1]);
+}

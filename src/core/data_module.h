@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/db/dataset.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class Database;
+
+// Parameter values of a dataset by name (looked up ignoring case), in the
+// typed forms of Dataset; a missing or null parameter is empty.
+class DatasetParams
+{
+public:
+    DatasetParams() = default;
+    DatasetParams(std::initializer_list<std::pair<QString, QVariant>> values);
+    void set(const QString &name, const QVariant &value) { m_values.insert(name.toLower(), value); }
+    QVariant get(const QString &name) const { return m_values.value(name.toLower()); }
+    // The value as it is bound to a statement (see Dataset::toStorage).
+    QVariant bound(const QString &name, ColumnKind kind) const { return Dataset::toStorage(get(name), kind); }
+
+private:
+    QHash<QString, QVariant> m_values;
+};
+
+struct DatasetParam {
+    QString name;
+    ColumnKind kind;
+};
+
+struct DatasetDef {
+    QString name;
+    QList<DatasetParam> params;
+    std::function<Dataset(const Database &, const DatasetParams &)> read;
+};
+
+// The data module: the one connection and the named datasets every window
+// reads through. Datasets are read fresh on each open; the database file is
+// the only state.
+class TDM
+{
+public:
+    explicit TDM(Database &db) : m_db(db) {}
+    Database &db() const { return m_db; }
+
+    // Reads the named dataset; an unknown name or parameter is a DomainError naming it.
+    Dataset open(const QString &name, const DatasetParams &params = {}) const;
+
+    static const QList<DatasetDef> &definitions();
+    static const DatasetDef *definition(const QString &name);   // case-insensitive
+
+    // The month-name table: "Январь" for 1 ... "Декабрь" for 12, empty otherwise.
+    static QString month(int number);
+
+private:
+    Database &m_db;
+};

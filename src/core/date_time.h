@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+// How dates and times travel between the database and the program: dates as
+// "YYYY-MM-DD", moments as "YYYY-MM-DD HH:MM:SS", times of day and durations
+// as whole seconds. An empty value is a null QVariant both ways.
+namespace DateTime {
+
+QVariant dateValue(const QDate &date);
+QVariant momentValue(const QDateTime &moment);
+QVariant timeValue(const QTime &time);          // seconds since midnight
+
+QDate dateFrom(const QVariant &stored);
+QDateTime momentFrom(const QVariant &stored);
+QTime timeFrom(const QVariant &stored);
+
+// "HH:MM:SS" for a duration or time of day in seconds; hours may pass 24.
+QString secondsText(qint64 seconds);
+// Parses "HH:MM" or "HH:MM:SS" into seconds; -1 when it is not a time.
+qint64 secondsFromText(const QString &text);
+
+QString dateText(const QDate &date);            // "YYYY-MM-DD"
+QString momentText(const QDateTime &moment);    // "YYYY-MM-DD HH:MM:SS"
+
+} // namespace DateTime

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The one connection to the salon's database file. Opening it sets the
+// journal to WAL and installs the text functions that ignore letter case in
+// any alphabet (see sqlite_dialect.h). The schema is not touched here:
+// Schema::migrate does that.
+class Database
+{
+public:
+    explicit Database(const QString &filePath);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QSqlDatabase connection() const;
+    QString filePath() const { return m_filePath; }
+
+    // Nesting depth of Transaction guards; 0 outside any.
+    int transactionDepth() const { return m_depth; }
+
+private:
+    friend class Transaction;
+    QString m_filePath;
+    QString m_name;
+    int m_depth = 0;
+};

@@ -1,0 +1,131 @@
+#include "core/db/dataset.h"
+
+#include "core/date_time.h"
+#include "core/db/sql_query.h"
+#include "core/errors.h"
+#include "core/money.h"
+
+#include <QSqlRecord>
+
+#include <cmath>
+
+int Dataset::indexOf(QStringView column) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Dataset::requireIndex(QStringView column) const
+{
+    const int index = indexOf(column);
+    if (index < 0)
+        throw DomainError(QStringLiteral("Нет поля %1").arg(column));
+    return index;
+}
+
+QVariant Dataset::value(int row, QStringView column) const
+{
+    return rows.at(row).at(requireIndex(column));
+}
+
+int Dataset::addColumn(const QString &name, ColumnKind kind)
+{
+    columns.append({name, kind});
+    for (QVariantList &row : rows)
+        row.append(QVariant());
+    return int(columns.size() - 1);
+}
+
+qint64 Dataset::integer(int row, QStringView column) const { return value(row, column).toLongLong(); }
+double Dataset::number(int row, QStringView column) const { return value(row, column).toDouble(); }
+bool Dataset::yesNo(int row, QStringView column) const { return value(row, column).toBool(); }
+QString Dataset::text(int row, QStringView column) const { return value(row, column).toString(); }
+QDate Dataset::date(int row, QStringView column) const { return value(row, column).toDate(); }
+QDateTime Dataset::moment(int row, QStringView column) const { return value(row, column).toDateTime(); }
+
+Money Dataset::money(int row, QStringView column) const
+{
+    const QVariant v = value(row, column);
+    return v.isNull() ? Money() : v.value<Money>();
+}
+
+QVariant Dataset::fromStorage(const QVariant &stored, ColumnKind kind)
+{
+    if (stored.isNull())
+        return {};
+    switch (kind) {
+    case ColumnKind::Key:
+    case ColumnKind::Link:
+    case ColumnKind::Integer:
+    case ColumnKind::TimeOfDay:
+    case ColumnKind::Duration:
+        return stored.toLongLong();
+    case ColumnKind::Money:
+        // Sums of money columns may come back as REAL when a percent took part.
+        if (stored.typeId() == QMetaType::Double)
+            return QVariant::fromValue(Money::fromUnits(qint64(std::llround(stored.toDouble()))));
+        return QVariant::fromValue(Money::fromUnits(stored.toLongLong()));
+    case ColumnKind::Number:
+        return stored.toDouble();
+    case ColumnKind::YesNo:
+        return stored.toLongLong() != 0;
+    case ColumnKind::Text:
+        return stored.toString();
+    case ColumnKind::Date:
+        return DateTime::dateFrom(stored);
+    case ColumnKind::Moment:
+        return DateTime::momentFrom(stored);
+    }
+    return stored;
+}
+
+QVariant Dataset::toStorage(const QVariant &value, ColumnKind kind)
+{
+    if (value.isNull())
+        return {};
+    switch (kind) {
+    case ColumnKind::Money:
+        return qint64(value.value<Money>().units());
+    case ColumnKind::YesNo:
+        return value.toBool() ? 1 : 0;
+    case ColumnKind::Date:
+        return DateTime::dateValue(value.toDate());
+    case ColumnKind::Moment:
+        return DateTime::momentValue(value.toDateTime());
+    default:
+        return value;
+    }
+}
+
+Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<DatasetColumn> &kinds)
+{
+    Dataset result;
+    const QSqlRecord record = query.raw().record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        ColumnKind kind = ColumnKind::Text;
+        bool found = false;
+        for (const DatasetColumn &k : kinds)
+            if (k.name.compare(name, Qt::CaseInsensitive) == 0) {
+                kind = k.kind;
+                found = true;
+                break;
+            }
+        for (int t = 0; !found && t < tables.size(); ++t)
+            if (const ColumnDef *c = Schema::column(tables[t], name)) {
+                kind = c->kind;
+                found = true;
+            }
+        result.columns.append({name, kind});
+    }
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(result.columns.size());
+        for (int i = 0; i < result.columns.size(); ++i)
+            row.append(fromStorage(query.value(i), result.columns[i].kind));
+        result.rows.append(std::move(row));
+    }
+    return result;
+}

@@ -1,0 +1,133 @@
+#include "core/db/schema.h"
+
+#include "core/db/database.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "core/errors.h"
+
+#include <functional>
+
+namespace Schema {
+
+namespace {
+
+QString columnSql(const ColumnDef &c)
+{
+    switch (c.kind) {
+    case ColumnKind::Key:
+        return c.name + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    case ColumnKind::YesNo:
+        return c.name + " INTEGER NOT NULL DEFAULT " + (c.defaultValue.isEmpty() ? "0" : c.defaultValue);
+    case ColumnKind::Number:
+        return c.name + " REAL DEFAULT " + (c.defaultValue.isEmpty() ? "0" : c.defaultValue);
+    case ColumnKind::Link:
+    case ColumnKind::Integer:
+    case ColumnKind::Money:
+        return c.name + " INTEGER DEFAULT " + (c.defaultValue.isEmpty() ? "0" : c.defaultValue);
+    case ColumnKind::TimeOfDay:
+    case ColumnKind::Duration:
+        return c.name + " INTEGER";
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+    case ColumnKind::Moment:
+        return c.name + " TEXT";
+    }
+    return {};
+}
+
+void createTables(Database &db)
+{
+    for (const TableDef &t : tables()) {
+        QStringList columns;
+        for (const ColumnDef &c : t.columns)
+            columns << columnSql(c);
+        SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, columns.join(", ")));
+        for (const QString &indexed : t.indexes)
+            SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(t.name, indexed));
+    }
+}
+
+// What every salon's database starts with: the parameter row, the cash
+// articles that order payment, subscription sales and salary payments post
+// to, and the day-mark kinds of the timesheet.
+void seed(Database &db)
+{
+    SqlQuery::run(db,
+        "INSERT INTO SPARAM (TIMESTART, TIMEEND, TIMEIND, CLIENTNOMER, ZAKAZNOMER, ABONEMENTNOMER, SALARYNOMER,"
+        " KO1, KO2, PRNDS, HOUROFDAY, LENGTHKOD, worknomer, umaterialnum)"
+        " VALUES (32400, 75600, 900, 0, 0, 0, 0, 0, 0, 0, 8, 6, 0, 0)");
+
+    struct Article { int kod; const char *name; bool income; };
+    // Subscription sales post to article 27 by its key.
+    const Article articles[] = {
+        {0, "Оплата услуг и товаров", true},
+        {0, "Прочий приход", true},
+        {0, "Оплата труда", false},
+        {0, "Закупка товаров", false},
+        {0, "Хозяйственные расходы", false},
+        {0, "Инкассация", false},
+        {27, "Продажа абонементов", true},
+    };
+    for (const Article &a : articles) {
+        SqlQuery insert(db, a.kod ? "INSERT INTO SARTICLE (Kod, ArticleName, ArticleType) VALUES (:kod, :name, :type)"
+                                  : "INSERT INTO SARTICLE (ArticleName, ArticleType) VALUES (:name, :type)");
+        if (a.kod)
+            insert.bind("kod", a.kod);
+        insert.bind("name", QString::fromUtf8(a.name)).bind("type", a.income ? 1 : 0).exec();
+    }
+
+    // The payroll counts "Б" as sick leave and "О", "К", "Г", "Д" as paid leave.
+    const std::pair<const char *, const char *> marks[] = {
+        {"О", "Ежегодный основной оплачиваемый отпуск"},
+        {"Д", "Ежегодный дополнительный оплачиваемый отпуск"},
+        {"К", "Служебная командировка"},
+        {"Г", "Выполнение государственных обязанностей"},
+        {"Б", "Временная нетрудоспособность"},
+        {"Р", "Отпуск по беременности и родам"},
+        {"ОЖ", "Отпуск по уходу за ребенком"},
+        {"ДО", "Отпуск без сохранения заработной платы"},
+        {"У", "Учебный отпуск"},
+        {"ПР", "Прогул"},
+        {"НН", "Неявка по невыясненным причинам"},
+        {"В", "Выходной день"},
+    };
+    for (const auto &[code, name] : marks)
+        SqlQuery::run(db, "INSERT INTO SSMENATYPE (TP, SMENANAME, N) VALUES (:tp, :name, 0)",
+                      {{"tp", QString::fromUtf8(code)}, {"name", QString::fromUtf8(name)}});
+}
+
+// Each step takes the file from version N to N + 1. Steps are never edited
+// once released: a change of the schema is a new step at the end.
+const std::function<void(Database &)> steps[] = {
+    [](Database &db) {
+        createTables(db);
+        seed(db);
+    },
+};
+
+} // namespace
+
+int currentVersion()
+{
+    return int(std::size(steps));
+}
+
+void migrate(Database &db)
+{
+    const int version = SqlQuery::scalar(db, "PRAGMA user_version").toInt();
+    if (version > currentVersion())
+        throw DomainError(QStringLiteral("База данных %1 создана более новой версией программы (версия %2, "
+                                         "эта программа знает версию %3). Обновите программу.")
+                              .arg(db.filePath())
+                              .arg(version)
+                              .arg(currentVersion()));
+    if (version == currentVersion())
+        return;
+    Transaction transaction(db);
+    for (int step = version; step < currentVersion(); ++step)
+        steps[step](db);
+    SqlQuery::run(db, QStringLiteral("PRAGMA user_version=%1").arg(currentVersion()));
+    transaction.commit();
+}
+
+} // namespace Schema

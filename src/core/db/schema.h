@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// What a column holds, and so how it is stored (see the storage rules in
+// DESIGN.md) and how a dataset reads it back.
+enum class ColumnKind {
+    Key,        // INTEGER PRIMARY KEY AUTOINCREMENT
+    Link,       // key of another table, 0 for none
+    Integer,
+    Money,      // INTEGER ten-thousandths
+    Number,     // REAL (percents)
+    YesNo,      // INTEGER 0/1, never empty
+    Text,
+    Date,       // TEXT YYYY-MM-DD
+    Moment,     // TEXT YYYY-MM-DD HH:MM:SS
+    TimeOfDay,  // INTEGER seconds since midnight
+    Duration,   // INTEGER seconds
+};
+
+struct ColumnDef {
+    QString name;
+    ColumnKind kind;
+    int width = 0;           // text: the most characters the program accepts; 0 for any
+    QString defaultValue = {};  // SQL literal; empty for the kind's own default
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    QStringList indexes;     // columns that joins and balances look rows up by
+};
+
+namespace Schema {
+
+// The version this build writes and understands.
+int currentVersion();
+
+// Every table of the salon's database, as this build creates it.
+const QList<TableDef> &tables();
+const TableDef *table(const QString &name);          // case-insensitive
+const ColumnDef *column(const QString &table, const QString &column);
+
+// Brings the file up to currentVersion() in one transaction. A file written
+// by a newer version is refused with a DomainError; nothing is changed then.
+void migrate(Database &db);
+
+} // namespace Schema

@@ -1,0 +1,136 @@
+#include "core/db/sqlite_dialect.h"
+
+#include "core/errors.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString textArgument(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char16_t *>(sqlite3_value_text16(value));
+    const int bytes = sqlite3_value_bytes16(value);
+    return QString::fromUtf16(text, bytes / 2);
+}
+
+void resultText(sqlite3_context *context, const QString &text)
+{
+    sqlite3_result_text16(context, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+template <QString (QString::*Fold)() const &>
+void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, (textArgument(argv[0]).*Fold)());
+}
+
+// LIKE with % and _ (and an optional escape character), comparing case-folded
+// text. Iterative with backtracking on the last %, so it is linear for the
+// patterns a search box produces.
+bool likeMatch(const QString &pattern, const QString &text, QChar escape)
+{
+    qsizetype p = 0, t = 0, starP = -1, starT = -1;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            QChar pc = pattern[p];
+            if (pc == QLatin1Char('%')) {
+                starP = ++p;
+                starT = t;
+                continue;
+            }
+            bool literal = false;
+            if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
+                pc = pattern[p + 1];
+                literal = true;
+            }
+            if ((!literal && pc == QLatin1Char('_')) || pc == text[t]) {
+                p += literal ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
+        ++p;
+    return p == pattern.size();
+}
+
+void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArgument(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0].toCaseFolded();
+    }
+    const QString pattern = textArgument(argv[0]).toCaseFolded();
+    const QString text = textArgument(argv[1]).toCaseFolded();
+    sqlite3_result_int(context, likeMatch(pattern, text, escape) ? 1 : 0);
+}
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw DbError(QStringLiteral("Ошибка базы данных: %1").arg(query.lastError().text()));
+}
+
+} // namespace
+
+namespace SqliteDialect {
+
+void prepareConnection(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+    if (!sqlite)
+        throw DbError(QStringLiteral("Ошибка базы данных: нет соединения SQLite"));
+    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(sqlite, "lower", 1, flags, nullptr, &foldFunction<&QString::toLower>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(sqlite, "upper", 1, flags, nullptr, &foldFunction<&QString::toUpper>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(sqlite, "like", 2, flags, nullptr, &likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(sqlite, "like", 3, flags, nullptr, &likeFunction, nullptr, nullptr, nullptr);
+
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    exec(db, QStringLiteral("PRAGMA busy_timeout=5000"));
+    exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+}
+
+QString yearOf(const QString &expression)
+{
+    return QStringLiteral("CAST(substr(%1,1,4) AS INTEGER)").arg(expression);
+}
+
+QString monthOf(const QString &expression)
+{
+    return QStringLiteral("CAST(substr(%1,6,2) AS INTEGER)").arg(expression);
+}
+
+QString yearMonthOf(const QString &expression)
+{
+    return QStringLiteral("CAST(substr(%1,1,4)||substr(%1,6,2) AS INTEGER)").arg(expression);
+}
+
+} // namespace SqliteDialect

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+// Everything that is SQLite's own lives here, so the domain's SQL stays in
+// the portable subset and a server engine can be added beside this class.
+namespace SqliteDialect {
+
+// Pragmas of our connection, and lower(), upper() and LIKE replaced by
+// versions that fold letter case in every alphabet: SQLite's own fold only
+// ASCII, and "иванова" must find "Иванова".
+void prepareConnection(QSqlDatabase &db);
+
+// Expression giving year * 100 + month of a date or moment column.
+QString yearMonthOf(const QString &expression);
+// Expression giving the year of a date or moment column as an integer.
+QString yearOf(const QString &expression);
+// Expression giving the month (1..12) of a date or moment column.
+QString monthOf(const QString &expression);
+
+} // namespace SqliteDialect

@@ -1,0 +1,48 @@
+#include "core/db/transaction.h"
+
+#include "core/db/database.h"
+#include "core/errors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+Transaction::Transaction(Database &db)
+    : m_db(db)
+    , m_level(db.m_depth)
+{
+    // IMMEDIATE takes the write lock at once, so a command never fails half
+    // way for want of it.
+    exec(m_level == 0 ? "BEGIN IMMEDIATE" : qPrintable(QStringLiteral("SAVEPOINT level%1").arg(m_level)));
+    ++m_db.m_depth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    --m_db.m_depth;
+    try {
+        if (m_level == 0) {
+            exec("ROLLBACK");
+        } else {
+            exec(qPrintable(QStringLiteral("ROLLBACK TO level%1").arg(m_level)));
+            exec(qPrintable(QStringLiteral("RELEASE level%1").arg(m_level)));
+        }
+    } catch (const DbError &) {
+        // The engine has already rolled back (it does so on some errors).
+    }
+}
+
+void Transaction::commit()
+{
+    exec(m_level == 0 ? "COMMIT" : qPrintable(QStringLiteral("RELEASE level%1").arg(m_level)));
+    m_done = true;
+    --m_db.m_depth;
+}
+
+void Transaction::exec(const char *sql)
+{
+    QSqlQuery query(m_db.connection());
+    if (!query.exec(QString::fromLatin1(sql)))
+        throw DbError(QStringLiteral("Ошибка базы данных: %1").arg(query.lastError().text()));
+}

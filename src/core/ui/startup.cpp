@@ -1,0 +1,77 @@
+#include "core/ui/startup.h"
+
+#include "core/app_settings.h"
+#include "core/data_module.h"
+#include "core/database_setup.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/errors.h"
+#include "core/ui/first_run_dialog.h"
+#include "core/ui/prompt.h"
+#include "core/update_check.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace Startup {
+
+namespace {
+
+// A first run has no settings file anywhere: ask for the administrator,
+// create the database in the user's data folder and write the settings.
+// Returns the settings file, or empty when the user gave up.
+QString firstRun()
+{
+    const QString folder = AppSettings::userDataFolder();
+    const QString databasePath = QDir(folder).filePath(DatabaseSetup::fileName());
+    if (!QFileInfo::exists(databasePath)) {
+        FirstRunDialog dialog;
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted)
+                return {};
+            try {
+                DatabaseSetup::create(databasePath, dialog.adminName(), dialog.password());
+                break;
+            } catch (const DomainError &e) {
+                Prompt::error(&dialog, e.message());
+            }
+        }
+    }
+    AppSettings::write(AppSettings::userFilePath(), folder);
+    return AppSettings::userFilePath();
+}
+
+} // namespace
+
+int run(QApplication &app)
+{
+    QString settingsPath = AppSettings::locate();
+    if (settingsPath.isEmpty()) {
+        settingsPath = firstRun();
+        if (settingsPath.isEmpty())
+            return 0;
+    }
+    const AppSettings settings(settingsPath);
+    if (!QFileInfo::exists(settings.databasePath())) {
+        Prompt::info(nullptr, QStringLiteral("Не найден файл Tavrenix.db!\n%1")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(settings.databasePath()).absolutePath())));
+        return 1;
+    }
+
+    std::unique_ptr<Database> db;
+    try {
+        db = std::make_unique<Database>(settings.databasePath());
+        Schema::migrate(*db);
+    } catch (const DomainError &e) {
+        Prompt::error(nullptr, e.message());
+        return 1;
+    }
+    TDM dm(*db);
+    UpdateCheck::runOnce(settings);
+    return app.exec();
+}
+
+} // namespace Startup

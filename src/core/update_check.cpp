@@ -1,0 +1,98 @@
+#include "core/update_check.h"
+
+#include "core/app_settings.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace UpdateCheck {
+
+namespace {
+
+constexpr int ConnectTimeoutMs = 5000;
+constexpr int ReadTimeoutMs = 10000;
+
+// A short stable text that tells this computer apart without revealing it.
+QString installationId()
+{
+    QByteArray seed = QSysInfo::machineUniqueId();
+    if (seed.isEmpty())
+        seed = QSysInfo::machineHostName().toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString joinPath(QString base, const QString &path)
+{
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base + path;
+}
+
+} // namespace
+
+QString DownloadString(const QString &url, bool https)
+{
+    QUrl address = QUrl::fromUserInput(url);
+    if (!address.isValid())
+        return {};
+    if (https && address.scheme() == QLatin1String("http"))
+        address.setScheme(QStringLiteral("https"));
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(ReadTimeoutMs);
+    QNetworkReply *reply = manager.post(request, QByteArray());
+
+    QEventLoop loop;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [reply] {
+        if (reply->bytesAvailable() == 0 && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connectTimer.start(ConnectTimeoutMs);
+    loop.exec();
+
+    QString body;
+    if (reply->error() == QNetworkReply::NoError)
+        body = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return body;
+}
+
+bool runOnce(const AppSettings &settings)
+{
+    QFile marker(settings.updateMarkerPath());
+    if (marker.exists())
+        return false;
+    // The marker goes first, so the check runs once whatever its outcome.
+    if (!marker.open(QIODevice::WriteOnly))
+        return false;
+    marker.close();
+    if (settings.updateUrl().isEmpty())
+        return false;
+
+    QUrl address(joinPath(settings.updateUrl(), QStringLiteral("/system/tavrenix/update/")));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("pc_id"), installationId());
+    query.addQueryItem(QStringLiteral("lang"), QStringLiteral("ru"));
+    address.setQuery(query);
+    if (DownloadString(address.toString(), true) != QLatin1String("update"))
+        return false;
+    const QString page = settings.updatePage().isEmpty()
+        ? joinPath(settings.updateUrl(), QStringLiteral("/soft/tavrenix/update/"))
+        : settings.updatePage();
+    return QDesktopServices::openUrl(QUrl(page));
+}
+
+} // namespace UpdateCheck

@@ -1,0 +1,159 @@
+#include "core/data_module.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "core/errors.h"
+#include "core/money.h"
+#include "core/password_hash.h"
+#include "support/gtest_qt.h"
+#include "support/test_database.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+qint64 count(Database &db, const QString &sql)
+{
+    return SqlQuery::scalar(db, sql).toLongLong();
+}
+
+} // namespace
+
+TEST(Schema, EveryTableHasItsColumnsAndVersion)
+{
+    TestDatabase t;
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA user_version").toInt(), Schema::currentVersion());
+    for (const TableDef &table : Schema::tables()) {
+        const QSqlRecord record = t.db().connection().record(table.name);
+        ASSERT_EQ(record.count(), table.columns.size()) << table.name.toStdString();
+        for (const ColumnDef &c : table.columns)
+            EXPECT_TRUE(record.contains(c.name)) << table.name.toStdString() << "." << c.name.toStdString();
+    }
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA journal_mode").toString(), "wal");
+}
+
+TEST(Schema, DefaultsThatInsertsRelyOn)
+{
+    TestDatabase t;
+    SqlQuery::run(t.db(), "insert into ZSERVICE (kod_zplan, zakazname) values (5, 'Стрижка')");
+    SqlQuery::run(t.db(), "insert into ZMATERIAL (kod_zplan, materialname) values (5, 'Шампунь')");
+    SqlQuery::run(t.db(), "insert into SSMENA (kod_swork, smenaday) values (1, '2026-01-05')");
+    SqlQuery::run(t.db(), "insert into SKASSA (KassaSumma) values (100)");
+    // A booked line counts as performed until the completion mark says otherwise.
+    EXPECT_EQ(count(t.db(), "select ch from ZSERVICE"), 1);
+    EXPECT_EQ(count(t.db(), "select ch from ZMATERIAL"), 1);
+    EXPECT_EQ(count(t.db(), "select poswidth from SSMENA"), 200);
+    EXPECT_EQ(count(t.db(), "select kod_sclient + kod_zplan + kod_salary + KO from SKASSA"), 0);
+    EXPECT_EQ(count(t.db(), "select count(*) from SKASSA where kod_sclient = 0 and KassaMoney = 0"), 1);
+}
+
+TEST(Schema, NewDatabaseSeed)
+{
+    TestDatabase t;
+    EXPECT_EQ(count(t.db(), "select count(*) from SPARAM"), 1);
+    EXPECT_EQ(count(t.db(), "select TIMEIND from SPARAM"), 900);
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "select ArticleName from SARTICLE where Kod = 27 and ArticleType = 1").toString(),
+              "Продажа абонементов");
+    EXPECT_EQ(count(t.db(), "select count(*) from SARTICLE where ArticleType = 1 and ArticleName like 'Оплата услуг%'"), 1);
+    EXPECT_EQ(count(t.db(), "select count(*) from SARTICLE where ArticleType = 0 and ArticleName = 'Оплата труда'"), 1);
+    EXPECT_EQ(count(t.db(), "select count(*) from SSMENATYPE where TP in ('Б','О','К','Г','Д') and SMENANAME <> ''"), 5);
+
+    const Dataset users = TDM(t.db()).open("dbUsers");
+    ASSERT_EQ(users.rowCount(), 1);
+    EXPECT_EQ(users.text(0, u"LOGIN"), "admin");
+    EXPECT_EQ(users.text(0, u"PRAVA"), QString(91, '1'));
+    EXPECT_TRUE(PasswordHash::isHash(users.text(0, u"PASS")));
+    EXPECT_TRUE(PasswordHash::verify("secret", users.text(0, u"PASS")));
+    EXPECT_FALSE(PasswordHash::verify("Secret", users.text(0, u"PASS")));
+}
+
+TEST(Schema, NewerFileIsRefusedUntouched)
+{
+    TestDatabase t;
+    SqlQuery::run(t.db(), QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() + 1));
+    EXPECT_THROW(Schema::migrate(t.db()), DomainError);
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA user_version").toInt(), Schema::currentVersion() + 1);
+}
+
+TEST(Transaction, RollsBackAWholeCommandAndNests)
+{
+    TestDatabase t;
+    const qint64 before = count(t.db(), "select count(*) from SKARTA");
+    try {
+        Transaction outer(t.db());
+        SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Золотая', 10)");
+        {
+            Transaction inner(t.db());
+            SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Серебряная', 5)");
+            inner.commit();
+        }
+        SqlQuery::run(t.db(), "insert into NO_SUCH_TABLE values (1)");
+        outer.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(count(t.db(), "select count(*) from SKARTA"), before);
+    EXPECT_EQ(t.db().transactionDepth(), 0);
+
+    {
+        Transaction outer(t.db());
+        SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Золотая', 10)");
+        {
+            Transaction inner(t.db());   // left without commit: only its own work goes
+            SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Серебряная', 5)");
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(t.db(), "select count(*) from SKARTA"), before + 1);
+}
+
+TEST(Sql, KeysComeFromTheInsertAndAreNeverReused)
+{
+    TestDatabase t;
+    const qint64 first = SqlQuery(t.db(), "insert into SKARTA (KARTANAME) values ('А')").insert();
+    SqlQuery::run(t.db(), "delete from SKARTA where KOD = :k", {{"k", first}});
+    const qint64 second = SqlQuery(t.db(), "insert into SKARTA (KARTANAME) values ('Б')").insert();
+    EXPECT_GT(second, first);
+}
+
+TEST(Sql, TextMatchingIgnoresCaseInEveryAlphabet)
+{
+    TestDatabase t;
+    for (const char *name : {"Иванова Анна", "ЁЛКИНА Ольга", "Smith John", "Петрова 100%"})
+        SqlQuery::run(t.db(), "insert into SCLIENT (CLIENTFIO) values (:n)", {{"n", QString::fromUtf8(name)}});
+    struct Case { const char *pattern; qint64 expected; };
+    const Case cases[] = {
+        {"иванова%", 1}, {"%АННА", 1}, {"ёлкина%", 1}, {"SMITH%", 1}, {"%ов%", 2},
+        {"_ванова анна", 1}, {"иванов", 0}, {"%", 4}, {"петрова 100\\%", 1}, {"петрова 1\\%", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(count(t.db(), QStringLiteral("select count(*) from SCLIENT where CLIENTFIO like :p escape '\\'")
+                                    .replace(":p", "'" + QString::fromUtf8(c.pattern) + "'")),
+                  c.expected)
+            << c.pattern;
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "select upper('иванова')").toString(), "ИВАНОВА");
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "select lower('ЁЛКИНА')").toString(), "ёлкина");
+    EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where upper(CLIENTFIO) = upper('иванова анна')"), 1);
+}
+
+TEST(Sql, RepeatedNamedParameterBindsOnce)
+{
+    TestDatabase t;
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "select :x + :x * 2", {{"x", 5}}).toInt(), 15);
+}
+
+TEST(DataModule, MonthNamesAndUnknownDataset)
+{
+    EXPECT_EQ(TDM::month(1), "Январь");
+    EXPECT_EQ(TDM::month(12), "Декабрь");
+    EXPECT_EQ(TDM::month(0), "");
+    EXPECT_EQ(TDM::month(13), "");
+    TestDatabase t;
+    try {
+        TDM(t.db()).open("dbNoSuch");
+        FAIL();
+    } catch (const DomainError &e) {
+        EXPECT_TRUE(e.message().contains("dbNoSuch"));
+    }
+}

@@ -1,0 +1,52 @@
+#include "core/money.h"
+#include "support/gtest_qt.h"
+
+#include <gtest/gtest.h>
+
+TEST(Money, PercentRoundsHalfToEvenAtTheFourthPlace)
+{
+    struct Case { std::int64_t units; double percent; std::int64_t expected; };
+    const Case cases[] = {
+        {10000, 10, 1000},          // 1.0000 * 10% = 0.1000
+        {12345, 10, 1234},          // 0.12345 -> 0.1234 (half to even)
+        {12355, 10, 1236},          // 0.12355 -> 0.1236 (half to even)
+        {12346, 10, 1235},
+        {-12345, 10, -1234},
+        {33333, 12.5, 4167},        // 0.4166625 -> 0.4167
+        {1000000, 7, 70000},
+        {5, 50, 2},                 // 0.00025 -> 0.0002
+        {15, 50, 8},                // 0.00075 -> 0.0008
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Money::fromUnits(c.units).percent(c.percent).units(), c.expected) << c.units << " " << c.percent;
+}
+
+TEST(Money, TextForms)
+{
+    EXPECT_EQ(Money::fromUnits(12345000).toString(), "1234.50");
+    EXPECT_EQ(Money::fromUnits(12345000).toPlainString(), "1234.5");
+    EXPECT_EQ(Money::fromUnits(12345678900).toDisplayString(), "1 234 567,89");
+    EXPECT_EQ(Money::fromUnits(125).toString(), "0.01");        // 1.25 kopecks
+    EXPECT_EQ(Money::fromUnits(-50).toString(), "0.00");        // half a kopeck owed shows as nothing
+    EXPECT_EQ(Money::fromUnits(150).toString(), "0.02");
+    EXPECT_EQ(Money::fromUnits(-10000).toPlainString(), "-1");
+    EXPECT_EQ(Money().toPlainString(), "0");
+}
+
+TEST(Money, Parse)
+{
+    EXPECT_EQ(Money::parse(u"1 234,50")->units(), 12345000);
+    EXPECT_EQ(Money::parse(u"-12.3456")->units(), -123456);
+    EXPECT_EQ(Money::parse(u".5")->units(), 5000);
+    EXPECT_FALSE(Money::parse(u""));
+    EXPECT_FALSE(Money::parse(u"12.34567"));
+    EXPECT_FALSE(Money::parse(u"1e5"));
+    EXPECT_FALSE(Money::parse(u"12a"));
+}
+
+TEST(Money, OverflowThrows)
+{
+    const Money big = Money::fromUnits(INT64_MAX - 1);
+    EXPECT_THROW(big + Money::fromUnits(2), std::overflow_error);
+    EXPECT_THROW(big * 2, std::overflow_error);
+}

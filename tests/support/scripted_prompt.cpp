@@ -1,0 +1,12 @@
+#include "support/scripted_prompt.h"
+
+ScriptedPrompt::ScriptedPrompt() { Prompt::setHandler(this); }
+ScriptedPrompt::~ScriptedPrompt() { Prompt::setHandler(nullptr); }
+
+void ScriptedPrompt::info(QWidget *, const QString &text) { messages << text; }
+
+bool ScriptedPrompt::confirm(QWidget *, const QString &text)
+{
+    messages << text;
+    return answers.isEmpty() ? true : answers.takeFirst();
+}
