@@ -1,0 +1,6 @@
+#include "core/datasets/journal_datasets.h"
+
+QList<DatasetDef> journalDatasets()
+{
+    return {};
+}
