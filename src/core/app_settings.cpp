@@ -8,9 +8,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-QString AppSettings::locate()
+QString AppSettings::locate(const QString &programFolder)
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    const QString beside = QDir(folder).filePath(fileName());
     if (QFileInfo::exists(beside))
         return beside;
     const QString user = userFilePath();

@@ -11,7 +11,8 @@ class AppSettings
 public:
     static QString fileName() { return QStringLiteral("Tavrenix.ini"); }
     // The settings file in use, or empty when there is none anywhere.
-    static QString locate();
+    // programFolder defaults to the folder of the running program.
+    static QString locate(const QString &programFolder = {});
     // Where a first run writes its settings file.
     static QString userFilePath();
     // Where a first run creates the database.

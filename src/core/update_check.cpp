@@ -55,10 +55,10 @@ QString DownloadString(const QString &url, bool https)
     QEventLoop loop;
     QTimer connectTimer;
     connectTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, reply, [reply] {
-        if (reply->bytesAvailable() == 0 && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            reply->abort();
-    });
+    // Once the request is on the wire the connection stands; from then on the
+    // transfer time-out alone limits the wait.
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connectTimer.start(ConnectTimeoutMs);
     loop.exec();
@@ -70,7 +70,7 @@ QString DownloadString(const QString &url, bool https)
     return body;
 }
 
-bool runOnce(const AppSettings &settings)
+bool runOnce(const AppSettings &settings, const std::function<bool(const QUrl &)> &openPage)
 {
     QFile marker(settings.updateMarkerPath());
     if (marker.exists())
@@ -92,7 +92,7 @@ bool runOnce(const AppSettings &settings)
     const QString page = settings.updatePage().isEmpty()
         ? joinPath(settings.updateUrl(), QStringLiteral("/soft/tavrenix/update/"))
         : settings.updatePage();
-    return QDesktopServices::openUrl(QUrl(page));
+    return openPage ? openPage(QUrl(page)) : QDesktopServices::openUrl(QUrl(page));
 }
 
 } // namespace UpdateCheck

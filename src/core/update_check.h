@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class AppSettings;
+class QUrl;
 
 namespace UpdateCheck {
 
@@ -14,7 +17,8 @@ QString DownloadString(const QString &url, bool https);
 // Runs once per installation: when the marker file beside the settings file
 // is absent it is created, the update service (when one is configured) is
 // asked, and the answer "update" opens the update page. Returns true when
-// the page was opened.
-bool runOnce(const AppSettings &settings);
+// the page was opened; openPage is the desktop's browser unless a test
+// gives another.
+bool runOnce(const AppSettings &settings, const std::function<bool(const QUrl &)> &openPage = {});
 
 } // namespace UpdateCheck

@@ -1,0 +1,132 @@
+#include "core/app_settings.h"
+#include "core/database_setup.h"
+#include "core/errors.h"
+#include "core/update_check.h"
+#include "support/gtest_qt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// A one-request HTTP server on the loopback that answers with a fixed body
+// and remembers what it was sent.
+class OneAnswerServer
+{
+public:
+    explicit OneAnswerServer(QByteArray body) : m_body(std::move(body))
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                request += socket->readAll();
+                if (!request.contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                              + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    QByteArray request;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
+
+} // namespace
+
+TEST(Settings, BesideTheProgramComesFirstThenTheUsersFolder)
+{
+    QTemporaryDir program;
+    QFile::remove(AppSettings::userFilePath());
+    EXPECT_EQ(AppSettings::locate(program.path()), "");
+
+    AppSettings::write(AppSettings::userFilePath(), "/srv/salon");
+    EXPECT_EQ(AppSettings::locate(program.path()), AppSettings::userFilePath());
+    EXPECT_EQ(AppSettings(AppSettings::userFilePath()).databasePath(), "/srv/salon/Tavrenix.db");
+
+    writeFile(QDir(program.path()).filePath("Tavrenix.ini"), "[BD]\nPathBD=data\n[Update]\nUrl=http://example.test\n");
+    const QString beside = AppSettings::locate(program.path());
+    EXPECT_EQ(beside, QDir(program.path()).filePath("Tavrenix.ini"));
+    const AppSettings settings(beside);
+    // A relative folder is taken from the settings file's folder: a portable install moves whole.
+    EXPECT_EQ(settings.databasePath(), QDir(program.path()).filePath("data/Tavrenix.db"));
+    EXPECT_EQ(settings.updateUrl(), "http://example.test");
+    EXPECT_EQ(settings.updateMarkerPath(), QDir(program.path()).filePath("chkupd"));
+    QFile::remove(AppSettings::userFilePath());
+}
+
+TEST(DatabaseSetup, RefusesToOverwriteAndLeavesNoHalfMadeFile)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("salon/Tavrenix.db");
+    EXPECT_THROW(DatabaseSetup::create(path, "  ", "x"), DomainError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    DatabaseSetup::create(path, "Администратор", "");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_THROW(DatabaseSetup::create(path, "Администратор", ""), DomainError);
+}
+
+TEST(UpdateCheck, DownloadStringPostsAnEmptyFormAndReturnsTheBody)
+{
+    OneAnswerServer server("update");
+    EXPECT_EQ(UpdateCheck::DownloadString(server.url("/system/tavrenix/update/?pc_id=abc&lang=ru"), false), "update");
+    EXPECT_TRUE(server.request.startsWith("POST /system/tavrenix/update/?pc_id=abc&lang=ru HTTP/1.1"));
+    EXPECT_TRUE(server.request.toLower().contains("content-type: application/x-www-form-urlencoded"));
+    EXPECT_TRUE(server.request.toLower().contains("content-length: 0"));
+}
+
+TEST(UpdateCheck, EveryFailureIsTheEmptyAnswer)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    EXPECT_EQ(UpdateCheck::DownloadString(QStringLiteral("http://127.0.0.1:%1/").arg(port), false), "");
+    EXPECT_EQ(UpdateCheck::DownloadString("не адрес ::", false), "");
+    // https asked of a plain server: the handshake fails, the answer is empty.
+    OneAnswerServer plain("update");
+    EXPECT_EQ(UpdateCheck::DownloadString(plain.url("/"), true), "");
+}
+
+TEST(UpdateCheck, RunsOncePerInstallation)
+{
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath("Tavrenix.ini");
+    writeFile(ini, "[BD]\nPathBD=.\n");
+    int opened = 0;
+    auto open = [&](const QUrl &) { return ++opened > 0; };
+
+    // No update service configured: only the marker is made.
+    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("chkupd")));
+
+    // With the marker present nothing is asked, whatever is configured.
+    OneAnswerServer server("update");
+    writeFile(ini, ("[BD]\nPathBD=.\n[Update]\nUrl=" + server.url("")).toUtf8() + "\n");
+    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open));
+    EXPECT_TRUE(server.request.isEmpty());
+    EXPECT_EQ(opened, 0);
+}
