@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// What a charged line is worth, as SQL expressions over money columns
+// (INTEGER ten-thousandths) and percents (REAL).
+//
+// The percent is applied to each line and rounded right there to a whole
+// ten-thousandth, so every sum over lines is a sum of integers: exact, the
+// same whichever way it is grouped, and equal to the kopeck wherever the same
+// lines are totalled (the balance, the visit history, payroll, reports).
+// ROUND ties away from zero; a tie is half a ten-thousandth, far below a kopeck.
+namespace LineValueSql {
+
+// A service line: price less (skidka + zaction) percent of it.
+QString service(const QString &alias);
+// A goods line: price × materialcount less skidka percent of it.
+QString goods(const QString &alias);
+// A sold subscription: count × the sum of its visit prices, less its
+// discount percent (abonementdiscount, kept as money, so 10 % is 100000).
+QString subscription(const QString &count, const QString &priceSum, const QString &discount);
+
+} // namespace LineValueSql
