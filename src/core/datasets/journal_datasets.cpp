@@ -2,5 +2,7 @@
 
 QList<DatasetDef> journalDatasets()
 {
-    return {};
+    QList<DatasetDef> all;
+    all << cashDatasets() << payrollDatasets() << subscriptionDatasets() << reportDatasets() << goodsMovementDatasets();
+    return all;
 }

@@ -133,4 +133,15 @@ QString yearMonthOf(const QString &expression)
     return QStringLiteral("CAST(substr(%1,1,4)||substr(%1,6,2) AS INTEGER)").arg(expression);
 }
 
+QString addSeconds(const QString &moment, const QString &seconds)
+{
+    return QStringLiteral("datetime(%1,(%2)||' seconds')").arg(moment, seconds);
+}
+
+QString secondsOfDay(const QString &moment)
+{
+    return QStringLiteral("(CAST(substr(%1,12,2) AS INTEGER)*3600+CAST(substr(%1,15,2) AS INTEGER)*60"
+                          "+CAST(substr(%1,18,2) AS INTEGER))").arg(moment);
+}
+
 } // namespace SqliteDialect

@@ -20,4 +20,9 @@ QString yearOf(const QString &expression);
 // Expression giving the month (1..12) of a date or moment column.
 QString monthOf(const QString &expression);
 
+// A moment expression moved on by a number of seconds, as a moment text.
+QString addSeconds(const QString &moment, const QString &seconds);
+// Seconds since midnight of a moment expression.
+QString secondsOfDay(const QString &moment);
+
 } // namespace SqliteDialect

@@ -1,0 +1,80 @@
+#include "core/datasets/journal_sql.h"
+
+#include "core/date_time.h"
+#include "core/money.h"
+
+namespace JournalSql {
+
+QString columns(const QString &table, const QString &alias, const QStringList &except)
+{
+    QStringList list;
+    for (const ColumnDef &c : Schema::table(table)->columns)
+        if (!except.contains(c.name, Qt::CaseInsensitive))
+            list << QStringLiteral("%1.%2 AS %2").arg(alias, c.name);
+    return list.join(QStringLiteral(", "));
+}
+
+QString percentOf(const QString &amount, const QString &percent)
+{
+    return QStringLiteral("CAST(ROUND((%1)*(%2)/100.0) AS INTEGER)").arg(amount, percent);
+}
+
+QString moneyPercent(const QString &column)
+{
+    return QStringLiteral("COALESCE(%1,0)/10000.0").arg(column);
+}
+
+Conditions &Conditions::add(const QString &condition)
+{
+    m_parts << condition;
+    return *this;
+}
+
+QString Conditions::where() const
+{
+    return m_parts.isEmpty() ? QString() : QStringLiteral(" where ") + m_parts.join(QStringLiteral(" and "));
+}
+
+QVariant date(const DatasetParams &params, const QString &name)
+{
+    return params.bound(name, ColumnKind::Date);
+}
+
+QVariant dayAfter(const DatasetParams &params, const QString &name)
+{
+    const QDate day = params.get(name).toDate();
+    return DateTime::dateValue(day.isValid() ? day.addDays(1) : QDate());
+}
+
+bool given(const DatasetParams &params, const QString &name)
+{
+    const QVariant value = params.get(name);
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().trimmed().isEmpty();
+    return !value.isNull();
+}
+
+bool givenKey(const DatasetParams &params, const QString &name)
+{
+    const QVariant value = params.get(name);
+    return !value.isNull() && value.toLongLong() != 0;
+}
+
+void compute(Dataset &dataset, const QString &name, ColumnKind kind, const std::function<QVariant(int row)> &value)
+{
+    const int column = dataset.addColumn(name, kind);
+    for (int row = 0; row < dataset.rowCount(); ++row)
+        dataset.rows[row][column] = value(row);
+}
+
+QVariant money(const Money &value)
+{
+    return QVariant::fromValue(value);
+}
+
+void append(Dataset &dataset, Dataset &&more)
+{
+    dataset.rows.append(std::move(more.rows));
+}
+
+} // namespace JournalSql
