@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One service of a subscription type, copied from the catalogue when saved.
+struct SubscriptionTypeService {
+    QString aservicename;
+    qint64 aservicetime = 0;       // duration of one visit, seconds
+    Money aservicesumma;           // cost of one visit
+    Money aserviceprice;           // price of one visit within the type
+    double aserviceprsalary = 0;   // percent for the employee; stored whole
+};
+
+// What the subscription type dialog saves.
+struct SubscriptionTypeData {
+    QString abonementname;
+    qint64 abonementcount = 1;     // visits of each service, at least 1
+    QList<SubscriptionTypeService> services;
+};
+
+// The writes of the subscription types (tables SABONEMENT and SASERVICE).
+// Subscriptions already sold keep their own copies and are not touched.
+namespace SubscriptionTypes {
+
+qint64 add(Database &db, const SubscriptionTypeData &type);
+// Rewrites the type's name, count and services.
+void edit(Database &db, qint64 kod, const SubscriptionTypeData &type);
+void remove(Database &db, qint64 kod);
+
+} // namespace SubscriptionTypes
