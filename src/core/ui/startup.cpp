@@ -7,6 +7,8 @@
 #include "core/db/schema.h"
 #include "core/errors.h"
 #include "core/ui/first_run_dialog.h"
+#include "core/ui/login_window.h"
+#include "core/ui/main_window.h"
 #include "core/ui/prompt.h"
 #include "core/update_check.h"
 
@@ -71,6 +73,15 @@ int run(QApplication &app)
     }
     TDM dm(*db);
     UpdateCheck::runOnce(settings);
+
+    TfmVhod fmVhod(dm);
+    if (fmVhod.exec() != QDialog::Accepted)
+        return 0;
+    TfmMain fmMain(dm, fmVhod.rights());
+    fmMain.showMaximized();
+    // The day starts in the appointment book, when the program has one.
+    if (fmMain.action(MenuCommand::ZurnalZakazov)->isEnabled())
+        fmMain.run(MenuCommand::ZurnalZakazov);
     return app.exec();
 }
 

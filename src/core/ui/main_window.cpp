@@ -1,0 +1,215 @@
+#include "core/ui/main_window.h"
+
+#include "core/data_module.h"
+#include "core/errors.h"
+#include "core/ui/about_dialog.h"
+#include "core/ui/directory_chooser.h"
+#include "core/ui/organisation_dialog.h"
+#include "core/ui/progress_window.h"
+#include "core/ui/prompt.h"
+#include "core/ui/require_right.h"
+#include "core/ui/settings_dialog.h"
+#include "core/ui/user_directory_window.h"
+#include "core/ui/year_dialog.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolTip>
+
+TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dm(dm)
+    , m_rights(rights)
+    , m_mdi(new QMdiArea(this))
+    , m_closeTab(new QAction(QStringLiteral("Закрыть"), this))
+    , m_fmNastr(new TfmNastr(dm.db(), this))
+    , m_fmSpravkaOsnova(new TfmSpravkaOsnova(dm.db(), this))
+    , m_fmSpravkaUser(new TfmSpravkaUser(dm, this))
+    , m_fmViborSpravka(new TfmViborSpravka(this))
+    , m_fmYear(new TfmYear(this))
+    , m_fmProgressBar(new TfmProgressBar(this))
+    , m_fmAbout(new TfmAbout(this))
+{
+    setObjectName("fmMain");
+    setWindowTitle(QStringLiteral("Tavrenix"));
+    m_fmSpravkaOsnova->Prava = rights.fmSpravkaOsnova.Prava;
+    m_fmSpravkaUser->prava = rights.fmSpravkaUser;
+
+    // Hints are read by people at a counter: a size larger than the menus'.
+    QFont hintFont = QToolTip::font();
+    hintFont.setPointSize(11);
+    QToolTip::setFont(hintFont);
+
+    m_mdi->setObjectName("pcMain");
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setDocumentMode(true);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    setCentralWidget(m_mdi);
+    if (QTabBar *tabs = m_mdi->findChild<QTabBar *>()) {
+        tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tabs, &QWidget::customContextMenuRequested, this, [this, tabs](const QPoint &at) {
+            // The tab under the mouse becomes current, so "Закрыть" closes what was clicked.
+            const int index = tabs->tabAt(at);
+            if (index >= 0)
+                tabs->setCurrentIndex(index);
+            updateCloseTab();
+            QMenu menu;
+            menu.addAction(m_closeTab);
+            menu.exec(tabs->mapToGlobal(at));
+        });
+    }
+    connect(m_closeTab, &QAction::triggered, this, &TfmMain::closeCurrentTab);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TfmMain::updateCloseTab);
+    updateCloseTab();
+
+    for (const MenuItem &item : mainMenu())
+        m_factories.insert(item.command, item.factory);
+    buildMenu();
+    statusBar();
+    resize(1200, 720);
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::buildMenu()
+{
+    QMenu *menu = nullptr;
+    for (const MenuItem &item : mainMenu()) {
+        const QString title = QString::fromUtf8(item.menu);
+        if (!menu || menu->title() != title) {
+            menu = menuBar()->addMenu(title);
+            menu->setToolTipsVisible(true);
+        }
+        const QString caption = QString::fromUtf8(item.caption);
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QStringLiteral("act") + QString::fromLatin1(item.instance).mid(2));
+        action->setToolTip(caption);
+        action->setStatusTip(caption);
+        action->setEnabled(!item.isChild() || item.factory.create);
+        const MenuCommand command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { run(command); });
+        m_actions.insert(command, action);
+    }
+    m_actions.value(MenuCommand::Vihod)->setObjectName("actVihod");
+}
+
+void TfmMain::setWindowFactory(MenuCommand command, ChildWindowFactory factory)
+{
+    Q_ASSERT(menuItem(command).isChild());
+    m_factories.insert(command, factory);
+    m_actions.value(command)->setEnabled(factory.create != nullptr);
+}
+
+void TfmMain::run(MenuCommand command)
+{
+    const MenuItem &item = menuItem(command);
+    switch (command) {
+    case MenuCommand::Vihod:
+        close();
+        return;
+    case MenuCommand::SpravkaOsnova:
+        openOrganisationDetails();
+        return;
+    case MenuCommand::SpravkaUser:
+        openUsers();
+        return;
+    case MenuCommand::Nastr:
+        openSettings();
+        return;
+    case MenuCommand::About:
+        m_fmAbout->exec();
+        return;
+    default:
+        openChild(item);
+    }
+}
+
+void TfmMain::openChild(const MenuItem &item)
+{
+    if (item.right && !requireRight(m_rights.fmMain.*item.right, this))
+        return;
+    const ChildWindowFactory factory = m_factories.value(item.command);
+    if (!factory.create)
+        return;
+    QPointer<QMdiSubWindow> &open = m_open[item.command];
+    try {
+        if (!open) {
+            QWidget *window = factory.create(*this);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            open = m_mdi->addSubWindow(window);
+            open->setAttribute(Qt::WA_DeleteOnClose);
+            open->setObjectName(QString::fromLatin1(item.instance));
+        }
+        open->showMaximized();
+        m_mdi->setActiveSubWindow(open);
+        if (factory.opened)
+            factory.opened(open->widget());
+    } catch (const DomainError &e) {
+        Prompt::error(this, e.message());
+    }
+    updateCloseTab();
+}
+
+QWidget *TfmMain::openWindow(MenuCommand command) const
+{
+    const QPointer<QMdiSubWindow> open = m_open.value(command);
+    return open ? open->widget() : nullptr;
+}
+
+void TfmMain::openSettings()
+{
+    if (!requireRight(m_rights.fmNastr.Prava, this))
+        return;
+    try {
+        m_fmNastr->load();
+    } catch (const DomainError &e) {
+        Prompt::error(this, e.message());
+        return;
+    }
+    if (m_fmNastr->exec() != QDialog::Accepted)
+        return;
+    // The planner takes the new hours and slot at once.
+    const ChildWindowFactory journal = m_factories.value(MenuCommand::ZurnalZakazov);
+    if (QWidget *open = openWindow(MenuCommand::ZurnalZakazov); open && journal.opened)
+        journal.opened(open);
+}
+
+void TfmMain::openOrganisationDetails()
+{
+    try {
+        m_fmSpravkaOsnova->load();
+    } catch (const DomainError &e) {
+        Prompt::error(this, e.message());
+        return;
+    }
+    m_fmSpravkaOsnova->exec();
+}
+
+void TfmMain::openUsers()
+{
+    try {
+        m_fmSpravkaUser->reload();
+    } catch (const DomainError &e) {
+        Prompt::error(this, e.message());
+        return;
+    }
+    m_fmSpravkaUser->exec();
+}
+
+void TfmMain::closeCurrentTab()
+{
+    if (QMdiSubWindow *current = m_mdi->currentSubWindow())
+        current->close();
+    updateCloseTab();
+}
+
+void TfmMain::updateCloseTab()
+{
+    m_closeTab->setEnabled(!m_mdi->subWindowList().isEmpty());
+}
