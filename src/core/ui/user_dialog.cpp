@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,10 +18,22 @@ namespace {
 // one position it holds.
 const QList<QList<int>> columns = {
     {1, 2, 3, 16, 17, 62},
-    {18, 24, 27, 30, 33},
-    {36, 39, 42, 45, 48},
-    {51, 52, 53, 54, 55, 56, 57, 59},
+    {18, 24, 27, 30, 33, 36},
+    {39, 42, 45, 48, 51, 52, 53, 54, 55, 56, 57, 59},
 };
+
+// A directory's add, edit and delete share one row of its group.
+int directoryColumn(const RightDef &right)
+{
+    const QLatin1String flag(right.flag);
+    if (flag == QLatin1String("PravaAdd"))
+        return 0;
+    if (flag == QLatin1String("PravaEdit"))
+        return 1;
+    if (flag == QLatin1String("PravaDelete"))
+        return 2;
+    return -1;
+}
 
 } // namespace
 
@@ -52,7 +65,7 @@ TfmAddEditUser::TfmAddEditUser(QWidget *parent)
             box = groups.value(group);
             if (!box) {
                 box = new QGroupBox(group, this);
-                new QVBoxLayout(box);
+                new QGridLayout(box);
                 groups.insert(group, box);
             }
             placed.insert(right.position, box);
@@ -67,9 +80,14 @@ TfmAddEditUser::TfmAddEditUser(QWidget *parent)
         // The dialog numbers its boxes from the fourth position on.
         check->setObjectName(QStringLiteral("box%1").arg(right.position - 3));
         m_boxes.insert(right.position, check);
-        if (box)
-            box->layout()->addWidget(check);
-        else
+        if (box) {
+            auto *grid = static_cast<QGridLayout *>(box->layout());
+            const int column = directoryColumn(right);
+            if (column >= 0)
+                grid->addWidget(check, 0, column);
+            else
+                grid->addWidget(check, grid->rowCount(), 0, 1, 3);
+        } else
             placed.insert(right.position, check);
     }
 
