@@ -1,0 +1,47 @@
+#include "core/reports/document_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace DocumentFolders {
+
+QString templatesFolder()
+{
+    const QString configured = qEnvironmentVariable("TAVRENIX_TEMPLATES");
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Templates"));
+}
+
+QString templatePath(const QString &templateName)
+{
+    return QDir(templatesFolder()).filePath(templateName);
+}
+
+QString outputFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Tavrenix"));
+}
+
+} // namespace DocumentFolders
+
+void DeleteDir(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("tmp*.doc"), QStringLiteral("tmp*.docx")},
+                                                    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System
+                                                        | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            DeleteDir(entry.filePath());
+        else
+            QFile::remove(entry.filePath());
+    }
+    // Succeeds only when nothing else is left in the folder.
+    dir.rmdir(dir.absolutePath());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// An Office Open XML document (.xlsx, .docx) held in memory as its parts:
+// the files of the zip package, by name, in their original order. A part
+// that is not edited is written back exactly as it was read.
+class OoxmlPackage
+{
+public:
+    // Reads a package file; DomainError with a Russian message when it is
+    // missing or not a package.
+    static OoxmlPackage load(const QString &filePath);
+    // Reads an unpacked package (the folders of a template in the source tree).
+    static OoxmlPackage loadFolder(const QString &folderPath);
+
+    // Writes the package, "[Content_Types].xml" first; DomainError on failure.
+    void save(const QString &filePath) const;
+
+    bool contains(const QString &name) const;
+    // The part's bytes; empty when there is no such part.
+    QByteArray part(const QString &name) const;
+    // Replaces the part, or adds it at the end.
+    void setPart(const QString &name, const QByteArray &data);
+    void removePart(const QString &name);
+    QStringList partNames() const;
+
+private:
+    struct Part {
+        QString name;
+        QByteArray data;
+    };
+    const Part *find(const QString &name) const;
+    std::vector<Part> m_parts;
+};
