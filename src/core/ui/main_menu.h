@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QWidget;
 class TfmMain;
 
@@ -43,8 +45,8 @@ enum class MenuCommand {
 // journal rebuilds its planner there). A directory's `create` makes the
 // tabbed copy of its long-lived window (see DirectoryWindow).
 struct ChildWindowFactory {
-    QWidget *(*create)(TfmMain &main) = nullptr;
-    void (*opened)(QWidget *window) = nullptr;
+    std::function<QWidget *(TfmMain &main)> create;
+    std::function<void(QWidget *window)> opened;
 };
 
 // One item of the menu bar. A journal, report or directory opens as a tab

@@ -52,6 +52,10 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     m_mdi->setTabsMovable(true);
     setCentralWidget(m_mdi);
     if (QTabBar *tabs = m_mdi->findChild<QTabBar *>()) {
+        tabs->setExpanding(false);
+        QFont tabFont = tabs->font();
+        tabFont.setPixelSize(16);
+        tabs->setFont(tabFont);
         tabs->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tabs, &QWidget::customContextMenuRequested, this, [this, tabs](const QPoint &at) {
             // The tab under the mouse becomes current, so "Закрыть" closes what was clicked.
@@ -91,7 +95,7 @@ void TfmMain::buildMenu()
         action->setObjectName(QStringLiteral("act") + QString::fromLatin1(item.instance).mid(2));
         action->setToolTip(caption);
         action->setStatusTip(caption);
-        action->setEnabled(!item.isChild() || item.factory.create);
+        action->setEnabled(!item.isChild() || bool(item.factory.create));
         const MenuCommand command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { run(command); });
         m_actions.insert(command, action);
@@ -102,8 +106,8 @@ void TfmMain::buildMenu()
 void TfmMain::setWindowFactory(MenuCommand command, ChildWindowFactory factory)
 {
     Q_ASSERT(menuItem(command).isChild());
-    m_factories.insert(command, factory);
-    m_actions.value(command)->setEnabled(factory.create != nullptr);
+    m_actions.value(command)->setEnabled(bool(factory.create));
+    m_factories.insert(command, std::move(factory));
 }
 
 void TfmMain::run(MenuCommand command)
