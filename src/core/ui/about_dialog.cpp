@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 TfmAbout::TfmAbout(QWidget *parent)
@@ -23,6 +22,7 @@ TfmAbout::TfmAbout(QWidget *parent)
     big.setBold(true);
     name->setFont(big);
     m_version->setObjectName("version");
+    m_version->setText(versionLine());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(name, 0, Qt::AlignHCenter);
     layout->addWidget(m_version, 0, Qt::AlignHCenter);
@@ -36,11 +36,12 @@ QString TfmAbout::versionLine()
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QDate written = program.exists() ? program.lastModified().date() : QDate(1899, 12, 30);
     return QStringLiteral("Версия ") + QStringLiteral(TAVRENIX_VERSION) + QStringLiteral(" от ")
-        + QLocale::system().toString(written, QLocale::ShortFormat);
+        + written.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 void TfmAbout::showEvent(QShowEvent *event)
 {
     m_version->setText(versionLine());
+    layout()->activate();
     QDialog::showEvent(event);
 }

@@ -12,7 +12,7 @@ public:
     explicit TfmAbout(QWidget *parent = nullptr);
 
     // "Версия 0.1.0 от 12.12.2026": the build's version and the date the
-    // program file was last written.
+    // program file was last written (30.12.1899 when it cannot be read).
     static QString versionLine();
 
 protected:

@@ -1,6 +1,7 @@
 #include "core/ui/user_directory_window.h"
 
 #include "core/data_module.h"
+#include "core/db/dataset_model.h"
 #include "core/errors.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/prompt.h"
@@ -12,19 +13,14 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-enum Column { Name, Login };
-
-} // namespace
 
 TfmSpravkaUser::TfmSpravkaUser(TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
-    , m_grid(new QTableWidget(0, 2, this))
+    , m_users(new DatasetModel(this))
+    , m_grid(new QTableView(this))
     , m_dialog(new TfmAddEditUser(this))
 {
     setObjectName("fmSpravkaUser");
@@ -32,15 +28,17 @@ TfmSpravkaUser::TfmSpravkaUser(TDM &dm, QWidget *parent)
     plainTitleBar(this);
     resize(520, 460);
 
+    // The login is kept but not shown.
+    m_users->setColumns({{QStringLiteral("USERNAME"), QStringLiteral("Ф.И.О.")},
+                         {QStringLiteral("LOGIN"), QStringLiteral("Логин")}});
     m_grid->setObjectName("users");
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Ф.И.О."), QStringLiteral("Логин")});
-    m_grid->setColumnHidden(Login, true);
+    m_grid->setModel(m_users);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TfmSpravkaUser::edit);
+    connect(m_grid, &QTableView::doubleClicked, this, &TfmSpravkaUser::edit);
 
     auto *menu = new QMenu(this);
     auto *buttons = new QVBoxLayout;
@@ -72,25 +70,21 @@ TfmSpravkaUser::TfmSpravkaUser(TDM &dm, QWidget *parent)
 
 void TfmSpravkaUser::reload(qint64 kod)
 {
-    const Dataset users = m_dm.open(QStringLiteral("dbUsers"));
-    m_grid->setRowCount(users.rowCount());
+    m_users->setDataset(m_dm.open(QStringLiteral("dbUsers")));
+    m_grid->setColumnHidden(1, true);
+    const Dataset &users = m_users->dataset();
     int current = users.rowCount() ? 0 : -1;
-    for (int row = 0; row < users.rowCount(); ++row) {
-        auto *name = new QTableWidgetItem(users.text(row, u"USERNAME"));
-        name->setData(Qt::UserRole, users.integer(row, u"Kod"));
-        m_grid->setItem(row, Name, name);
-        m_grid->setItem(row, Login, new QTableWidgetItem(users.text(row, u"LOGIN")));
+    for (int row = 0; row < users.rowCount(); ++row)
         if (users.integer(row, u"Kod") == kod)
             current = row;
-    }
     if (current >= 0)
         m_grid->selectRow(current);
 }
 
 qint64 TfmSpravkaUser::currentKod() const
 {
-    const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), Name);
-    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? m_users->dataset().integer(current.row(), u"Kod") : 0;
 }
 
 void TfmSpravkaUser::add()
@@ -115,10 +109,9 @@ void TfmSpravkaUser::edit()
     const qint64 kod = currentKod();
     if (kod == 0)
         return;
-    const Dataset users = m_dm.open(QStringLiteral("dbUsers"));
-    for (int row = 0; row < users.rowCount(); ++row)
-        if (users.integer(row, u"Kod") == kod)
-            m_dialog->setUser({users.text(row, u"USERNAME"), users.text(row, u"LOGIN"), {}, users.text(row, u"PRAVA")});
+    const Dataset &users = m_users->dataset();
+    const int row = m_grid->currentIndex().row();
+    m_dialog->setUser({users.text(row, u"USERNAME"), users.text(row, u"LOGIN"), {}, users.text(row, u"PRAVA")});
     while (m_dialog->exec() == QDialog::Accepted) {
         try {
             UserDirectory::edit(m_dm.db(), kod, m_dialog->user());

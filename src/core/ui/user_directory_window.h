@@ -5,7 +5,8 @@
 #include <QDialog>
 
 class QMenu;
-class QTableWidget;
+class DatasetModel;
+class QTableView;
 class TDM;
 class TfmAddEditUser;
 
@@ -31,6 +32,7 @@ public Q_SLOTS:
 
 private:
     TDM &m_dm;
-    QTableWidget *m_grid;
+    DatasetModel *m_users;
+    QTableView *m_grid;
     TfmAddEditUser *m_dialog;
 };

@@ -14,7 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -155,8 +155,11 @@ private Q_SLOTS:
     {
         TfmSpravkaUser directory(*m_dm);
         directory.prava.PravaEdit = true;
+        UserDirectory::add(m_base->db(), {"Вера", "", "", rightsWith({})});
         const qint64 admin = kodOf("admin");
         directory.reload(admin);
+        directory.show();
+        saveShot(&directory, "user_directory");
         onNextModal([](QWidget *dialog) {
             QCOMPARE(dialog->findChild<QLineEdit *>("USERNAME")->text(), QStringLiteral("admin"));
             QVERIFY(dialog->findChild<QLineEdit *>("PASS")->text().isEmpty());
@@ -188,7 +191,7 @@ private Q_SLOTS:
         directory.remove();
         QCOMPARE(prompt.messages, QStringList{QStringLiteral("Вы действительно хотите удалить запись?")});
         QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 0);
-        QCOMPARE(directory.findChild<QTableWidget *>("users")->rowCount(), 0);
+        QCOMPARE(directory.findChild<QTableView *>("users")->model()->rowCount(), 0);
     }
 };
 
