@@ -1,0 +1,95 @@
+#include "xlsx_cells.h"
+
+#include "core/reports/cell_refs.h"
+#include "core/reports/ooxml_xml.h"
+
+#include <vector>
+
+XlsxCells::XlsxCells(const QString &path) : package(OoxmlPackage::load(path))
+{
+    OoxmlXml::parsePart(workbook, package, QStringLiteral("xl/workbook.xml"));
+    OoxmlXml::parsePart(sheet, package, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (package.contains(QStringLiteral("xl/styles.xml")))
+        OoxmlXml::parsePart(styles, package, QStringLiteral("xl/styles.xml"));
+    std::vector<QString> shared;
+    if (package.contains(QStringLiteral("xl/sharedStrings.xml"))) {
+        pugi::xml_document sst;
+        OoxmlXml::parsePart(sst, package, QStringLiteral("xl/sharedStrings.xml"));
+        for (pugi::xml_node si : sst.child("sst").children("si"))
+            shared.push_back(QString::fromUtf8(si.child("t").text().get()));
+    }
+    for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
+        m_lastRow = std::max(m_lastRow, row.attribute("r").as_int());
+        for (pugi::xml_node c : row.children("c")) {
+            Cell cell;
+            cell.type = QString::fromUtf8(c.attribute("t").value());
+            cell.style = c.attribute("s").as_int();
+            cell.formula = QString::fromUtf8(c.child("f").text().get());
+            if (cell.type == QLatin1String("s"))
+                cell.text = shared.at(c.child("v").text().as_uint());
+            else if (cell.type == QLatin1String("inlineStr"))
+                cell.text = QString::fromUtf8(c.child("is").child("t").text().get());
+            else
+                cell.text = QString::fromUtf8(c.child("v").text().get());
+            if (cell.type.isEmpty() && c.child("v"))
+                cell.type = QStringLiteral("n");
+            m_cells.insert(QString::fromUtf8(c.attribute("r").value()), cell);
+        }
+    }
+}
+
+const XlsxCells::Cell *XlsxCells::cell(const QString &ref) const
+{
+    const auto found = m_cells.constFind(ref);
+    return found == m_cells.cend() ? nullptr : &*found;
+}
+
+QString XlsxCells::text(const QString &ref) const
+{
+    const Cell *c = cell(ref);
+    return c ? c->text : QString();
+}
+
+QStringList XlsxCells::columnA() const
+{
+    QStringList names;
+    for (int row = 1; row <= m_lastRow; ++row)
+        names << text(QStringLiteral("A%1").arg(row));
+    return names;
+}
+
+int XlsxCells::lastRow() const
+{
+    return m_lastRow;
+}
+
+QStringList XlsxCells::merges() const
+{
+    QStringList out;
+    for (pugi::xml_node m : sheet.child("worksheet").child("mergeCells").children("mergeCell"))
+        out << QString::fromUtf8(m.attribute("ref").value());
+    return out;
+}
+
+QString XlsxCells::definedName(const QString &name) const
+{
+    for (pugi::xml_node n : workbook.child("workbook").child("definedNames").children("definedName"))
+        if (QString::fromUtf8(n.attribute("name").value()) == name)
+            return QString::fromUtf8(n.text().get());
+    return {};
+}
+
+QString XlsxCells::numberFormat(int style) const
+{
+    int index = 0;
+    for (pugi::xml_node xf : styles.child("styleSheet").child("cellXfs").children("xf")) {
+        if (index++ != style)
+            continue;
+        const int id = xf.attribute("numFmtId").as_int();
+        for (pugi::xml_node f : styles.child("styleSheet").child("numFmts").children("numFmt"))
+            if (f.attribute("numFmtId").as_int() == id)
+                return QString::fromUtf8(f.attribute("formatCode").value());
+        return QString::number(id);
+    }
+    return {};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/reports/ooxml_package.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+// A written workbook read back for checking: the cells of its first sheet by
+// reference, its merged ranges and defined names.
+class XlsxCells
+{
+public:
+    struct Cell {
+        QString type;      // "s", "inlineStr", "n" (a number) ...
+        QString text;      // the string, or the <v> of a number
+        QString formula;
+        int style = 0;
+    };
+
+    explicit XlsxCells(const QString &path);
+
+    OoxmlPackage package;
+    pugi::xml_document sheet;
+    pugi::xml_document workbook;
+    pugi::xml_document styles;
+
+    const Cell *cell(const QString &ref) const;
+    QString text(const QString &ref) const;         // "" for a missing cell
+    QStringList columnA() const;                     // column A from row 1 down, "" for gaps
+    int lastRow() const;
+    QStringList merges() const;
+    QString definedName(const QString &name) const;
+    QString numberFormat(int style) const;           // the format code, or the built-in id as text
+
+private:
+    QHash<QString, Cell> m_cells;
+    int m_lastRow = 0;
+};
