@@ -29,6 +29,8 @@ const Command commands[] = {
     {"check", commandCheck, "check [--db FILE]   проверить целостность базы"},
     {"backup", commandBackup, "backup [--db FILE] --to FILE   копия базы на ходу"},
     {"dataset", commandDataset, "dataset NAME [--param name=value]... [--json] [--db FILE]"},
+    {"words", commandWords, "words СУММА   сумма прописью, как в кассовом ордере"},
+    {"statement", commandStatement, "statement --client KOD --out FILE [--db FILE]   сведения о клиенте в .xlsx"},
 };
 
 int usage()

@@ -11,6 +11,8 @@ int commandDemoData(const QStringList &arguments);
 int commandCheck(const QStringList &arguments);
 int commandBackup(const QStringList &arguments);
 int commandDataset(const QStringList &arguments);
+int commandWords(const QStringList &arguments);
+int commandStatement(const QStringList &arguments);
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

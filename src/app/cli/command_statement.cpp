@@ -1,0 +1,30 @@
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+
+#include "core/db/database.h"
+#include "core/errors.h"
+#include "core/reports/client_statement.h"
+#include "core/reports/document_sink.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+// The client statement of one client written to a given file.
+int commandStatement(const QStringList &arguments)
+{
+    const CliArgs args(arguments, {});
+    bool ok = false;
+    const qint64 kod = args.option("client").toLongLong(&ok);
+    if (!ok)
+        throw DomainError(QStringLiteral("Укажите код клиента: --client KOD"));
+    const QString out = args.option("out");
+    if (out.isEmpty())
+        throw DomainError(QStringLiteral("Укажите файл сведений: --out FILE.xlsx"));
+    const auto db = args.openDatabase();
+    FileDocumentSink sink(QFileInfo(out).absoluteFilePath());
+    const QString written = XLSSvedClient(*db, kod, &sink);
+    if (written.isEmpty())
+        throw DomainError(QStringLiteral("Нет клиента с кодом %1").arg(kod));
+    QTextStream(stdout) << written << "\n";
+    return 0;
+}

@@ -1,0 +1,21 @@
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+
+#include "core/errors.h"
+#include "core/money.h"
+#include "core/reports/amount_in_words.h"
+
+#include <QTextStream>
+
+// The amount as a cash order writes it in words.
+int commandWords(const QStringList &arguments)
+{
+    const CliArgs args(arguments, {});
+    if (args.positional.size() != 1)
+        throw DomainError(QStringLiteral("Укажите одну сумму: words 1234.50"));
+    const std::optional<Money> amount = Money::parse(args.positional.first());
+    if (!amount)
+        throw DomainError(QStringLiteral("Сумма должна быть числом, например 1234.50, а не «%1»").arg(args.positional.first()));
+    QTextStream(stdout) << SumNumToFull(*amount) << "\n";
+    return 0;
+}
