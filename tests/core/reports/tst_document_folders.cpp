@@ -1,0 +1,59 @@
+#include "core/reports/document_folders.h"
+
+#include "core/reports/document_sink.h"
+#include "core/reports/ooxml_package.h"
+#include "support/gtest_qt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(DeleteDir, RemovesOnlyTemporaryDocuments)
+{
+    QTemporaryDir dir;
+    const QDir out(dir.filePath("Документы"));
+    for (const char *name : {"tmpko-1_2026381430512.doc", "tmpФорма КО-3.docx", "TMPKO-2_1.DOC", "tmpold.doc/tmpa.doc",
+                             "tmpold.doc/заметки.txt", "tmpempty.docx/tmpb.docx", "ko-1.docx", "Отчёт.xlsx", "atmp.doc"})
+        touch(out.filePath(QString::fromUtf8(name)));
+
+    DeleteDir(out.path());
+    QStringList left = out.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, QStringList({"atmp.doc", "ko-1.docx", "tmpold.doc", "Отчёт.xlsx"}));
+    EXPECT_EQ(QDir(out.filePath("tmpold.doc")).entryList(QDir::Files), QStringList({"заметки.txt"}));
+
+    // A folder left with nothing else goes too.
+    for (const char *name : {"atmp.doc", "ko-1.docx", "tmpold.doc/заметки.txt", "Отчёт.xlsx"})
+        QFile::remove(out.filePath(QString::fromUtf8(name)));
+    DeleteDir(out.path());
+    EXPECT_FALSE(out.exists());
+    DeleteDir(out.path());   // a missing folder is no error
+}
+
+TEST(DocumentSink, SavesUnderReadableUniqueNames)
+{
+    QTemporaryDir dir;
+    SavingDocumentSink sink(dir.filePath("out"));
+    const QString name = DocumentSink::readableName("Сведения о клиенте.xlsx", "Иванова А/Б: 1", "xlsx");
+    EXPECT_TRUE(name.startsWith("Сведения о клиенте - Иванова А_Б_ 1 - 20")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(".xlsx"));
+
+    const OoxmlPackage document = OoxmlPackage::loadFolder(QStringLiteral(TAVRENIX_FIXTURES_SOURCE "/bands.xlsx"));
+    const QString first = sink.show(document, "Отчёт.xlsx");
+    const QString second = sink.show(document, "Отчёт.xlsx");
+    EXPECT_EQ(QFileInfo(first).fileName(), "Отчёт.xlsx");
+    EXPECT_EQ(QFileInfo(second).fileName(), "Отчёт (2).xlsx");
+    EXPECT_EQ(OoxmlPackage::load(second).partNames(), document.partNames());
+}
+
+} // namespace
