@@ -124,7 +124,8 @@ void OoxmlPackage::save(const QString &filePath) const
             throw DomainError(QStringLiteral("Не удалось записать документ %1: %2")
                                   .arg(target, QString::fromUtf8(zip_strerror(archive.get()))));
         }
-        zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+        // Fast compression: a long report saves in a blink and is still small.
+        zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     zip_t *raw = archive.release();
     if (zip_close(raw) != 0) {

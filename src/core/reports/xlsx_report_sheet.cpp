@@ -30,7 +30,6 @@ CellValue cellValue(const QVariant &value)
     CellValue v;
     if (!value.isValid() || value.isNull())
         return v;
-    const QLocale russian(QLocale::Russian);
     if (value.metaType() == QMetaType::fromType<Money>()) {
         const Money money = value.value<Money>();
         return {CellValue::Number, money.toDisplayString(), money.toPlainString(), false};
@@ -48,8 +47,11 @@ CellValue cellValue(const QVariant &value)
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return {CellValue::Text, value.toString(), {}, false};
-        QLocale plain = russian;
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        static const QLocale plain = [] {
+            QLocale russian(QLocale::Russian);
+            russian.setNumberOptions(QLocale::OmitGroupSeparator);
+            return russian;
+        }();
         return {CellValue::Number, plain.toString(d, 'g', QLocale::FloatingPointShortest),
                 QString::number(d, 'g', QLocale::FloatingPointShortest), false};
     }

@@ -23,8 +23,10 @@ bool XlsxStyles::isDateFormat(int numFmtId) const
             continue;
         QString code = OoxmlXml::str(f.attribute("formatCode").value());
         // Quoted text and colours in brackets say nothing about dates.
-        code.remove(QRegularExpression(QStringLiteral(R"("[^"]*"|\[[^\]]*\])")));
-        return code.contains(QRegularExpression(QStringLiteral("[dmyhsDMYHS]")));
+        static const QRegularExpression quotedOrBracketed(QStringLiteral(R"("[^"]*"|\[[^\]]*\])"));
+        static const QRegularExpression datePart(QStringLiteral("[dmyhsDMYHS]"));
+        code.remove(quotedOrBracketed);
+        return code.contains(datePart);
     }
     return false;
 }
@@ -66,8 +68,10 @@ int XlsxStyles::dateStyle(int style, bool withTime)
             base = xf;
         ++count;
     }
-    if (base && isDateFormat(base.attribute("numFmtId").as_int()))
+    if (base && isDateFormat(base.attribute("numFmtId").as_int())) {
+        m_added.insert(key, style);
         return style;
+    }
 
     pugi::xml_node copy = base ? xfs.append_copy(base) : xfs.append_child("xf");
     const int format = formatId(withTime ? QStringLiteral("dd.mm.yyyy hh:mm") : QStringLiteral("dd.mm.yyyy"));

@@ -27,5 +27,5 @@ private:
     QString m_partName;
     pugi::xml_document m_doc;
     bool m_changed = false;
-    QHash<QString, int> m_added;   // "style:withTime" -> new style
+    QHash<QString, int> m_added;   // "style:withTime" -> the style for dates
 };
