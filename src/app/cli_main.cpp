@@ -25,7 +25,7 @@ struct Command {
 
 const Command commands[] = {
     {"init-db", commandInitDb, "init-db --db FILE [--admin NAME] [--password TEXT]   создать новую базу"},
-    {"demo-data", commandDemoData, "demo-data --db FILE [--years N --masters N --orders-per-day N --clients N --seed N]"},
+    {"demo-data", commandDemoData, "demo-data --db FILE [--years N --masters N --orders-per-day N --clients N --seed N --today YYYY-MM-DD]"},
     {"check", commandCheck, "check [--db FILE]   проверить целостность базы"},
     {"backup", commandBackup, "backup [--db FILE] --to FILE   копия базы на ходу"},
     {"dataset", commandDataset, "dataset NAME [--param name=value]... [--json] [--db FILE]"},

@@ -5,6 +5,30 @@ namespace DateTime {
 namespace {
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString MomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// The number written by `count` digits at `from`; -1 when one is not a digit.
+// Datasets read thousands of stored dates, and Qt's format parser takes
+// microseconds for each.
+int digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The date "YYYY-MM-DD" at the start of a stored text; invalid otherwise.
+QDate dateOf(const QString &text)
+{
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
 }
 
 QVariant dateValue(const QDate &date)
@@ -26,8 +50,7 @@ QDate dateFrom(const QVariant &stored)
 {
     if (stored.isNull())
         return {};
-    const QString text = stored.toString();
-    return QDate::fromString(text.left(10), DateFormat);
+    return dateOf(stored.toString());
 }
 
 QDateTime momentFrom(const QVariant &stored)
@@ -35,9 +58,13 @@ QDateTime momentFrom(const QVariant &stored)
     if (stored.isNull())
         return {};
     const QString text = stored.toString();
-    if (text.size() == 10)
-        return QDateTime(QDate::fromString(text, DateFormat), QTime(0, 0));
-    return QDateTime::fromString(text.left(19), MomentFormat);
+    const QDate date = dateOf(text);
+    if (text.size() == 10 || !date.isValid())
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    if (text.size() < 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':'))
+        return {};
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
 QTime timeFrom(const QVariant &stored)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QDate>
+
 #include <functional>
 
 class Database;
 
-// Fills a database with a believable salon: organisation details, staff and
-// their shifts, the price list, goods with deliveries, discount cards,
-// clients, subscriptions, and years of orders with their payments, ending a
-// week after today. The same seed always gives the same salon.
+// Fills a database with a believable salon: organisation details, staff with
+// their shifts, leave and sick days, the price list, goods with deliveries,
+// discount cards, clients, subscriptions, and years of orders with their
+// payments, the cash desk's other income and expenses, bonuses, fines and
+// monthly payroll sheets with their payment, ending a week after `today`.
+// The same seed and day always give the same salon.
 namespace DemoData {
 
 struct Size {
@@ -16,6 +20,7 @@ struct Size {
     int ordersPerDay = 20;
     int clients = 600;
     int seed = 1;
+    QDate today = {};   // invalid: the current date
 };
 
 // progress receives 0..100.

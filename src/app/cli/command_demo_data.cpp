@@ -7,6 +7,7 @@
 #include "core/demo_data.h"
 #include "core/errors.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -34,6 +35,11 @@ int commandDemoData(const QStringList &arguments)
     number("orders-per-day", size.ordersPerDay);
     number("clients", size.clients);
     number("seed", size.seed);
+    if (const QString today = args.option("today"); !today.isEmpty()) {
+        size.today = QDate::fromString(today, QStringLiteral("yyyy-MM-dd"));
+        if (!size.today.isValid())
+            throw DomainError(QStringLiteral("Неверное значение --today: %1").arg(today));
+    }
     DemoData::fill(db, size, [](int percent) {
         QTextStream(stderr) << "\r" << percent << "%" << Qt::flush;
     });

@@ -67,11 +67,6 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
 // month whose calendar holds no hours is treated as one without a calendar.
 QString rashetSalarySql()
 {
-    const QString ordersOfMonth = QStringLiteral(
-        " from ZPLAN z join SWORK w on w.ID=z.kod_swork join %1 l on l.kod_zplan=z.kod"
-        " where z.dt>=:first and z.dt<:next and z.zakaztype=2 and l.ch=1 and %2"
-        " and exists (select 1 from SSMENA s where s.kod_swork=z.kod_swork and s.smenaday=z.dt)"
-        " group by z.kod_swork");
     const QString margin = QStringLiteral("(l.price-l.price_seb)");
     const QString abonementMargin = QStringLiteral("(l.abonement_price-l.abonement_priceseb)");
     const QString hourly = QStringLiteral("CAST(ROUND(salary*%1*1.0/nullif(prcalendar,0)) AS INTEGER)");
@@ -84,14 +79,20 @@ QString rashetSalarySql()
         "  sum(t.TP='О' or t.TP='К' or t.TP='Г' or t.TP='Д') as countOtpusknie"
         "  from SSMENA s join SSMENATYPE t on t.Kod=s.smenatype join SWORK w on w.ID=s.kod_swork"
         "  where s.smenaday>=:first and s.smenaday<:next and %1 group by s.kod_swork),"
-        " services as (select z.kod_swork, sum(%2) as sumprice, sum(%3) as sumprice1,"
-        "  sum(%4) as abonement_sumprice, sum(%5) as abonement_sumprice1 %6),"
-        " goods as (select z.kod_swork, sum(%7) as summaterialpr %8),"
+        " orders as materialized (select z.kod, z.kod_swork, z.pr_work from ZPLAN z join SWORK w on w.ID=z.kod_swork"
+        "  where z.dt>=:first and z.dt<:next and z.zakaztype=2 and %2"
+        "  and exists (select 1 from SSMENA s where s.kod_swork=z.kod_swork and s.smenaday=z.dt)),"
+        " services as (select z.kod_swork, sum(%3) as sumprice, sum(%4) as sumprice1,"
+        "  sum(%5) as abonement_sumprice, sum(%6) as abonement_sumprice1"
+        "  from orders z join ZSERVICE l on l.kod_zplan=z.kod where l.ch=1 group by z.kod_swork),"
+        " goods as (select z.kod_swork, sum(%7) as summaterialpr"
+        "  from orders z join ZMATERIAL l on l.kod_zplan=z.kod where l.ch=1 group by z.kod_swork),"
         " bonuses as (select kod_swork, sum(case when Shtraf=0 then BonusSumma end) as premia,"
         "  sum(case when Shtraf<>0 then BonusSumma end) as shtraf"
         "  from BONUSWORK where BonusData>=:first and BonusData<:next group by kod_swork),"
-        " base as (select d.ID as id, d.tabnomer as tabnomer, d.WORKNAME as workname, sh.otrabotano as otrabotano,"
-        "  d.SALARY as salary, (select SDAY from SCALENDAR where SYEAR=:year and SMONTH=:month) as prcalendar,"
+        " base as materialized (select d.ID as id, d.tabnomer as tabnomer, d.WORKNAME as workname,"
+        "  sh.otrabotano as otrabotano, d.SALARY as salary,"
+        "  (select SDAY from SCALENDAR where SYEAR=:year and SMONTH=:month) as prcalendar,"
         "  (select HOUROFDAY from SPARAM) as hourofday,"
         "  coalesce(mk.countBolnichn,0) as countBolnichn, coalesce(mk.countOtpusknie,0) as countOtpusknie,"
         "  sv.sumprice as sumprice, sv.sumprice1 as sumprice1, sv.abonement_sumprice as abonement_sumprice,"
@@ -100,16 +101,13 @@ QString rashetSalarySql()
         "  from SWORK d left join shifts sh on sh.kod_swork=d.ID left join marks mk on mk.kod_swork=d.ID"
         "  left join services sv on sv.kod_swork=d.ID left join goods gd on gd.kod_swork=d.ID"
         "  left join bonuses bn on bn.kod_swork=d.ID"
-        "  where (%9>=:ym or d.DATAOUT is null) and %10<=:ym and d.WORKDELETE=0)")
-        .arg(employedOn("s.smenaday"),
+        "  where (%8>=:ym or d.DATAOUT is null) and %9<=:ym and d.WORKDELETE=0)")
+        .arg(employedOn("s.smenaday"), employedOn("z.dt"),
              percentOf(margin, moneyPercent("z.pr_work")), percentOf(margin, moneyPercent("l.prsalary")),
              percentOf(abonementMargin, moneyPercent("z.pr_work")),
              percentOf(abonementMargin, moneyPercent("l.abonement_prsalary")),
-             ordersOfMonth.arg("ZSERVICE", employedOn("z.dt")),
              percentOf(margin + "*l.materialcount", moneyPercent("z.pr_work")),
-             ordersOfMonth.arg("ZMATERIAL", employedOn("z.dt")),
-             yearMonthOf("d.DATAOUT"))
-        .arg(yearMonthOf("d.DATAIN"));
+             yearMonthOf("d.DATAOUT"), yearMonthOf("d.DATAIN"));
     // Sums over no rows are empty, and so is arithmetic on an empty value,
     // except where an empty part counts as 0.
     return base + QStringLiteral(

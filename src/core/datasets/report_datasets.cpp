@@ -5,7 +5,6 @@
 #include "core/db/sql_query.h"
 #include "core/datasets/line_values.h"
 #include "core/db/sqlite_dialect.h"
-#include "core/money.h"
 
 using namespace JournalSql;
 
@@ -63,9 +62,10 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
                            + moneyPercent("z.pr_work")))
         + from.arg("ZSERVICE");
     const QString goods = QStringLiteral(
-        "select null, z.dt, null, l.materialname, c.CLIENTFIO, w.WORKNAME, null,"
-        " l.materialcount*l.price, l.materialcount*l.price_seb, z.pr_work, z.zakaztype, l.ch,"
-        " %1, 0, %2")
+        "select null as zakaznomer, z.dt as dt, null as zakaztimebegin, l.materialname as zakazname,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeend,"
+        " l.materialcount*l.price as price, l.materialcount*l.price_seb as price_seb, z.pr_work as pr_work,"
+        " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku")
         .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")))
         + from.arg("ZMATERIAL");
     using K = ColumnKind;
@@ -81,10 +81,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
             if (givenKey(p, key))
                 query.bind(key, p.get(key));
         query.exec();
-        Dataset rows = Dataset::read(query, {}, kinds);
-        for (int i = 0; i < rows.columns.size(); ++i)   // the goods part takes the service part's names
-            rows.columns[i] = kinds[i];
-        return rows;
+        return Dataset::read(query, {}, kinds);
     };
     Dataset rows = read(services);
     append(rows, read(goods));
@@ -174,7 +171,9 @@ Dataset dbKassaClientZakaz(const Database &db, const DatasetParams &p)
         .arg(SqliteDialect::addSeconds("z.zakaztimebegin", "z.zakaztimeitog"), service, goods,
              linesOfClient.arg("ZSERVICE"), linesOfClient.arg("ZMATERIAL"));
     const QString lines = QStringLiteral(
-        "select 0, l.kod_zplan, -1, null, null, l.%1, null, null, null, null, %2%3 order by z.dt, z.kod, l.kod");
+        "select 0 as kod, l.kod_zplan as kod_top, -1 as zakaztype, null as zakaznomer, null as dt, l.%1 as strname,"
+        " null as zakaztimebegin, null as zakaztimeend, null as sumservice, null as summaterial, %2 as suum"
+        "%3 order by z.dt, z.kod, l.kod");
     using K = ColumnKind;
     const QList<DatasetColumn> kinds = {
         {"kod", K::Integer}, {"kod_top", K::Integer}, {"zakaztype", K::Integer}, {"zakaznomer", K::Integer},
@@ -184,10 +183,7 @@ Dataset dbKassaClientZakaz(const Database &db, const DatasetParams &p)
         SqlQuery query(db, sql);
         query.bind("kod_sclient", p.get("kod_sclient"));
         query.exec();
-        Dataset rows = Dataset::read(query, {}, kinds);
-        for (int i = 0; i < rows.columns.size(); ++i)
-            rows.columns[i] = kinds[i];
-        return rows;
+        return Dataset::read(query, {}, kinds);
     };
     Dataset rows = read(orders);
     append(rows, read(lines.arg("zakazname", service, linesOfClient.arg("ZSERVICE"))));

@@ -103,6 +103,9 @@ const std::function<void(Database &)> steps[] = {
         createTables(db);
         seed(db);
     },
+    // Payroll and the work list look up an employee's schedule entry of one
+    // day for every order.
+    [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SSMENA_kod_swork_smenaday ON SSMENA (kod_swork, smenaday)"); },
 };
 
 } // namespace

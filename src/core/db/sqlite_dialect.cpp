@@ -116,6 +116,11 @@ void prepareConnection(QSqlDatabase &db)
     exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(db, QStringLiteral("PRAGMA busy_timeout=5000"));
     exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Years of a salon's history run to hundreds of megabytes: read the file
+    // through a memory map and keep a page cache big enough for the indexes
+    // the journals and reports look rows up by.
+    exec(db, QStringLiteral("PRAGMA mmap_size=1073741824"));
+    exec(db, QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
 QString yearOf(const QString &expression)
@@ -131,6 +136,16 @@ QString monthOf(const QString &expression)
 QString yearMonthOf(const QString &expression)
 {
     return QStringLiteral("CAST(substr(%1,1,4)||substr(%1,6,2) AS INTEGER)").arg(expression);
+}
+
+QString cacheSizeStatement(qint64 setting)
+{
+    return QStringLiteral("PRAGMA cache_size=%1").arg(setting);
+}
+
+QString cacheSizeQuery()
+{
+    return QStringLiteral("PRAGMA cache_size");
 }
 
 QString addSeconds(const QString &moment, const QString &seconds)

@@ -20,6 +20,13 @@ QString yearOf(const QString &expression);
 // Expression giving the month (1..12) of a date or moment column.
 QString monthOf(const QString &expression);
 
+// The statement that sets the connection's page cache: pages, or kibibytes
+// when negative. A large cache keeps a bulk load from rereading its own
+// index pages.
+QString cacheSizeStatement(qint64 setting);
+// The statement that reads that setting back.
+QString cacheSizeQuery();
+
 // A moment expression moved on by a number of seconds, as a moment text.
 QString addSeconds(const QString &moment, const QString &seconds);
 // Seconds since midnight of a moment expression.

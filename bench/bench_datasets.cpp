@@ -1,0 +1,152 @@
+// Times the data module's datasets on a large salon, each beside the time
+// SQLite takes for one plain scan of the tables that dataset reads.
+//
+// bench_datasets [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
+// make the database with bench/make-db.sh.
+
+#include "core/data_module.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Database> salon;
+
+QVariant scalar(const QString &sql)
+{
+    return SqlQuery::scalar(*salon, sql);
+}
+
+// The tables a dataset reads, each as one statement that reads every row.
+const QHash<QString, QString> Scans = {
+    {"SCLIENT", "select count(*), max(CLIENTFIO) from SCLIENT"},
+    {"SKASSA", "select count(*), sum(KassaSumma) from SKASSA"},
+    {"ZPLAN", "select count(*), sum(kod_sclient) from ZPLAN"},
+    {"ZSERVICE", "select count(*), sum(price) from ZSERVICE"},
+    {"ZMATERIAL", "select count(*), sum(price) from ZMATERIAL"},
+    {"ABONEMENTCLIENT", "select count(*), sum(abonementcount) from ABONEMENTCLIENT"},
+    {"ABONEMENTCLIENTSERVICE", "select count(*), sum(price) from ABONEMENTCLIENTSERVICE"},
+    {"SMATERIAL", "select count(*), max(MATERIALNAME) from SMATERIAL"},
+    {"UMATERIAL", "select count(*), sum(materialcount) from UMATERIAL"},
+    {"SWORK", "select count(*), sum(SALARY) from SWORK"},
+    {"SSMENA", "select count(*), sum(smenaend) from SSMENA"},
+    {"SSMENATYPE", "select count(*), max(TP) from SSMENATYPE"},
+    {"BONUSWORK", "select count(*), sum(BonusSumma) from BONUSWORK"},
+    {"SCALENDAR", "select count(*), sum(SDAY) from SCALENDAR"},
+    {"SARTICLE", "select count(*), max(ArticleName) from SARTICLE"},
+};
+
+struct Case {
+    QString name;        // the benchmark's name
+    QString dataset;
+    DatasetParams params;
+    QStringList tables;  // what the reference scan reads
+};
+
+void runDataset(benchmark::State &state, const Case &c)
+{
+    const TDM dm(*salon);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const Dataset d = dm.open(c.dataset, c.params);
+        rows = d.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void runScan(benchmark::State &state, const Case &c)
+{
+    for (auto _ : state)
+        for (const QString &table : c.tables) {
+            const QVariant v = scalar(Scans.value(table));
+            benchmark::DoNotOptimize(v);
+        }
+}
+
+// Parameters taken from the data itself: the last whole month and year, the
+// busiest day, the client with the most orders and one with a subscription.
+QList<Case> cases()
+{
+    const QDate last = QDate::fromString(scalar("select max(dt) from ZPLAN where zakaztype=2").toString(), Qt::ISODate);
+    const QDate month = QDate(last.year(), last.month(), 1).addMonths(-1);
+    const QDate yearStart(last.year() - 1, 1, 1), yearEnd(last.year() - 1, 12, 31);
+    const QDate busiest = QDate::fromString(
+        scalar("select date(KassaData) from SKASSA group by date(KassaData) order by count(*) desc limit 1").toString(),
+        Qt::ISODate);
+    const qint64 regular = scalar("select kod_sclient from ZPLAN group by kod_sclient order by count(*) desc limit 1").toLongLong();
+    const qint64 typical = scalar("select kod_sclient from ZPLAN where kod_sclient>1000 limit 1").toLongLong();
+    const qint64 subscriber = scalar("select kod_sclient from ABONEMENTCLIENT group by kod_sclient"
+                                     " order by count(*) desc limit 1").toLongLong();
+    const QDate subscribed = QDate::fromString(
+        scalar(QStringLiteral("select abonementdatestart from ABONEMENTCLIENT where kod_sclient=%1 order by kod desc limit 1")
+                   .arg(subscriber)).toString(), Qt::ISODate).addDays(10);
+    const qint64 master = scalar("select kod_swork from ZPLAN group by kod_swork order by count(*) desc limit 1").toLongLong();
+
+    const QStringList orders = {"ZPLAN", "ZSERVICE", "ZMATERIAL"};
+    const QStringList clientOrders = {"SCLIENT", "ZPLAN", "ZSERVICE", "ZMATERIAL", "SWORK"};
+    return {
+        {"dbClients", "dbClients", {},
+         {"SCLIENT", "SKASSA", "ZPLAN", "ZSERVICE", "ZMATERIAL", "ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE"}},
+        {"dbMaterial", "dbMaterial", {}, {"SMATERIAL", "UMATERIAL"}},
+        {"dbUMaterial", "dbUMaterial", {}, {"SMATERIAL", "UMATERIAL"}},
+        {"dbSMaterial", "dbSMaterial", {}, {"SMATERIAL", "UMATERIAL"}},
+        {"dbRashetSalary/month", "dbRashetSalary", {{"dat", month}},
+         {"SWORK", "SSMENA", "SSMENATYPE", "ZPLAN", "ZSERVICE", "ZMATERIAL", "BONUSWORK", "SCALENDAR"}},
+        {"dbInfoVipRabota/month", "dbInfoVipRabota",
+         {{"kod_swork", master}, {"dat1", month}, {"dat2", month.addMonths(1).addDays(-1)}},
+         {"SWORK", "SSMENA", "SCLIENT", "ZPLAN", "ZSERVICE", "ZMATERIAL"}},
+        {"dbVipZakaz/year", "dbVipZakaz", {{"dtstart", yearStart}, {"dtend", yearEnd}}, clientOrders},
+        {"dbHighClient/year", "dbHighClient", {{"dtstart", yearStart}, {"dtend", yearEnd}},
+         {"SCLIENT", "ZPLAN", "ZSERVICE", "ZMATERIAL", "SKASSA"}},
+        {"dbHitUslug/year", "dbHitUslug", {{"dtstart", yearStart}, {"dtend", yearEnd}}, {"ZPLAN", "ZSERVICE"}},
+        {"dbOtshetKassa/month", "dbOtshetKassa", {{"dtstart", month}, {"dtend", month.addMonths(1).addDays(-1)}},
+         {"SKASSA", "SARTICLE"}},
+        {"dbSalary", "dbSalary", {}, {"SKASSA", "SWORK"}},
+        {"dbKassa/busiest-day", "dbKassa", {{"kassadata", busiest}}, {"SKASSA", "SARTICLE"}},
+        {"dbAbonementCount/client", "dbAbonementCount", {{"dt", subscribed}, {"kod_sclient", subscriber}},
+         {"ABONEMENTCLIENT", "ZPLAN", "ZSERVICE"}},
+        {"dbAbonementClient/client", "dbAbonementClient", {{"kod_sclient", subscriber}},
+         {"ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE"}},
+        {"dbKassaClient/regular-client", "dbKassaClient", {{"kod_sclient", regular}}, {"SKASSA", "SARTICLE"}},
+        {"dbKassaClientZakaz/regular-client", "dbKassaClientZakaz", {{"kod_sclient", regular}}, orders},
+        {"dbKassaClientZakaz/typical-client", "dbKassaClientZakaz", {{"kod_sclient", typical}}, orders},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Укажите базу: bench_datasets [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+        return 1;
+    }
+    salon = std::make_unique<Database>(path);
+    Schema::migrate(*salon);
+    for (const Case &c : cases()) {
+        const std::string name = c.name.toStdString();
+        benchmark::RegisterBenchmark(("dataset/" + name).c_str(), runDataset, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scan/" + name).c_str(), runScan, c)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    salon.reset();
+    return 0;
+}
