@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTreeView>
+
+#include <functional>
+
+class DirectoryTreeModel;
+
+// The tree of a catalogue directory: read-only, one row at a time, the
+// tree and its check boxes in the first shown column, hidden columns kept
+// out of sight, and the whole tree unfolded whenever its rows are read.
+class DirectoryTreeView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit DirectoryTreeView(DirectoryTreeModel *model, QWidget *parent = nullptr);
+
+    DirectoryTreeModel *treeModel() const { return m_model; }
+    // The dataset row of the current node, -1 when there is none.
+    int currentRow() const;
+    void setCurrentRow(int datasetRow);
+    // The first row for which `matches` holds, in the tree's order; -1 when none.
+    int findRow(const std::function<bool(int datasetRow)> &matches) const;
+
+private:
+    void settle();
+
+    DirectoryTreeModel *m_model;
+};

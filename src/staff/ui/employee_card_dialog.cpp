@@ -1,0 +1,190 @@
+#include "staff/ui/employee_card_dialog.h"
+
+#include "core/errors.h"
+#include "core/ui/date_box.h"
+#include "core/ui/money_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLineEdit *textBox(const char *name, int length, QWidget *parent)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setMaxLength(length);
+    return box;
+}
+
+// A captioned frame around one field.
+QGroupBox *framed(const QString &caption, QWidget *field, QWidget *parent)
+{
+    auto *box = new QGroupBox(caption, parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(field);
+    return box;
+}
+
+} // namespace
+
+TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
+    : EditDialog(QStringLiteral("Сведения о сотруднике"), parent)
+    , m_tabNomer(named(new QSpinBox(this), "edTabNomer"))
+    , m_name(textBox("edName", 255, this))
+    , m_day(named(new DateBox(this), "edDay"))
+    , m_adress(textBox("edAdress", 50, this))
+    , m_tel(textBox("edTel", 50, this))
+    , m_pasportNomer(textBox("edPasportNomer", 50, this))
+    , m_pasportSeria(textBox("edPasportSeria", 50, this))
+    , m_pasportData(named(new DateBox(this), "edPasportData"))
+    , m_pasportVidan(textBox("edPasportVidan", 250, this))
+    , m_canPr(named(new QCheckBox(QStringLiteral("Работает на %:"), this), "edCANPR"))
+    , m_pr(named(new QDoubleSpinBox(this), "edPR"))
+    , m_canSalary(named(new QCheckBox(QStringLiteral("Работает на окладе:"), this), "edCANSALARY"))
+    , m_salary(named(new MoneyBox(this), "edSALARY"))
+    , m_info(named(new QPlainTextEdit(this), "edInfo"))
+    , m_dataIn(named(new DateBox(this), "edDataIn"))
+    , m_job(named(new QComboBox(this), "edJob"))
+    , m_outB(named(new QGroupBox(QStringLiteral("Уволен:"), this), "edOutB"))
+    , m_dataOut(named(new DateBox(m_outB), "edDataOut"))
+    , m_work(named(new QCheckBox(QStringLiteral("Работает с клиентами:"), this), "edWork"))
+{
+    setObjectName("fmSvedeniaSotr");
+    m_tabNomer->setRange(0, 999'999'999);
+    m_tabNomer->setGroupSeparatorShown(true);
+    m_tabNomer->setLocale(QLocale(QLocale::Russian));
+    m_tabNomer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pr->setLocale(QLocale(QLocale::Russian));
+    m_pr->setRange(0, 100);
+    m_pr->setDecimals(2);
+    m_pr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_job->setEditable(true);
+    m_job->lineEdit()->setMaxLength(50);
+    m_info->setFixedHeight(64);
+    m_outB->setCheckable(true);
+    (new QVBoxLayout(m_outB))->addWidget(m_dataOut);
+    connect(m_canPr, &QCheckBox::toggled, m_pr, &QWidget::setEnabled);
+    connect(m_canSalary, &QCheckBox::toggled, m_salary, &QWidget::setEnabled);
+
+    auto *pasport = new QGroupBox(QStringLiteral("Паспортные данные:"), this);
+    auto *pasportFields = new QGridLayout(pasport);
+    pasportFields->addWidget(new QLabel(QStringLiteral("№:"), pasport), 0, 0);
+    pasportFields->addWidget(m_pasportNomer, 0, 1);
+    pasportFields->addWidget(new QLabel(QStringLiteral("Серия:"), pasport), 0, 2);
+    pasportFields->addWidget(m_pasportSeria, 0, 3);
+    pasportFields->addWidget(new QLabel(QStringLiteral("Дата:"), pasport), 0, 4);
+    pasportFields->addWidget(m_pasportData, 0, 5);
+    pasportFields->addWidget(new QLabel(QStringLiteral("Выдан:"), pasport), 1, 0);
+    pasportFields->addWidget(m_pasportVidan, 1, 1, 1, 5);
+
+    auto *pay = new QGroupBox(QStringLiteral("Взаиморасчеты:"), this);
+    auto *payFields = new QGridLayout(pay);
+    payFields->addWidget(m_canPr, 0, 0);
+    payFields->addWidget(m_pr, 0, 1);
+    payFields->addWidget(m_canSalary, 1, 0);
+    payFields->addWidget(m_salary, 1, 1);
+
+    auto *grid = new QGridLayout(body());
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(framed(QStringLiteral("Таб. №:"), m_tabNomer, this), 0, 0);
+    grid->addWidget(framed(QStringLiteral("Ф.И.О.:"), m_name, this), 0, 1, 1, 2);
+    grid->addWidget(framed(QStringLiteral("Дата рождения:"), m_day, this), 1, 0);
+    grid->addWidget(framed(QStringLiteral("Телефон:"), m_tel, this), 1, 1);
+    grid->addWidget(framed(QStringLiteral("Адрес:"), m_adress, this), 1, 2);
+    grid->addWidget(pasport, 2, 0, 1, 3);
+    grid->addWidget(framed(QStringLiteral("Принят:"), m_dataIn, this), 3, 0);
+    grid->addWidget(framed(QStringLiteral("Должность:"), m_job, this), 3, 1);
+    grid->addWidget(m_outB, 3, 2);
+    grid->addWidget(pay, 4, 0, 1, 2);
+    grid->addWidget(m_work, 4, 2, Qt::AlignCenter);
+    grid->addWidget(framed(QStringLiteral("Доп. информация:"), m_info, this), 5, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    setMinimumWidth(680);
+}
+
+void TfmSvedeniaSotr::setPositions(const QStringList &positions)
+{
+    m_job->clear();
+    m_job->addItems(positions);
+}
+
+void TfmSvedeniaSotr::clearForNew(qint64 tabnomerint)
+{
+    EmployeeData fresh;
+    fresh.tabnomerint = tabnomerint;
+    fresh.DATAIN = QDate::currentDate();
+    // Should "Уволен:" be ticked, the date is there to correct, not to type.
+    fresh.DATAOUT = QDate::currentDate();
+    setEmployee(fresh);
+    m_name->setFocus();
+}
+
+void TfmSvedeniaSotr::setEmployee(const EmployeeData &e)
+{
+    m_tabNomer->setValue(int(e.tabnomerint));
+    m_name->setText(e.WORKNAME);
+    m_day->setDate(e.MDAY);
+    m_adress->setText(e.ADRESS);
+    m_tel->setText(e.TEL);
+    m_pasportNomer->setText(e.PASPORTNOMER);
+    m_pasportSeria->setText(e.PASPORTSERIA);
+    m_pasportData->setDate(e.PASPORTDATA);
+    m_pasportVidan->setText(e.PASPORTVIDAN);
+    m_canPr->setChecked(e.CANPR);
+    m_pr->setEnabled(e.CANPR);
+    m_pr->setValue(e.CANPR ? e.PR : 0);
+    m_canSalary->setChecked(e.CANSALARY);
+    m_salary->setEnabled(e.CANSALARY);
+    m_salary->setMoney(e.CANSALARY ? e.SALARY : Money());
+    m_info->setPlainText(e.INFO);
+    m_dataIn->setDate(e.DATAIN);
+    m_job->setCurrentText(e.JOB);
+    m_outB->setChecked(e.OUTB);
+    m_dataOut->setDate(e.DATAOUT.isValid() ? e.DATAOUT : QDate::currentDate());
+    m_work->setChecked(e.WRK);
+}
+
+EmployeeData TfmSvedeniaSotr::employee() const
+{
+    for (const DateBox *box : {m_day, m_pasportData, m_dataIn, m_dataOut})
+        if (!box->isValid() && (box != m_dataOut || m_outB->isChecked()))
+            throw DomainError(QStringLiteral("Введенные неверные данные!"));
+    EmployeeData e;
+    e.tabnomerint = m_tabNomer->value();
+    e.WORKNAME = m_name->text();
+    e.MDAY = m_day->date();
+    e.ADRESS = m_adress->text();
+    e.TEL = m_tel->text();
+    e.JOB = m_job->currentText();
+    e.PASPORTNOMER = m_pasportNomer->text();
+    e.PASPORTSERIA = m_pasportSeria->text();
+    e.PASPORTDATA = m_pasportData->date();
+    e.PASPORTVIDAN = m_pasportVidan->text();
+    e.INFO = m_info->toPlainText();
+    e.DATAIN = m_dataIn->date();
+    e.OUTB = m_outB->isChecked();
+    e.DATAOUT = m_dataOut->date();
+    e.CANPR = m_canPr->isChecked();
+    e.PR = e.CANPR ? m_pr->value() : 0;
+    e.CANSALARY = m_canSalary->isChecked();
+    e.SALARY = e.CANSALARY ? m_salary->money() : Money();
+    e.WRK = m_work->isChecked();
+    return e;
+}
