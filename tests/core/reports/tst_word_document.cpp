@@ -14,7 +14,9 @@ namespace {
 // marks.docx: "Приходный кассовый ордер № #KN# от #Kdata#" with "#KN#" split
 // over a bold run "#K", a spelling mark and a plain run "N#"; then "Номер
 // ещё раз: #KN#"; table 1 with a heading row and the row "#a1#", "#a2#";
-// a line "#d1#"; the line "Конец"; "#MainName#" in the header.
+// a line "#d1#"; a text box "Сумма: #Osumma#" (split in its new-style copy,
+// whole in the copy for old readers); the line "Конец"; "#MainName#" in the
+// header.
 const QString marks = QStringLiteral(TAVRENIX_FIXTURES "/marks.docx");
 
 class WordDocumentTest : public ::testing::Test
@@ -49,6 +51,7 @@ TEST_F(WordDocumentTest, SplitMarkerIsReplacedOnceWithItsFirstRunFormatting)
     EXPECT_TRUE(replace("#KN#", "17"));
     EXPECT_TRUE(replace("#Kdata#", "08.03.2026"));
     EXPECT_TRUE(replace("#MainName#", " Салон «Тавреникс» "));
+    EXPECT_TRUE(replace("#Osumma#", "1500.50"));
     EXPECT_FALSE(word.StartOfDoc() && word.FindTextDoc("#Нет#"));
     ASSERT_TRUE(word.SaveDocAs("tmpko-1_test.docx"));
 
@@ -58,6 +61,10 @@ TEST_F(WordDocumentTest, SplitMarkerIsReplacedOnceWithItsFirstRunFormatting)
     // The first occurrence only: the second "#KN#" stays.
     EXPECT_EQ(saved.bodyText().section('\n', 0, 1),
               "Приходный кассовый ордер № 17 от 08.03.2026\nНомер ещё раз: #KN#");
+
+    EXPECT_TRUE(saved.bodyText().contains("\nСумма: 1500.50\n"));
+    const OoxmlPackage package = OoxmlPackage::load(file);
+    EXPECT_FALSE(package.part("word/document.xml").contains("#Osumma#"));   // both copies of the text box
 
     const pugi::xml_document body = savedPart(file, "word/document.xml");
     const pugi::xml_node bold = body.select_node("//w:r[w:rPr/w:b]/w:t").node();
@@ -108,7 +115,8 @@ TEST_F(WordDocumentTest, TableRowsAreInsertedAndFilled)
 
     WordDocument saved;
     ASSERT_TRUE(saved.OpenDoc(dir.filePath("tmpФорма КО-3.docx")));
-    EXPECT_TRUE(saved.bodyText().endsWith("02.03.2026\n500.00\nКонец"));
+    // The marker's line is gone; the rest stays.
+    EXPECT_TRUE(saved.bodyText().contains("02.03.2026\n500.00\n\nСумма: #Osumma#\nКонец"));
 }
 
 TEST(WordDocument, FailuresReturnFalse)
