@@ -31,24 +31,28 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
                                       : " and " + column + " in (select kod from SCLIENT where " + clientCondition + ")";
     };
 
+    // "group by +column": each sub-total reads its table once in storage
+    // order and sorts the groups, which is many times faster on a large file
+    // than walking the link's index and fetching every row by key.
     const QString sql = QStringLiteral(
         "select a.*, ab.total as SumAbonement_all, k.total as sumkassa, u.total as SumUslugi_all,"
         " m.total as SumMaterial_all,"
         " coalesce(k.total, 0) - (coalesce(u.total, 0) + coalesce(m.total, 0) + coalesce(ab.total, 0)) as calcbalance"
         " from SCLIENT a"
         " left join (select kod_sclient, sum(KassaSumma) as total from SKASSA where 1 = 1 %1"
-        "  group by kod_sclient) k on k.kod_sclient = a.kod"
+        "  group by +kod_sclient) k on k.kod_sclient = a.kod"
         " left join (select p.kod_sclient, sum(%2) as total from ZSERVICE z inner join ZPLAN p on p.kod = z.kod_zplan"
-        "  where z.ch = 1 and p.zakaztype = 2 %3 group by p.kod_sclient) u on u.kod_sclient = a.kod"
+        "  where z.ch = 1 and p.zakaztype = 2 %3 group by +p.kod_sclient) u on u.kod_sclient = a.kod"
         " left join (select p.kod_sclient, sum(%4) as total from ZMATERIAL z inner join ZPLAN p on p.kod = z.kod_zplan"
-        "  where z.ch = 1 and p.zakaztype = 2 %3 group by p.kod_sclient) m on m.kod_sclient = a.kod"
-        " left join (select c.kod_sclient, sum(%5) as total from ABONEMENTCLIENT c"
-        "  inner join (select kod_abonementclient, sum(price) as price from ABONEMENTCLIENTSERVICE"
-        "   group by kod_abonementclient) s on s.kod_abonementclient = c.kod"
-        "  where 1 = 1 %6 group by c.kod_sclient) ab on ab.kod_sclient = a.kod"
+        "  where z.ch = 1 and p.zakaztype = 2 %3 group by +p.kod_sclient) m on m.kod_sclient = a.kod"
+        " left join (select kod_sclient, sum(%5) as total from ("
+        "   select c.kod_sclient, c.abonementcount, c.abonementdiscount, sum(s.price) as price"
+        "   from ABONEMENTCLIENT c inner join ABONEMENTCLIENTSERVICE s on s.kod_abonementclient = c.kod"
+        "   where 1 = 1 %6 group by c.kod)"
+        "  group by +kod_sclient) ab on ab.kod_sclient = a.kod"
         " where %7 order by a.kod")
         .arg(listed("kod_sclient"), LineValueSql::service("z"), listed("p.kod_sclient"), LineValueSql::goods("z"),
-             LineValueSql::subscription("c.abonementcount", "s.price", "c.abonementdiscount"),
+             LineValueSql::subscription("abonementcount", "price", "abonementdiscount"),
              listed("c.kod_sclient"), clientCondition);
     return readDataset(db, sql, {"SCLIENT"},
                        {{"SumAbonement_all", ColumnKind::Money}, {"sumkassa", ColumnKind::Money},
