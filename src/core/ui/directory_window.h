@@ -2,6 +2,7 @@
 
 #include "core/rights.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,7 +10,6 @@
 
 class QAbstractItemView;
 class QAction;
-class QDialog;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;

@@ -1,5 +1,10 @@
 #include "core/ui/main_menu.h"
 
+#include "catalogues/ui/goods_directory_window.h"
+#include "catalogues/ui/service_directory_window.h"
+#include "core/ui/main_window.h"
+#include "staff/ui/employee_directory_window.h"
+
 namespace {
 
 // The commands handled by the main window itself rather than by a tab.
@@ -53,9 +58,12 @@ const QList<MenuItem> &mainMenu()
          &MainRights::OtchetLushClientPrava, {}},
 
         {"Справочники", "Справочник основных сведений", MenuCommand::SpravkaOsnova, "fmSpravkaOsnova", nullptr, {}},
-        {"Справочники", "Справочник сотрудников", MenuCommand::MDIWork, "fmMDIWork", nullptr, {}},
-        {"Справочники", "Справочник услуг", MenuCommand::MDIUslugi, "fmMDIUslugi", nullptr, {}},
-        {"Справочники", "Справочник товаров", MenuCommand::MDIMaterial, "fmMDIMaterial", nullptr, {}},
+        {"Справочники", "Справочник сотрудников", MenuCommand::MDIWork, "fmMDIWork", nullptr,
+         {[](TfmMain &main) -> QWidget * { return new TfmMDIWork(*main.fmSpravkaSotr()); }, {}}},
+        {"Справочники", "Справочник услуг", MenuCommand::MDIUslugi, "fmMDIUslugi", nullptr,
+         {[](TfmMain &main) -> QWidget * { return new TfmMDIUslugi(*main.fmSpravkaUslug()); }, {}}},
+        {"Справочники", "Справочник товаров", MenuCommand::MDIMaterial, "fmMDIMaterial", nullptr,
+         {[](TfmMain &main) -> QWidget * { return new TfmMDIMaterial(*main.fmSpravkaMaterial()); }, {}}},
         {"Справочники", "Справочник дисконтных карт", MenuCommand::MDIDiscountCard, "fmMDIDiscountCard", nullptr, {}},
         {"Справочники", "Справочник абонементов", MenuCommand::MDIAbonement, "fmMDIAbonement", nullptr, {}},
         {"Справочники", "Справочник акций", MenuCommand::MDIAction, "fmMDIAction", nullptr, {}},

@@ -1,5 +1,7 @@
 #include "core/ui/main_window.h"
 
+#include "catalogues/ui/goods_directory_window.h"
+#include "catalogues/ui/service_directory_window.h"
 #include "core/data_module.h"
 #include "core/errors.h"
 #include "core/ui/about_dialog.h"
@@ -11,6 +13,7 @@
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_directory_window.h"
 #include "core/ui/year_dialog.h"
+#include "staff/ui/employee_directory_window.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -30,6 +33,9 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     , m_fmNastr(new TfmNastr(dm.db(), this))
     , m_fmSpravkaOsnova(new TfmSpravkaOsnova(dm.db(), this))
     , m_fmSpravkaUser(new TfmSpravkaUser(dm, this))
+    , m_fmSpravkaSotr(new TfmSpravkaSotr(dm, this))
+    , m_fmSpravkaUslug(new TfmSpravkaUslug(dm, this))
+    , m_fmSpravkaMaterial(new TfmSpravkaMaterial(dm, this))
     , m_fmViborSpravka(new TfmViborSpravka(this))
     , m_fmYear(new TfmYear(this))
     , m_fmProgressBar(new TfmProgressBar(this))
@@ -39,6 +45,13 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     setWindowTitle(QStringLiteral("Tavrenix"));
     m_fmSpravkaOsnova->Prava = rights.fmSpravkaOsnova.Prava;
     m_fmSpravkaUser->prava = rights.fmSpravkaUser;
+    m_fmSpravkaSotr->prava = rights.fmSpravkaSotr;
+    m_fmSpravkaUslug->prava = rights.fmSpravkaUslug;
+    m_fmSpravkaMaterial->prava = rights.fmSpravkaMaterial;
+    for (QWidget *directory : {static_cast<QWidget *>(m_fmSpravkaSotr), static_cast<QWidget *>(m_fmSpravkaUslug),
+                               static_cast<QWidget *>(m_fmSpravkaMaterial)})
+        directory->hide();
+    m_fmViborSpravka->setChoosers({}, [this](QWidget *) { return m_fmSpravkaSotr->chooseEmployee(); });
 
     // Hints are read by people at a counter: a size larger than the menus'.
     QFont hintFont = QToolTip::font();

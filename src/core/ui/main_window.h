@@ -13,8 +13,11 @@ class TDM;
 class TfmAbout;
 class TfmNastr;
 class TfmProgressBar;
+class TfmSpravkaMaterial;
 class TfmSpravkaOsnova;
+class TfmSpravkaSotr;
 class TfmSpravkaUser;
+class TfmSpravkaUslug;
 class TfmViborSpravka;
 class TfmYear;
 
@@ -50,6 +53,11 @@ public:
     TfmNastr *fmNastr() const { return m_fmNastr; }
     TfmSpravkaOsnova *fmSpravkaOsnova() const { return m_fmSpravkaOsnova; }
     TfmSpravkaUser *fmSpravkaUser() const { return m_fmSpravkaUser; }
+    // The long-lived directories: choosers for other windows, and the
+    // source of caption and rights for their tabs.
+    TfmSpravkaSotr *fmSpravkaSotr() const { return m_fmSpravkaSotr; }
+    TfmSpravkaUslug *fmSpravkaUslug() const { return m_fmSpravkaUslug; }
+    TfmSpravkaMaterial *fmSpravkaMaterial() const { return m_fmSpravkaMaterial; }
 
 public Q_SLOTS:
     // Closes the window of the current tab.
@@ -73,6 +81,9 @@ private:
     TfmNastr *m_fmNastr;
     TfmSpravkaOsnova *m_fmSpravkaOsnova;
     TfmSpravkaUser *m_fmSpravkaUser;
+    TfmSpravkaSotr *m_fmSpravkaSotr;
+    TfmSpravkaUslug *m_fmSpravkaUslug;
+    TfmSpravkaMaterial *m_fmSpravkaMaterial;
     TfmViborSpravka *m_fmViborSpravka;
     TfmYear *m_fmYear;
     TfmProgressBar *m_fmProgressBar;

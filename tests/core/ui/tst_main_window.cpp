@@ -91,7 +91,7 @@ private Q_SLOTS:
             QCOMPARE(action->text(), QString::fromUtf8(item.caption));
             QCOMPARE(action->toolTip(), action->text());
             // Nothing opens an empty window: until a window is built its item is off.
-            QCOMPARE(action->isEnabled(), !item.isChild());
+            QCOMPARE(action->isEnabled(), !item.isChild() || bool(item.factory.create));
         }
         standIns(main);
         QVERIFY(main.action(MenuCommand::Kassa)->isEnabled());
