@@ -5,6 +5,7 @@
 // make the database with bench/make-db.sh.
 
 #include "core/data_module.h"
+#include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
@@ -130,6 +131,7 @@ QList<Case> cases()
 
 int main(int argc, char **argv)
 {
+    DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");

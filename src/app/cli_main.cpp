@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "core/date_time.h"
 #include "core/errors.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ int usage()
 
 int main(int argc, char *argv[])
 {
+    DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrenix"));
     QStringList arguments = app.arguments().mid(1);

@@ -1,3 +1,4 @@
+#include "core/date_time.h"
 #include "core/ui/startup.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    DateTime::settleLocalZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrenix"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRENIX_VERSION));

@@ -102,6 +102,12 @@ qint64 secondsFromText(const QString &text)
     return parts.size() == 2 ? total * 60 : total;
 }
 
+void settleLocalZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 QString dateText(const QDate &date) { return date.toString(DateFormat); }
 QString momentText(const QDateTime &moment) { return moment.toString(MomentFormat); }
 

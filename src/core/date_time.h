@@ -24,6 +24,12 @@ QString secondsText(qint64 seconds);
 // Parses "HH:MM" or "HH:MM:SS" into seconds; -1 when it is not a time.
 qint64 secondsFromText(const QString &text);
 
+// Call once at start, before any other thread runs. Without TZ in the
+// environment the C library rereads the zone file for every local time Qt
+// works out (microseconds each, thousands of times per dataset); naming the
+// system's own zone file keeps the same zone and reads it once.
+void settleLocalZone();
+
 QString dateText(const QDate &date);            // "YYYY-MM-DD"
 QString momentText(const QDateTime &moment);    // "YYYY-MM-DD HH:MM:SS"
 

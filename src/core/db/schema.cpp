@@ -106,6 +106,10 @@ const std::function<void(Database &)> steps[] = {
     // Payroll and the work list look up an employee's schedule entry of one
     // day for every order.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SSMENA_kod_swork_smenaday ON SSMENA (kod_swork, smenaday)"); },
+    // The pieces written off each delivery, summed from the index alone.
+    [](Database &db) {
+        SqlQuery::run(db, "CREATE INDEX ix_UMATERIAL_kod_umaterial_materialcount ON UMATERIAL (kod_umaterial, materialcount)");
+    },
 };
 
 } // namespace
