@@ -6,10 +6,15 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/errors.h"
+#include "core/reports/a7rep.h"
+#include "core/reports/document_folders.h"
+#include "core/reports/document_sink.h"
+#include "core/ui/desktop_document_sink.h"
 #include "core/ui/first_run_dialog.h"
 #include "core/ui/login_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/prompt.h"
+#include "core/ui/report_progress_window.h"
 #include "core/update_check.h"
 
 #include <QApplication>
@@ -72,6 +77,14 @@ int run(QApplication &app)
         return 1;
     }
     TDM dm(*db);
+
+    // Printed documents open in the desktop's office suite, and a long build
+    // shows its progress; temporary documents of earlier printing go.
+    static DesktopDocumentSink desktopSink;
+    DocumentSink::setCurrent(&desktopSink);
+    TA7Rep::setProgressFactory([] { return std::make_unique<TA7Progress>(); });
+    DeleteDir(DocumentFolders::outputFolder());
+
     UpdateCheck::runOnce(settings);
 
     TfmVhod fmVhod(dm);
