@@ -122,6 +122,7 @@ QList<Case> cases()
         {"dbAbonementClient/client", "dbAbonementClient", {{"kod_sclient", subscriber}},
          {"ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE"}},
         {"dbKassaClient/regular-client", "dbKassaClient", {{"kod_sclient", regular}}, {"SKASSA", "SARTICLE"}},
+        {"dbKassaClient/typical-client", "dbKassaClient", {{"kod_sclient", typical}}, {"SKASSA", "SARTICLE"}},
         {"dbKassaClientZakaz/regular-client", "dbKassaClientZakaz", {{"kod_sclient", regular}}, orders},
         {"dbKassaClientZakaz/typical-client", "dbKassaClientZakaz", {{"kod_sclient", typical}}, orders},
     };

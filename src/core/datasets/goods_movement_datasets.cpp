@@ -36,7 +36,7 @@ Dataset dbSMaterial(const Database &db, const DatasetParams &)
         " b.materialkod as materialkod, b.MATERIALARTIC as MATERIALARTIC, b.MATERIALSHTR as MATERIALSHTR,"
         " a.fio as fio, a.prim as prim, a.kod_umaterial as kod_umaterial, a.kod_zmaterial as kod_zmaterial"
         " from UMATERIAL a left join UMATERIAL b on a.kod_umaterial=b.kod left join SMATERIAL c on b.kod_smaterial=c.KOD"
-        " where a.spisanie=1 order by a.dt, a.kod");
+        " where a.spisanie=1 order by a.kod");
     query.exec();
     return Dataset::read(query, {"UMATERIAL", "SMATERIAL"});
 }
