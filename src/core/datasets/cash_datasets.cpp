@@ -2,7 +2,6 @@
 
 #include "core/datasets/journal_sql.h"
 #include "core/db/sql_query.h"
-#include "core/money.h"
 
 using namespace JournalSql;
 
