@@ -31,16 +31,17 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
                                       : " and " + column + " in (select kod from SCLIENT where " + clientCondition + ")";
     };
 
-    // "group by +column": each sub-total reads its table once in storage
-    // order and sorts the groups, which is many times faster on a large file
-    // than walking the link's index and fetching every row by key.
+    // The cash total walks the (kod_sclient, KassaSumma) index in client
+    // order. The other sub-totals say "group by +column": they read their
+    // tables once in storage order and sort the groups, many times faster on
+    // a large file than walking the link's index and fetching every row by key.
     const QString sql = QStringLiteral(
         "select a.*, ab.total as SumAbonement_all, k.total as sumkassa, u.total as SumUslugi_all,"
         " m.total as SumMaterial_all,"
         " coalesce(k.total, 0) - (coalesce(u.total, 0) + coalesce(m.total, 0) + coalesce(ab.total, 0)) as calcbalance"
         " from SCLIENT a"
         " left join (select kod_sclient, sum(KassaSumma) as total from SKASSA where 1 = 1 %1"
-        "  group by +kod_sclient) k on k.kod_sclient = a.kod"
+        "  group by kod_sclient) k on k.kod_sclient = a.kod"
         " left join (select p.kod_sclient, sum(%2) as total from ZSERVICE z inner join ZPLAN p on p.kod = z.kod_zplan"
         "  where z.ch = 1 and p.zakaztype = 2 %3 group by +p.kod_sclient) u on u.kod_sclient = a.kod"
         " left join (select p.kod_sclient, sum(%4) as total from ZMATERIAL z inner join ZPLAN p on p.kod = z.kod_zplan"

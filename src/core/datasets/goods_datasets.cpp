@@ -22,11 +22,12 @@ Dataset dbMaterial(const Database &db)
     // A delivery (a receipt) holds stock while its quantity exceeds what was
     // written off against it; a delivery fully written off is not listed and
     // does not count towards its good either. The write-offs are summed once,
-    // grouped by the delivery they name.
+    // grouped by the delivery they name (only write-offs name one), straight
+    // from the (kod_umaterial, materialcount) index.
     Dataset rows = readDataset(
         db,
         "with spent as ("
-        "  select kod_umaterial, sum(materialcount) as cnt from UMATERIAL where spisanie = 1 group by kod_umaterial"
+        "  select kod_umaterial, sum(materialcount) as cnt from UMATERIAL where kod_umaterial > 0 group by kod_umaterial"
         "), stocked as ("
         "  select r.*, s.cnt as spent from UMATERIAL r left join spent s on s.kod_umaterial = r.kod"
         "  where r.spisanie = 0 and r.materialcount - coalesce(s.cnt, 0) > 0"

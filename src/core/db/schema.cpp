@@ -110,6 +110,11 @@ const std::function<void(Database &)> steps[] = {
     [](Database &db) {
         SqlQuery::run(db, "CREATE INDEX ix_UMATERIAL_kod_umaterial_materialcount ON UMATERIAL (kod_umaterial, materialcount)");
     },
+    // Every client's cash total for the balances, summed from the index alone
+    // in client order instead of sorting a million cash rows.
+    [](Database &db) {
+        SqlQuery::run(db, "CREATE INDEX ix_SKASSA_kod_sclient_KassaSumma ON SKASSA (kod_sclient, KassaSumma)");
+    },
 };
 
 } // namespace
