@@ -29,9 +29,12 @@ void DirectoryTreeView::settle()
         setColumnHidden(c, !columns[c].visible);
     setTreePosition(m_model->treeColumn());
     expandAll();
+    // Every figure gets a little air on both sides of its column.
     for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].visible)
+        if (columns[c].visible) {
             resizeColumnToContents(c);
+            setColumnWidth(c, columnWidth(c) + 16);
+        }
     // Names read better with room to spare than cut at the edge of the text.
     const int tree = m_model->treeColumn();
     setColumnWidth(tree, std::max(columnWidth(tree) + 24, 260));

@@ -1,0 +1,363 @@
+#include "catalogues/ui/info_action_dialog.h"
+#include "catalogues/ui/service_dialog.h"
+#include "catalogues/ui/service_directory_window.h"
+#include "core/data_module.h"
+#include "core/db/dataset_model.h"
+#include "core/db/sql_query.h"
+#include "core/directories/promotions.h"
+#include "core/directories/service_catalogue.h"
+#include "core/program_params.h"
+#include "core/reports/document_sink.h"
+#include "core/rights.h"
+#include "core/ui/add_choice_dialog.h"
+#include "core/ui/directory_tree_model.h"
+#include "core/ui/directory_tree_view.h"
+#include "core/ui/group_choice.h"
+#include "core/ui/money_box.h"
+#include "core/ui/search_box.h"
+#include "core/ui/tree_item_dialog.h"
+
+#include "support/modal_step.h"
+#include "support/scripted_prompt.h"
+#include "support/test_database.h"
+#include "support/xlsx_cells.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(DirectoryRights)
+
+namespace {
+
+DirectoryRights allRights() { return {true, true, true}; }
+
+// The names of the tree's rows in the order shown, each after its group.
+QStringList shownNames(const TfmSpravkaUslug &window)
+{
+    const DirectoryTreeModel &model = *window.tree()->treeModel();
+    QStringList names;
+    for (int row : model.treeOrder())
+        names << model.dataset().text(row, u"SERVICENAME");
+    return names;
+}
+
+int rowNamed(const TfmSpravkaUslug &window, const QString &name)
+{
+    const Dataset &rows = window.tree()->treeModel()->dataset();
+    return window.tree()->findRow([&](int row) { return rows.text(row, u"SERVICENAME") == name; });
+}
+
+void chooseGroup(QWidget *dialog, qint64 kod)
+{
+    auto *group = dialog->findChild<GroupChoice *>("group");
+    group->setCurrentIndex(group->findData(kod));
+}
+
+} // namespace
+
+class TestServiceDirectoryWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_base;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<TfmSpravkaUslug> m_fmSpravkaUslug;
+    qint64 m_hair = 0, m_cuts = 0, m_womens = 0, m_mens = 0, m_colour = 0, m_manicure = 0;
+
+    Database &db() { return m_base->db(); }
+
+    // The tab the main menu opens, shown and read.
+    std::unique_ptr<TfmMDIUslugi> openTab()
+    {
+        auto tab = std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug);
+        tab->show();
+        return tab;
+    }
+
+    qint64 service(const QString &name, qint64 group, qint64 roubles)
+    {
+        ServiceData s;
+        s.SERVICENAME = name;
+        s.KOD_TOP = group;
+        s.SERVICETIME = 3600;
+        s.SERVICEPRICE = Money::fromRoubles(roubles);
+        return ServiceCatalogue::addService(db(), s);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_base = std::make_unique<TestDatabase>();
+        m_dm = std::make_unique<TDM>(db());
+        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_hair = ServiceCatalogue::addGroup(db(), -1, "Волосы");
+        m_cuts = ServiceCatalogue::addGroup(db(), m_hair, "Стрижки");
+        m_womens = service("Стрижка женская", m_cuts, 1250);
+        m_mens = service("Стрижка мужская", m_cuts, 800);
+        m_colour = service("Окрашивание", m_hair, 3000);
+        m_manicure = service("Маникюр", -1, 900);
+        m_fmSpravkaUslug = std::make_unique<TfmSpravkaUslug>(*m_dm);
+        m_fmSpravkaUslug->prava = allRights();
+    }
+
+    void cleanup()
+    {
+        m_fmSpravkaUslug.reset();
+        m_prompt.reset();
+    }
+
+    void tabShowsTheTreeWithItsColumns()
+    {
+        auto tab = openTab();
+        QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник услуг"));
+        QVERIFY(!tab->findChild<QWidget *>("pnBottom")->isVisible());
+        QCOMPARE(shownNames(*tab), QStringList({"Волосы", "Стрижки", "Стрижка женская", "Стрижка мужская", "Окрашивание",
+                                                "Маникюр"}));
+        DirectoryTreeModel *model = tab->tree()->treeModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Название"));
+        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Цена"));
+        QVERIFY(tab->tree()->isColumnHidden(0) && tab->tree()->isColumnHidden(11));
+        const QModelIndex price = model->indexOfRow(rowNamed(*tab, "Стрижка женская"), 7);
+        QCOMPARE(price.data().toString(), QStringLiteral("1 250,00"));
+        QCOMPARE(price.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        // Groups carry no figures.
+        QCOMPARE(model->indexOfRow(rowNamed(*tab, "Волосы"), 7).data().toString(), QString());
+        saveShot(tab.get(), "service_directory");
+    }
+
+    void addsAGroupAndAServiceInIt()
+    {
+        auto tab = openTab();
+        onNextDialog([this](QWidget *chooser) {
+            QCOMPARE(chooser->objectName(), QStringLiteral("fmVibGroup"));
+            QVERIFY(chooser->findChild<QRadioButton *>("leaf")->isChecked());
+            chooser->findChild<QRadioButton *>("group")->setChecked(true);
+            onNextDialog([this](QWidget *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Добавить группу услуг"));
+                // New rows start at the top level, whatever row is current.
+                QCOMPARE(dialog->findChild<GroupChoice *>("group")->kod_top(), qint64(-1));
+                chooseGroup(dialog, m_hair);
+                dialog->findChild<QLineEdit *>("name")->setText("Укладки");
+                clickButton(dialog, "ok");
+            });
+            clickButton(chooser, "ok");
+        });
+        tab->add();
+        const qint64 styling = SqlQuery::scalar(db(), "select KOD from SSERVICE where SERVICENAME = 'Укладки'").toLongLong();
+        QVERIFY(styling > 0);
+        QCOMPARE(SqlQuery::scalar(db(), "select KOD_TOP from SSERVICE where KOD = :k", {{"k", styling}}).toLongLong(), m_hair);
+        QCOMPARE(tab->tree()->currentRow(), rowNamed(*tab, "Укладки"));
+
+        onNextDialog([&](QWidget *chooser) {
+            onNextDialog([&](QWidget *dialog) {
+                QCOMPARE(dialog->objectName(), QStringLiteral("fmAddEditService"));
+                // A new service lasts one slot of the appointment book.
+                QCOMPARE(dialog->findChild<QTimeEdit *>("time")->time(), ProgramParamsStore::read(db()).TIMEIND);
+                chooseGroup(dialog, styling);
+                dialog->findChild<QLineEdit *>("name")->setText("Укладка вечерняя");
+                dialog->findChild<QLineEdit *>("code")->setText("У-1");
+                dialog->findChild<MoneyBox *>("price")->setMoney(Money::fromRoubles(1500));
+                clickButton(dialog, "ok");
+            });
+            clickButton(chooser, "ok");
+        });
+        tab->add();
+        QCOMPARE(SqlQuery::scalar(db(), "select KOD_TOP from SSERVICE where SERVICENAME = 'Укладка вечерняя'").toLongLong(),
+                 styling);
+        const int added = rowNamed(*tab, "Укладка вечерняя");
+        QCOMPARE(tab->tree()->currentRow(), added);
+        QCOMPARE(tab->tree()->treeModel()->indexOfRow(added, 7).data().toString(), QStringLiteral("1 500,00"));
+        QCOMPARE(m_prompt->messages, QStringList());
+    }
+
+    void editKeepsTheDialogOpenUntilTheSaveGoesThrough()
+    {
+        auto tab = openTab();
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Волосы"));
+        onNextDialog([this](QWidget *dialog) {
+            // Neither the group itself nor its subgroup can become its parent.
+            auto *group = dialog->findChild<GroupChoice *>("group");
+            QCOMPARE(group->count(), 1);
+            QCOMPARE(group->itemText(0), QStringLiteral("Вне группы"));
+            dialog->findChild<QLineEdit *>("name")->setText("  ");
+            clickButton(dialog, "ok");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(m_prompt->messages, QStringList({"Укажите название группы услуг!"}));
+            dialog->findChild<QLineEdit *>("name")->setText("Парикмахерские услуги");
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(SqlQuery::scalar(db(), "select SERVICENAME from SSERVICE where KOD = :k", {{"k", m_hair}}).toString(),
+                 QStringLiteral("Парикмахерские услуги"));
+
+        // Moving the subgroup to the top takes its services along.
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Стрижки"));
+        onNextDialog([](QWidget *dialog) {
+            dialog->findChild<GroupChoice *>("group")->setKodTop(-1);
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(shownNames(*tab), QStringList({"Парикмахерские услуги", "Окрашивание", "Стрижки", "Стрижка женская",
+                                                "Стрижка мужская", "Маникюр"}));
+
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Маникюр"));
+        onNextDialog([](QWidget *dialog) {
+            QCOMPARE(dialog->findChild<MoneyBox *>("price")->money(), Money::fromRoubles(900));
+            dialog->findChild<MoneyBox *>("price")->setMoney(Money::fromUnits(9'505'000));
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(tab->tree()->currentRow(), rowNamed(*tab, "Маникюр"));
+        QCOMPARE(tab->tree()->treeModel()->indexOfRow(tab->tree()->currentRow(), 7).data().toString(),
+                 QStringLiteral("950,50"));
+    }
+
+    void commandsNeedTheirRights_data()
+    {
+        QTest::addColumn<DirectoryRights>("rights");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("add") << DirectoryRights{false, true, true} << "add";
+        QTest::newRow("edit") << DirectoryRights{true, false, true} << "edit";
+        QTest::newRow("delete") << DirectoryRights{true, true, false} << "delete";
+    }
+
+    void commandsNeedTheirRights()
+    {
+        QFETCH(DirectoryRights, rights);
+        QFETCH(QString, command);
+        m_fmSpravkaUslug->prava = rights;
+        auto tab = openTab();   // the tab takes its rights from the long-lived window
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Маникюр"));
+        const qint64 before = SqlQuery::scalar(db(), "select count(*) from SSERVICE where SERVICEDELETE = 0").toLongLong();
+        clickButton(tab.get(), command.toLatin1().constData());
+        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage()}));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSERVICE where SERVICEDELETE = 0").toLongLong(), before);
+    }
+
+    void deleteOnlyMarksTheRow()
+    {
+        auto tab = openTab();
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Волосы"));
+        m_prompt->answers = {false, true};
+        tab->remove();
+        QCOMPARE(rowNamed(*tab, "Волосы") >= 0, true);
+        tab->remove();
+        QCOMPARE(m_prompt->messages,
+                 QStringList({"Вы действительно хотите удалить запись?", "Вы действительно хотите удалить запись?"}));
+        QCOMPARE(SqlQuery::scalar(db(), "select SERVICEDELETE from SSERVICE where KOD = :k", {{"k", m_hair}}).toInt(), 1);
+        // What was inside the group keeps its parent and is shown at the top.
+        QCOMPARE(shownNames(*tab), QStringList({"Стрижки", "Стрижка женская", "Стрижка мужская", "Окрашивание", "Маникюр"}));
+        QCOMPARE(SqlQuery::scalar(db(), "select KOD_TOP from SSERVICE where KOD = :k", {{"k", m_colour}}).toLongLong(), m_hair);
+    }
+
+    void searchFindsNamesByTheirBeginning()
+    {
+        auto tab = openTab();
+        tab->searchBox()->edit()->setText("стр");
+        QTest::keyClick(tab->searchBox()->edit(), Qt::Key_Return);
+        // Groups are found too; what is found without its group shows at the top.
+        QCOMPARE(shownNames(*tab), QStringList({"Стрижки", "Стрижка женская", "Стрижка мужская"}));
+        tab->searchBox()->edit()->setText("МАНИ");
+        tab->search();
+        QCOMPARE(shownNames(*tab), QStringList({"Маникюр"}));
+        tab->searchBox()->edit()->setText("%");
+        tab->search();
+        QCOMPARE(shownNames(*tab), QStringList());
+        tab->searchBox()->edit()->setText(" ");
+        tab->search();
+        QCOMPARE(shownNames(*tab).size(), 6);
+    }
+
+    void chooserGivesTheCheckedServices()
+    {
+        Promotions::add(db(), {"Утро", QDate(2026, 3, 1), QDate(2026, 3, 31), 9 * 3600, 12 * 3600, 15, {m_womens}});
+        m_fmSpravkaUslug->dt = QDateTime(QDate(2026, 3, 10), QTime(10, 30));
+        onNextDialog([this](QWidget *dialog) {
+            TfmSpravkaUslug &fm = *m_fmSpravkaUslug;
+            QVERIFY(dialog->findChild<QWidget *>("pnBottom")->isVisible());
+            DirectoryTreeModel &model = *fm.tree()->treeModel();
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            const QModelIndex cuts = model.indexOfRow(rowNamed(fm, "Стрижки"), model.treeColumn());
+            QVERIFY(model.setData(cuts, Qt::Checked, Qt::CheckStateRole));
+            model.setData(model.indexOfRow(rowNamed(fm, "Маникюр"), model.treeColumn()), Qt::Checked, Qt::CheckStateRole);
+            QCOMPARE(model.checkState(rowNamed(fm, "Стрижка мужская")), Qt::Checked);
+            QCOMPARE(model.checkState(rowNamed(fm, "Волосы")), Qt::PartiallyChecked);
+            saveShot(dialog, "service_chooser");
+            clickButton(dialog, "cxButton8");
+        });
+        QVERIFY(m_fmSpravkaUslug->choose());
+        QCOMPARE(m_fmSpravkaUslug->cxButton8()->text(), QStringLiteral("Выбрать"));
+        const Dataset chosen = m_fmSpravkaUslug->chosenServices();
+        QStringList names;
+        for (int row = 0; row < chosen.rowCount(); ++row)
+            names << chosen.text(row, u"SERVICENAME");
+        // Groups are never taken; what is below a checked group is.
+        QCOMPARE(names, QStringList({"Стрижка женская", "Стрижка мужская", "Маникюр"}));
+        QCOMPARE(chosen.text(0, u"C_SERVICEPRICE"), QStringLiteral("1 250,00"));
+        QCOMPARE(chosen.integer(0, u"pr"), 15);
+        QCOMPARE(chosen.text(0, u"strAction"), QStringLiteral("Акция 15%"));
+
+        // Marks do not outlive a choice; closing the chooser is no choice.
+        onNextDialog([this](QWidget *dialog) {
+            QCOMPARE(m_fmSpravkaUslug->tree()->treeModel()->checkedRows(), QList<int>());
+            dialog->close();
+        });
+        QVERIFY(!m_fmSpravkaUslug->choose());
+    }
+
+    void ellipsisListsThePromotionsInForce()
+    {
+        Promotions::add(db(), {"Утро", QDate(2026, 3, 1), QDate(2026, 3, 31), 9 * 3600, 12 * 3600, 15, {m_womens}});
+        Promotions::add(db(), {"Весна", QDate(2026, 3, 1), QDate(2026, 3, 31), 10 * 3600, 20 * 3600, 20, {m_womens}});
+        Promotions::add(db(), {"Вечер", QDate(2026, 3, 1), QDate(2026, 3, 31), 18 * 3600, 20 * 3600, 30, {m_womens}});
+        m_fmSpravkaUslug->dt = QDateTime(QDate(2026, 3, 10), QTime(11, 0));
+        onNextDialog([this](QWidget *dialog) {
+            TfmSpravkaUslug &fm = *m_fmSpravkaUslug;
+            fm.tree()->setCurrentRow(rowNamed(fm, "Стрижка женская"));
+            onNextDialog([](QWidget *info) {
+                QCOMPARE(info->windowTitle(), QStringLiteral("Действующие услугу на 10.03.2026 11:00"));
+                const DatasetModel *rows = static_cast<TfmInfoAction *>(info)->rows();
+                QCOMPARE(rows->rowCount(), 2);
+                QCOMPARE(rows->index(1, 0).data().toString(), QStringLiteral("Весна"));
+                QCOMPARE(rows->index(1, 3).data().toString(), QStringLiteral("10:00:00"));
+                clickButton(info, "ok");
+            });
+            fm.showPromotions();
+            clickButton(dialog, "cxButton8");
+        });
+        QVERIFY(m_fmSpravkaUslug->choose());
+    }
+
+    void printGivesTheWholeCatalogue()
+    {
+        QTemporaryDir out;
+        SavingDocumentSink sink(out.path());
+        DocumentSink::setCurrent(&sink);
+        auto tab = openTab();
+        tab->searchBox()->edit()->setText("Мани");
+        tab->search();
+        tab->print();
+        DocumentSink::setCurrent(nullptr);
+        const QStringList files = QDir(out.path()).entryList({"Услуги*.xlsx"});
+        QCOMPARE(files.size(), 1);
+        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        QCOMPARE(sheet.bands().count("Line"), 6);
+        QCOMPARE(sheet.at("C5"), QStringLiteral("Волосы"));
+        // The window keeps what it was searching for.
+        QCOMPARE(shownNames(*tab), QStringList({"Маникюр"}));
+        QCOMPARE(m_prompt->messages, QStringList());
+    }
+};
+
+QTEST_MAIN(TestServiceDirectoryWindow)
+#include "tst_service_directory_window.moc"
