@@ -33,13 +33,29 @@ void DirectoryTreeView::settle()
     for (int c = 0; c < columns.size(); ++c)
         if (columns[c].visible) {
             resizeColumnToContents(c);
-            setColumnWidth(c, columnWidth(c) + 16);
+            setColumnWidth(c, columnWidth(c) + 12);
         }
-    // Names read better with room to spare than cut at the edge of the text.
-    const int tree = m_model->treeColumn();
-    setColumnWidth(tree, std::max(columnWidth(tree) + 24, 260));
+    m_treeWidth = std::max(columnWidth(m_model->treeColumn()) + 8, 220);
+    fitTreeColumn();
     if (!currentIndex().isValid() && m_model->rowCount() > 0)
-        setCurrentIndex(m_model->index(0, tree));
+        setCurrentIndex(m_model->index(0, m_model->treeColumn()));
+}
+
+void DirectoryTreeView::fitTreeColumn()
+{
+    // The names take whatever room the figures leave, and never less than they need.
+    const int tree = m_model->treeColumn();
+    int figures = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (c != tree && !isColumnHidden(c))
+            figures += columnWidth(c);
+    setColumnWidth(tree, std::max(m_treeWidth, viewport()->width() - figures));
+}
+
+void DirectoryTreeView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    fitTreeColumn();
 }
 
 int DirectoryTreeView::currentRow() const

@@ -22,8 +22,13 @@ public:
     // The first row for which `matches` holds, in the tree's order; -1 when none.
     int findRow(const std::function<bool(int datasetRow)> &matches) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void settle();
+    void fitTreeColumn();
 
     DirectoryTreeModel *m_model;
+    int m_treeWidth = 0;   // what the names need
 };

@@ -1,0 +1,254 @@
+#include "catalogue_rows.h"
+#include "catalogues/ui/goods_directory_window.h"
+#include "core/data_module.h"
+#include "core/db/sql_query.h"
+#include "core/directories/goods_catalogue.h"
+#include "core/reports/document_sink.h"
+#include "core/rights.h"
+#include "core/ui/directory_tree_model.h"
+#include "core/ui/directory_tree_view.h"
+#include "core/ui/group_choice.h"
+
+#include "support/modal_step.h"
+#include "support/scripted_prompt.h"
+#include "support/test_database.h"
+#include "support/xlsx_cells.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace CatalogueRows;
+
+Q_DECLARE_METATYPE(DirectoryRights)
+
+namespace {
+
+// The rows of the tree in the order shown: the name and the three stock figures.
+QList<QStringList> shownRows(const TfmSpravkaMaterial &window)
+{
+    const DirectoryTreeModel &model = *window.tree()->treeModel();
+    QList<QStringList> rows;
+    for (int row : model.treeOrder()) {
+        QStringList cells;
+        for (int column : {0, 5, 6, 7})
+            cells << model.indexOfRow(row, column).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+int rowNamed(const TfmSpravkaMaterial &window, const QString &name)
+{
+    const Dataset &rows = window.tree()->treeModel()->dataset();
+    return window.tree()->findRow([&](int row) { return rows.text(row, u"MATERIALNAME") == name; });
+}
+
+} // namespace
+
+class TestGoodsDirectoryWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_base;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<TfmSpravkaMaterial> m_fmSpravkaMaterial;
+    qint64 m_care = 0, m_shampoo = 0, m_balm = 0, m_first = 0, m_second = 0;
+
+    Database &db() { return m_base->db(); }
+
+    std::unique_ptr<TfmMDIMaterial> openTab()
+    {
+        auto tab = std::make_unique<TfmMDIMaterial>(*m_fmSpravkaMaterial);
+        tab->show();
+        return tab;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_base = std::make_unique<TestDatabase>();
+        m_dm = std::make_unique<TDM>(db());
+        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_care = GoodsCatalogue::addGroup(db(), -1, "Уход за волосами");
+        m_shampoo = GoodsCatalogue::addGood(db(), m_care, "Шампунь");
+        m_balm = GoodsCatalogue::addGood(db(), m_care, "Бальзам");
+        m_first = receipt(db(), m_shampoo, 10, 101, Money::fromUnits(1'205'000), Money::fromRoubles(250));
+        writeOff(db(), m_first, m_shampoo, 4);
+        m_second = receipt(db(), m_shampoo, 3, 102, Money::fromRoubles(130), Money::fromRoubles(260));
+        m_fmSpravkaMaterial = std::make_unique<TfmSpravkaMaterial>(*m_dm);
+        m_fmSpravkaMaterial->prava = {true, true, true};
+    }
+
+    void cleanup()
+    {
+        m_fmSpravkaMaterial.reset();
+        m_prompt.reset();
+    }
+
+    void tabShowsGoodsWithTheirDeliveries()
+    {
+        auto tab = openTab();
+        QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник товаров"));
+        QAbstractItemModelTester tester(tab->tree()->treeModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<QStringList> expected = {
+            {"Уход за волосами", "", "", ""},
+            {"Шампунь", "13", "4", "9"},
+            {"номер накладной: 101", "10", "4", "6"},
+            {"номер накладной: 102", "3", "0", "3"},
+            {"Бальзам", "0", "0", "0"},
+        };
+        QCOMPARE(shownRows(*tab), expected);
+        const DirectoryTreeModel &model = *tab->tree()->treeModel();
+        const int batch = tab->tree()->findRow([&](int row) { return model.dataset().integer(row, u"kod_umaterial") == m_first; });
+        QCOMPARE(model.indexOfRow(batch, 3).data().toString(), QStringLiteral("120,50"));
+        QCOMPARE(model.indexOfRow(batch, 3).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(model.indexOfRow(batch, 4).data().toString(), QStringLiteral("250,00"));
+        saveShot(tab.get(), "goods_directory");
+
+        // A delivery written off to the end is gone, with its figures.
+        writeOff(db(), m_second, m_shampoo, 3);
+        tab->refresh();
+        QCOMPARE(shownRows(*tab).at(1), QStringList({"Шампунь", "10", "4", "6"}));
+        QCOMPARE(shownRows(*tab).size(), 4);
+    }
+
+    void addsEditsAndDeletes()
+    {
+        auto tab = openTab();
+        onNextDialog([this](QWidget *chooser) {
+            QCOMPARE(chooser->objectName(), QStringLiteral("fmVibGroupMaterial"));
+            onNextDialog([this](QWidget *dialog) {
+                QCOMPARE(dialog->objectName(), QStringLiteral("fmAddEditMaterial"));
+                auto *group = dialog->findChild<GroupChoice *>("group");
+                group->setKodTop(m_care);
+                dialog->findChild<QLineEdit *>("name")->setText("Маска для волос");
+                clickButton(dialog, "ok");
+            });
+            clickButton(chooser, "ok");
+        });
+        tab->add();
+        const qint64 mask = SqlQuery::scalar(db(), "select KOD from SMATERIAL where MATERIALNAME = 'Маска для волос'").toLongLong();
+        QCOMPARE(SqlQuery::scalar(db(), "select KOD_TOP from SMATERIAL where KOD = :k", {{"k", mask}}).toLongLong(), m_care);
+        QCOMPARE(tab->tree()->currentRow(), rowNamed(*tab, "Маска для волос"));
+
+        // A group cannot be put under itself: its own name is not offered.
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Уход за волосами"));
+        onNextDialog([](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("fmAddEditGroupMaterial"));
+            QCOMPARE(dialog->findChild<GroupChoice *>("group")->count(), 1);
+            dialog->findChild<QLineEdit *>("name")->setText("Уход");
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(SqlQuery::scalar(db(), "select MATERIALNAME from SMATERIAL where KOD = :k", {{"k", m_care}}).toString(),
+                 QStringLiteral("Уход"));
+
+        // Deliveries belong to the goods movement journal.
+        tab->tree()->setCurrentRow(tab->tree()->findRow([&](int row) {
+            return tab->tree()->treeModel()->dataset().integer(row, u"kod_umaterial") == m_first;
+        }));
+        tab->edit();
+        tab->remove();
+        QCOMPARE(m_prompt->messages, QStringList(2, "Поставки товара ведутся в журнале учета движения товаров!"));
+
+        // Deleting a group removes only its row; its goods show at the top.
+        m_prompt->messages.clear();
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Уход"));
+        tab->remove();
+        QCOMPARE(m_prompt->messages, QStringList({"Вы действительно хотите удалить запись?"}));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SMATERIAL").toLongLong(), 3);
+        QCOMPARE(shownRows(*tab).first().first(), QStringLiteral("Шампунь"));
+    }
+
+    void commandsNeedTheirRights_data()
+    {
+        QTest::addColumn<DirectoryRights>("rights");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("add") << DirectoryRights{false, true, true} << "add";
+        QTest::newRow("edit") << DirectoryRights{true, false, true} << "edit";
+        QTest::newRow("delete") << DirectoryRights{true, true, false} << "delete";
+    }
+
+    void commandsNeedTheirRights()
+    {
+        QFETCH(DirectoryRights, rights);
+        QFETCH(QString, command);
+        m_fmSpravkaMaterial->prava = rights;
+        auto tab = openTab();
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Бальзам"));
+        clickButton(tab.get(), command.toLatin1().constData());
+        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage()}));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SMATERIAL").toLongLong(), 3);
+    }
+
+    void chooserOfDeliveries()
+    {
+        onNextDialog([this](QWidget *dialog) {
+            TfmSpravkaMaterial &fm = *m_fmSpravkaMaterial;
+            DirectoryTreeModel &model = *fm.tree()->treeModel();
+            // Checking a good checks its deliveries.
+            model.setCheckState(rowNamed(fm, "Шампунь"), Qt::Checked);
+            QCOMPARE(model.checkState(rowNamed(fm, "Уход за волосами")), Qt::PartiallyChecked);
+            saveShot(dialog, "goods_chooser");
+            clickButton(dialog, "cxButton8");
+        });
+        QVERIFY(m_fmSpravkaMaterial->chooseBatches());
+        const Dataset batches = m_fmSpravkaMaterial->chosenBatches();
+        QCOMPARE(batches.rowCount(), 2);
+        QCOMPARE(batches.integer(0, u"kod_umaterial"), m_first);
+        QCOMPARE(batches.text(0, u"mname"), QStringLiteral("Шампунь"));
+        QCOMPARE(batches.text(0, u"mpricestr"), QStringLiteral("250,00"));
+        QCOMPARE(batches.text(0, u"matpricestr"), QStringLiteral("120,50"));
+        QCOMPARE(batches.integer(0, u"KOD_TOP"), m_shampoo);
+        QCOMPARE(batches.integer(0, u"ostatok"), 6);
+        QCOMPARE(batches.integer(1, u"kod_umaterial"), m_second);
+    }
+
+    void chooserOfOneGood()
+    {
+        onNextDialog([this](QWidget *dialog) {
+            TfmSpravkaMaterial &fm = *m_fmSpravkaMaterial;
+            QVERIFY(!fm.tree()->treeModel()->checkGroups());
+            // Deliveries are not offered when a good is wanted.
+            QCOMPARE(shownRows(fm).size(), 3);
+            fm.tree()->setCurrentRow(rowNamed(fm, "Уход за волосами"));
+            clickButton(dialog, "cxButton8");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(m_prompt->messages, QStringList({"Выберите только товары!"}));
+            fm.tree()->setCurrentRow(rowNamed(fm, "Бальзам"));
+            clickButton(dialog, "cxButton8");
+        });
+        QVERIFY(m_fmSpravkaMaterial->chooseGood());
+        const Dataset good = m_fmSpravkaMaterial->chosenGood();
+        QCOMPARE(good.rowCount(), 1);
+        QCOMPARE(good.integer(0, u"KOD"), m_balm);
+        QCOMPARE(good.text(0, u"MATERIALNAME"), QStringLiteral("Бальзам"));
+    }
+
+    void printListsTheGoods()
+    {
+        QTemporaryDir out;
+        SavingDocumentSink sink(out.path());
+        DocumentSink::setCurrent(&sink);
+        auto tab = openTab();
+        tab->print();
+        DocumentSink::setCurrent(nullptr);
+        const QStringList files = QDir(out.path()).entryList({"Материалы*.xlsx"});
+        QCOMPARE(files.size(), 1);
+        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        QCOMPARE(sheet.bands().count("Line"), 2);
+        QCOMPARE(sheet.at("B5"), QStringLiteral("Шампунь"));
+        QCOMPARE(sheet.at("G5"), QStringLiteral("9"));
+    }
+};
+
+QTEST_MAIN(TestGoodsDirectoryWindow)
+#include "tst_goods_directory_window.moc"
