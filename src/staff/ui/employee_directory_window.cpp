@@ -94,6 +94,8 @@ TfmSpravkaSotr::TfmSpravkaSotr(TDM &dm, QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_grid->resizeColumnsToContents();
+        for (int column = 0; column < m_rows->columnCount(); ++column)
+            m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 12);
         m_grid->setColumnWidth(1, std::max(m_grid->columnWidth(1), 240));
         m_grid->resizeRowsToContents();
     });

@@ -1,0 +1,287 @@
+#include "core/data_module.h"
+#include "core/db/sql_query.h"
+#include "core/directories/employee_directory.h"
+#include "core/program_params.h"
+#include "core/reports/document_sink.h"
+#include "core/rights.h"
+#include "core/ui/date_box.h"
+#include "core/ui/directory_chooser.h"
+#include "core/ui/main_window.h"
+#include "staff/ui/employee_card_dialog.h"
+#include "staff/ui/employee_directory_window.h"
+
+#include "support/modal_step.h"
+#include "support/scripted_prompt.h"
+#include "support/test_database.h"
+#include "support/xlsx_cells.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(DirectoryRights)
+
+namespace {
+
+EmployeeData card(const QString &name, qint64 number, const QString &job)
+{
+    EmployeeData e;
+    e.WORKNAME = name;
+    e.tabnomerint = number;
+    e.JOB = job;
+    e.DATAIN = QDate(2025, 9, 1);
+    e.CANPR = true;
+    e.PR = 40;
+    return e;
+}
+
+void setDate(QWidget *dialog, const char *box, const QString &text)
+{
+    dialog->findChild<DateBox *>(box)->edit()->setText(text);
+}
+
+// The text of a cell of the list, as shown.
+QString cell(const TfmSpravkaSotr &window, int row, int column)
+{
+    return window.grid()->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+class TestEmployeeDirectoryWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_base;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<TfmSpravkaSotr> m_fmSpravkaSotr;
+    qint64 m_maria = 0, m_irina = 0;
+
+    Database &db() { return m_base->db(); }
+    qint64 worknomer() { return ProgramParamsStore::read(db()).worknomer; }
+
+    std::unique_ptr<TfmMDIWork> openTab()
+    {
+        auto tab = std::make_unique<TfmMDIWork>(*m_fmSpravkaSotr);
+        tab->resize(1100, 500);
+        tab->show();
+        QTest::qWaitForWindowExposed(tab.get());
+        return tab;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_base = std::make_unique<TestDatabase>();
+        m_dm = std::make_unique<TDM>(db());
+        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_maria = EmployeeDirectory::add(db(), card("Смирнова Мария", 7, "Парикмахер"));
+        m_irina = EmployeeDirectory::add(db(), card("Козлова Ирина", 8, "Мастер маникюра"));
+        m_fmSpravkaSotr = std::make_unique<TfmSpravkaSotr>(*m_dm);
+        m_fmSpravkaSotr->prava = {true, true, true};
+    }
+
+    void cleanup()
+    {
+        m_fmSpravkaSotr.reset();
+        m_prompt.reset();
+    }
+
+    void addProposesTheNextNumberAndSavesOnlyOnSave()
+    {
+        auto tab = openTab();
+        QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник сотрудников"));
+        // Closing the card gives nothing and leaves the counter.
+        onNextDialog([](QWidget *dialog) {
+            QCOMPARE(dialog->findChild<QSpinBox *>("edTabNomer")->value(), 9);
+            clickButton(dialog, "cancel");
+        });
+        tab->add();
+        QCOMPARE(worknomer(), 8);
+
+        onNextDialog([this](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Сведения о сотруднике"));
+            // The positions in use are offered, each once.
+            auto *job = dialog->findChild<QComboBox *>("edJob");
+            QCOMPARE(job->count(), 2);
+            QVERIFY(dialog->findChild<QCheckBox *>("edWork")->isChecked());
+            QVERIFY(!dialog->findChild<QDoubleSpinBox *>("edPR")->isEnabled());
+            dialog->findChild<QLineEdit *>("edName")->setText("Петрова Анна");
+            dialog->findChild<QSpinBox *>("edTabNomer")->setValue(3);
+            job->setCurrentText("Администратор");
+            setDate(dialog, "edDataIn", "01.03.2026");
+            dialog->findChild<QGroupBox *>("edOutB")->setChecked(true);
+            setDate(dialog, "edDataOut", "28.02.2026");
+            // Every reason at once, and the card stays open with what was typed.
+            clickButton(dialog, "ok");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(m_prompt->messages,
+                     QStringList({"Дата принятия не может быть больше даты увольнения!\nУкажите взаиморасчеты!"}));
+            setDate(dialog, "edDay", "31.02.1990");
+            dialog->findChild<QGroupBox *>("edOutB")->setChecked(false);
+            dialog->findChild<QCheckBox *>("edCANSALARY")->setChecked(true);
+            clickButton(dialog, "ok");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(m_prompt->messages.last(), QStringLiteral("Введенные неверные данные!"));
+            setDate(dialog, "edDay", "");
+            clickButton(dialog, "ok");
+        });
+        tab->add();
+        QCOMPARE(worknomer(), 3);   // the number entered, though lower
+        const qint64 anna = tab->currentId();
+        QCOMPARE(SqlQuery::scalar(db(), "select WORKNAME from SWORK where ID = :id", {{"id", anna}}).toString(),
+                 QStringLiteral("Петрова Анна"));
+        QVERIFY(SqlQuery::scalar(db(), "select MDAY from SWORK where ID = :id", {{"id", anna}}).isNull());
+        QVERIFY(SqlQuery::scalar(db(), "select DATAOUT from SWORK where ID = :id", {{"id", anna}}).isNull());
+        QCOMPARE(cell(*tab, 2, 1), QStringLiteral("Петрова Анна"));
+        QCOMPARE(cell(*tab, 2, 2), QStringLiteral("Администратор"));
+    }
+
+    void editDismissesAndTakesBack()
+    {
+        auto tab = openTab();
+        tab->grid()->selectRow(0);
+        onNextDialog([](QWidget *dialog) {
+            QCOMPARE(dialog->findChild<QLineEdit *>("edName")->text(), QStringLiteral("Смирнова Мария"));
+            QCOMPARE(dialog->findChild<QDoubleSpinBox *>("edPR")->value(), 40.0);
+            dialog->findChild<QGroupBox *>("edOutB")->setChecked(true);
+            setDate(dialog, "edDataOut", "01.09.2025");   // the hiring day itself
+            clickButton(dialog, "ok");
+        });
+        Q_EMIT tab->grid()->doubleClicked(tab->grid()->model()->index(0, 1));
+        QCOMPARE(tab->currentId(), m_maria);
+        QCOMPARE(cell(*tab, 0, 7), QStringLiteral("01.09.2025"));
+        QCOMPARE(tab->grid()->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(150, 150, 150));
+        QVERIFY(!tab->grid()->model()->index(1, 1).data(Qt::ForegroundRole).isValid());
+        saveShot(tab.get(), "employee_directory");
+
+        onNextDialog([](QWidget *dialog) {
+            dialog->findChild<QGroupBox *>("edOutB")->setChecked(false);
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(cell(*tab, 0, 7), QString());
+        QVERIFY(!tab->grid()->model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+        QVERIFY(SqlQuery::scalar(db(), "select DATAOUT from SWORK where ID = :id", {{"id", m_maria}}).isNull());
+        QCOMPARE(worknomer(), 8);   // editing gives no number
+    }
+
+    void commandsNeedTheirRights_data()
+    {
+        QTest::addColumn<DirectoryRights>("rights");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("add") << DirectoryRights{false, true, true} << "add";
+        QTest::newRow("edit") << DirectoryRights{true, false, true} << "edit";
+        QTest::newRow("delete") << DirectoryRights{true, true, false} << "delete";
+    }
+
+    void commandsNeedTheirRights()
+    {
+        QFETCH(DirectoryRights, rights);
+        QFETCH(QString, command);
+        m_fmSpravkaSotr->prava = rights;
+        auto tab = openTab();
+        clickButton(tab.get(), command.toLatin1().constData());
+        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage()}));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SWORK").toLongLong(), 2);
+    }
+
+    void deleteAsksFirst()
+    {
+        auto tab = openTab();
+        tab->grid()->selectRow(1);
+        m_prompt->answers = {false};
+        tab->remove();
+        QCOMPARE(tab->grid()->model()->rowCount(), 2);
+        tab->remove();
+        QCOMPARE(tab->grid()->model()->rowCount(), 1);
+        QCOMPARE(tab->currentId(), m_maria);
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SWORK where ID = :id", {{"id", m_irina}}).toLongLong(), 0);
+    }
+
+    void infoCommandsWaitForTheirWindows()
+    {
+        auto tab = openTab();
+        QList<QAction *> infos;
+        for (QAction *action : tab->findChildren<QAction *>())
+            if (action->text().startsWith(QStringLiteral("Сведения о")))
+                infos << action;
+        QCOMPARE(infos.size(), 3);
+        for (QAction *action : infos)
+            QVERIFY(!action->isEnabled());
+        qint64 shown = 0;
+        tab->setInfoCommand(TfmSpravkaSotr::Info::BonusWork, [&shown](qint64 kod_swork) { shown = kod_swork; });
+        tab->grid()->selectRow(1);
+        infos[1]->trigger();
+        QCOMPARE(shown, m_irina);
+    }
+
+    void chooserNamesAnEmployeeForTheDirectoryChooser()
+    {
+        TfmMain main(*m_dm, Rights::fromString(QString(RightsString::length, '1')));
+        TfmViborSpravka &chooser = *main.fmViborSpravka();
+        onNextDialog([](QWidget *vibor) {
+            QVERIFY(vibor->findChild<QRadioButton *>("employees")->isChecked());
+            onNextDialog([](QWidget *directory) {
+                QVERIFY(directory->findChild<QWidget *>("pnBottom")->isVisible());
+                auto *grid = directory->findChild<QTableView *>("cxGrid1");
+                QCOMPARE(grid->model()->rowCount(), 2);
+                grid->selectRow(1);
+                clickButton(directory, "cxButton8");
+            });
+            clickButton(vibor, "ok");
+        });
+        chooser.kod_sclient = 5;
+        chooser.exec();
+        QCOMPARE(chooser.kod_swork, m_irina);
+        QCOMPARE(chooser.kod_sclient, 0);
+
+        // A cancelled directory leaves the last choice.
+        onNextDialog([](QWidget *vibor) {
+            onNextDialog([](QWidget *directory) { directory->close(); });
+            clickButton(vibor, "ok");
+        });
+        chooser.exec();
+        QCOMPARE(chooser.kod_swork, m_irina);
+
+        // The menu opens the tab with the rights of the long-lived window.
+        main.show();
+        main.run(MenuCommand::MDIWork);
+        auto *tab = qobject_cast<TfmMDIWork *>(main.openWindow(MenuCommand::MDIWork));
+        QVERIFY(tab);
+        QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit && tab->prava.PravaDelete);
+        QCOMPARE(tab->grid()->model()->rowCount(), 2);
+    }
+
+    void printListsEveryone()
+    {
+        QTemporaryDir out;
+        SavingDocumentSink sink(out.path());
+        DocumentSink::setCurrent(&sink);
+        auto tab = openTab();
+        tab->print();
+        DocumentSink::setCurrent(nullptr);
+        const QStringList files = QDir(out.path()).entryList({"Сведения об сотрудниках*.xlsx"});
+        QCOMPARE(files.size(), 1);
+        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        QCOMPARE(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Line"}));
+        QCOMPARE(sheet.at("C6"), QStringLiteral("Козлова Ирина"));
+    }
+};
+
+QTEST_MAIN(TestEmployeeDirectoryWindow)
+#include "tst_employee_directory_window.moc"
