@@ -1,6 +1,7 @@
 #include "core/datasets/journal_sql.h"
 
 #include "core/date_time.h"
+#include "core/db/sqlite_dialect.h"
 #include "core/money.h"
 
 namespace JournalSql {
@@ -16,7 +17,7 @@ QString columns(const QString &table, const QString &alias, const QStringList &e
 
 QString percentOf(const QString &amount, const QString &percent)
 {
-    return QStringLiteral("CAST(ROUND((%1)*(%2)/100.0) AS INTEGER)").arg(amount, percent);
+    return SqliteDialect::moneyPercent(QStringLiteral("(%1)").arg(amount), QStringLiteral("(%1)").arg(percent));
 }
 
 QString moneyPercent(const QString &column)

@@ -9,7 +9,8 @@
 // ten-thousandth, so every sum over lines is a sum of integers: exact, the
 // same whichever way it is grouped, and equal to the kopeck wherever the same
 // lines are totalled (the balance, the visit history, payroll, reports).
-// ROUND ties away from zero; a tie is half a ten-thousandth, far below a kopeck.
+// The rounding is Money::percent's (half to even), so a dialog that works out
+// the same line in C++ gets the same figure.
 namespace LineValueSql {
 
 // A service line: price less (skidka + zaction) percent of it.

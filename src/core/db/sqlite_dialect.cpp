@@ -1,6 +1,7 @@
 #include "core/db/sqlite_dialect.h"
 
 #include "core/errors.h"
+#include "core/money.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -9,6 +10,9 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -89,6 +93,25 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, likeMatch(pattern, text, escape) ? 1 : 0);
 }
 
+// money_percent(amount, percent): percent % of an amount of ten-thousandths,
+// rounded exactly as Money::percent does, so a figure summed in SQL and the
+// same figure worked out in a dialog agree to the last ten-thousandth.
+void moneyPercentFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const qint64 amount = sqlite3_value_type(argv[0]) == SQLITE_FLOAT ? std::llround(sqlite3_value_double(argv[0]))
+                                                                      : sqlite3_value_int64(argv[0]);
+    const double percent = sqlite3_value_double(argv[1]);   // an empty percent reads as 0
+    try {
+        sqlite3_result_int64(context, Money::fromUnits(amount).percent(percent).units());
+    } catch (const std::overflow_error &) {
+        sqlite3_result_error(context, "money_percent: overflow", -1);
+    }
+}
+
 void exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
@@ -111,6 +134,8 @@ void prepareConnection(QSqlDatabase &db)
     sqlite3_create_function_v2(sqlite, "upper", 1, flags, nullptr, &foldFunction<&QString::toUpper>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(sqlite, "like", 2, flags, nullptr, &likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(sqlite, "like", 3, flags, nullptr, &likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(sqlite, "money_percent", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &moneyPercentFunction, nullptr, nullptr, nullptr);
 
     exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -121,6 +146,11 @@ void prepareConnection(QSqlDatabase &db)
     // the journals and reports look rows up by.
     exec(db, QStringLiteral("PRAGMA mmap_size=1073741824"));
     exec(db, QStringLiteral("PRAGMA cache_size=-65536"));
+}
+
+QString moneyPercent(const QString &amount, const QString &percent)
+{
+    return QStringLiteral("money_percent(%1, %2)").arg(amount, percent);
 }
 
 QString yearOf(const QString &expression)

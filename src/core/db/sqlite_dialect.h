@@ -13,6 +13,10 @@ namespace SqliteDialect {
 // ASCII, and "иванова" must find "Иванова".
 void prepareConnection(QSqlDatabase &db);
 
+// Expression giving percent % of a money amount (ten-thousandths), rounded
+// half to even at the fourth place like Money::percent.
+QString moneyPercent(const QString &amount, const QString &percent);
+
 // Expression giving year * 100 + month of a date or moment column.
 QString yearMonthOf(const QString &expression);
 // Expression giving the year of a date or moment column as an integer.
