@@ -102,7 +102,7 @@ bool DirectoryWindow::choose()
         m_host->setWindowTitle(windowTitle());
         auto *layout = new QVBoxLayout(m_host);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_host->resize(1100, 640);
+        m_host->resize(1280, 680);
     }
     m_host->layout()->addWidget(this);
     show();

@@ -90,7 +90,7 @@ TfmSpravkaSotr::TfmSpravkaSotr(TDM &dm, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setAlternatingRowColors(true);
     m_grid->setWordWrap(true);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_grid->resizeColumnsToContents();
