@@ -127,6 +127,9 @@ void DirectoryWindow::setView(QAbstractItemView *view)
 
 QAction *DirectoryWindow::addMenuCommand(const QString &caption)
 {
+    // The directory's own commands stand apart from the editing ones.
+    if (!m_ownCommands)
+        m_ownCommands = m_menu->insertSeparator(m_printSeparator);
     auto *action = new QAction(caption, m_menu);
     m_menu->insertAction(m_printSeparator, action);
     return action;

@@ -98,6 +98,7 @@ private:
     QPushButton *m_cxButton8;
     QMenu *m_menu;
     QAction *m_printSeparator;
+    QAction *m_ownCommands = nullptr;   // the separator before them
     QPointer<QDialog> m_host;
     bool m_loaded = false;
 };
