@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/money.h"
 
-#include <QSqlRecord>
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -99,12 +99,55 @@ QVariant Dataset::toStorage(const QVariant &value, ColumnKind kind)
     }
 }
 
+namespace {
+
+// A value of the current row in the form its kind takes in a dataset, read
+// straight from SQLite's statement.
+QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
+{
+    const int type = sqlite3_column_type(statement, index);
+    if (type == SQLITE_NULL)
+        return {};
+    auto integer = [&] {
+        return type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(statement, index)))
+                                    : qint64(sqlite3_column_int64(statement, index));
+    };
+    auto text = [&] {
+        return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(statement, index)),
+                                  sqlite3_column_bytes16(statement, index) / 2);
+    };
+    switch (kind) {
+    case ColumnKind::Key:
+    case ColumnKind::Link:
+    case ColumnKind::Integer:
+    case ColumnKind::TimeOfDay:
+    case ColumnKind::Duration:
+        return integer();
+    case ColumnKind::Money:
+        // Sums of money columns come back as REAL when a percent took part.
+        return QVariant::fromValue(Money::fromUnits(integer()));
+    case ColumnKind::Number:
+        return sqlite3_column_double(statement, index);
+    case ColumnKind::YesNo:
+        return integer() != 0;
+    case ColumnKind::Text:
+        return text();
+    case ColumnKind::Date:
+        return DateTime::dateFrom(text());
+    case ColumnKind::Moment:
+        return DateTime::momentFrom(text());
+    }
+    return {};
+}
+
+} // namespace
+
 Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<DatasetColumn> &kinds)
 {
     Dataset result;
-    const QSqlRecord record = query.raw().record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
+    const int count = query.columnCount();
+    for (int i = 0; i < count; ++i) {
+        const QString name = query.columnName(i);
         ColumnKind kind = ColumnKind::Text;
         bool found = false;
         for (const DatasetColumn &k : kinds)
@@ -120,11 +163,12 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
             }
         result.columns.append({name, kind});
     }
+    sqlite3_stmt *statement = query.statement();
     while (query.next()) {
         QVariantList row;
-        row.reserve(result.columns.size());
-        for (int i = 0; i < result.columns.size(); ++i)
-            row.append(fromStorage(query.value(i), result.columns[i].kind));
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.append(columnValue(statement, i, result.columns[i].kind));
         result.rows.append(std::move(row));
     }
     return result;

@@ -1,30 +1,47 @@
 #pragma once
 
-#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <initializer_list>
+#include <utility>
 
 class Database;
 class Money;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // A prepared statement on the salon's connection that throws DbError on any
 // failure, so a command never goes on after a statement it depended on failed.
-// Values are always bound, never pasted into the text.
+// Values are always bound, never pasted into the text. It steps SQLite's own
+// statement: datasets read hundreds of thousands of values, and a QVariant
+// made and copied for each by a general driver costs more than the query.
 class SqlQuery
 {
 public:
     SqlQuery(const Database &db, const QString &sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery &) = delete;
+    SqlQuery &operator=(const SqlQuery &) = delete;
 
+    // Binds every occurrence of :name. QDate and QDateTime are stored as
+    // "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS", Money as ten-thousandths,
+    // bool as 0/1, a null QVariant as NULL.
     SqlQuery &bind(const QString &name, const QVariant &value);
     SqlQuery &bind(const QString &name, const Money &value);
     void exec();
     // Runs an insert and returns the key the database gave the new row.
     qint64 insert();
 
-    bool next() { return m_query.next(); }
-    QVariant value(int index) const { return m_query.value(index); }
-    QVariant value(const QString &name) const { return m_query.value(name); }
-    QSqlQuery &raw() { return m_query; }
+    // Moves to the next row of the result; false after the last.
+    bool next();
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const;   // the first column of that name, ignoring case
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    sqlite3_stmt *statement() const { return m_statement; }
 
     // Runs a statement and returns the first column of its first row
     // (a null QVariant when there is no row).
@@ -35,6 +52,12 @@ public:
                     std::initializer_list<std::pair<QString, QVariant>> params = {});
 
 private:
-    QSqlQuery m_query;
-    QString m_sql;
+    [[noreturn]] void fail() const;
+    bool step();
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_stepped = false;     // stepped since the last reset: binding must reset first
+    bool m_pendingRow = false;  // exec() stepped onto the first row, next() has not yet handed it out
+    bool m_hasRow = false;      // a row is current
 };
