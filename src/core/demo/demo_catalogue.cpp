@@ -2,6 +2,9 @@
 
 #include "core/date_time.h"
 #include "core/db/database.h"
+#include "core/directories/employee_directory.h"
+#include "core/directories/goods_catalogue.h"
+#include "core/directories/service_catalogue.h"
 
 #include <cmath>
 
@@ -85,33 +88,30 @@ void Generator::organisation()
 
 void Generator::staff(const QDate &firstDay)
 {
+    // Hired through the employee directory, as the salon's administrator would.
     const char *const jobs[] = {"Парикмахер-стилист", "Мастер маникюра", "Косметолог", "Визажист"};
-    SqlQuery insert(m_db,
-        "insert into SWORK (tabnomerint, tabnomer, WORKNAME, MDAY, TEL, JOB, DATAIN, OUTB, CANPR, PR, CANSALARY,"
-        " SALARY, WRK) values (:nomer, :nomer, :name, :mday, :tel, :job, :datain, 0, :canpr, :pr, :cansalary,"
-        " :salary, :wrk)");
     qint64 nomer = param("worknomer");
     for (int i = 0; i <= m_size.masters; ++i) {
         const bool master = i < m_size.masters;
         const int pr = master ? 30 + 5 * pick(0, 4) : 0;
-        insert.bind("nomer", ++nomer)
-            .bind("name", personName(m_random))
-            .bind("mday", DateTime::dateValue(QDate(1975 + pick(0, 25), pick(1, 12), pick(1, 28))))
-            .bind("tel", telephone(m_random))
-            .bind("job", master ? QString::fromUtf8(jobs[i % 4]) : QStringLiteral("Администратор"))
-            .bind("datain", DateTime::dateValue(firstDay.addDays(-pick(0, 300))))
-            .bind("canpr", master ? 1 : 0)
-            .bind("pr", pr)
-            .bind("cansalary", master ? (chance(30) ? 1 : 0) : 1)
-            .bind("salary", master ? Money::fromRoubles(15000) : Money::fromRoubles(45000))
-            .bind("wrk", master ? 1 : 0);
-        const qint64 id = insert.insert();
+        EmployeeData e;
+        e.tabnomerint = ++nomer;
+        e.WORKNAME = personName(m_random);
+        e.MDAY = QDate(1975 + pick(0, 25), pick(1, 12), pick(1, 28));
+        e.TEL = telephone(m_random);
+        e.JOB = master ? QString::fromUtf8(jobs[i % 4]) : QStringLiteral("Администратор");
+        e.DATAIN = firstDay.addDays(-pick(0, 300));
+        e.CANPR = master;
+        e.PR = pr;
+        e.CANSALARY = master ? chance(30) : true;
+        e.SALARY = master ? Money::fromRoubles(15000) : Money::fromRoubles(45000);
+        e.WRK = master;
+        const qint64 id = EmployeeDirectory::add(m_db, e);
         if (master)
             m_masters.append({id, pr});
         else
             m_adminId = id;
     }
-    setParam("worknomer", nomer);
 }
 
 void Generator::services()
@@ -128,26 +128,23 @@ void Generator::services()
          {{"Чистка лица", 75, 3000, 30}, {"Пилинг", 45, 2500, 30}, {"Массаж лица", 40, 1600, 35},
           {"Коррекция бровей", 20, 500, 50}}},
     };
-    SqlQuery group(m_db, "insert into SSERVICE (KOD_TOP, TTOP, SERVICENAME) values (-1, 1, :name)");
-    SqlQuery insert(m_db,
-        "insert into SSERVICE (KOD_TOP, TTOP, SERVICENAME, SERVICECODE, SERVICETIME, SERVICESUMMA, SERVICEPRICE,"
-        " SERVICEPRSALARY, SERVICECANDISCOUNT) values (:top, 0, :name, :code, :time, :cost, :price, :pr, :nodisc)");
     int code = 0;
     for (const auto &[groupName, items] : groups) {
-        const qint64 top = group.bind("name", QString::fromUtf8(groupName)).insert();
+        const qint64 top = ServiceCatalogue::addGroup(m_db, -1, QString::fromUtf8(groupName));
         for (const Item &item : items) {
             const Money price = Money::fromRoubles(item.price);
             const Money cost = price.percent(25);
             const bool noDiscount = item.price <= 500;
-            const qint64 kod = insert.bind("top", top)
-                                   .bind("name", QString::fromUtf8(item.name))
-                                   .bind("code", QStringLiteral("У-%1").arg(++code, 3, 10, QChar('0')))
-                                   .bind("time", item.minutes * 60)
-                                   .bind("cost", cost)
-                                   .bind("price", price)
-                                   .bind("pr", item.pr)
-                                   .bind("nodisc", noDiscount ? 1 : 0)
-                                   .insert();
+            ServiceData service;
+            service.KOD_TOP = top;
+            service.SERVICENAME = QString::fromUtf8(item.name);
+            service.SERVICECODE = QStringLiteral("У-%1").arg(++code, 3, 10, QChar('0'));
+            service.SERVICETIME = item.minutes * 60;
+            service.SERVICESUMMA = cost;
+            service.SERVICEPRICE = price;
+            service.SERVICEPRSALARY = item.pr;
+            service.SERVICECANDISCOUNT = noDiscount;
+            const qint64 kod = ServiceCatalogue::addService(m_db, service);
             m_services.append({kod, QString::fromUtf8(item.name), item.minutes * 60LL, cost, price, item.pr, noDiscount});
         }
     }
@@ -173,13 +170,14 @@ void Generator::goods()
         {"Уход за ногтями", {{"Масло для кутикулы", 350}, {"Гель-лак", 450}, {"Крем для рук", 420}}},
         {"Косметика", {{"Крем для лица", 1500}, {"Сыворотка", 1900}}},
     };
-    SqlQuery group(m_db, "insert into SMATERIAL (KOD_TOP, TTOP, MATERIALNAME) values (-1, 1, :name)");
-    SqlQuery insert(m_db, "insert into SMATERIAL (KOD_TOP, TTOP, MATERIALNAME, MATERIALPRICE) values (:top, 0, :name, :price)");
+    // The catalogue price on the good is what a salon's earlier price list left there; no window sets it.
+    SqlQuery listPrice(m_db, "update SMATERIAL set MATERIALPRICE = :price where KOD = :kod");
     for (const auto &[groupName, items] : groups) {
-        const qint64 top = group.bind("name", QString::fromUtf8(groupName)).insert();
+        const qint64 top = GoodsCatalogue::addGroup(m_db, -1, QString::fromUtf8(groupName));
         for (const auto &[name, price] : items) {
             const Money money = Money::fromRoubles(price);
-            const qint64 kod = insert.bind("top", top).bind("name", QString::fromUtf8(name)).bind("price", money).insert();
+            const qint64 kod = GoodsCatalogue::addGood(m_db, top, QString::fromUtf8(name));
+            listPrice.bind("price", money).bind("kod", kod).exec();
             m_goods.push_back({kod, QString::fromUtf8(name), money, {}});
         }
     }
