@@ -20,8 +20,9 @@ struct DirectoryColumn {
 // The groups and leaves of a catalogue (services, goods) as a tree: each
 // dataset row is a node under the row whose key its parent field names,
 // with -1 meaning the top level. A row whose parent is not listed (its
-// group deleted, or left out by a search) is shown at the top level, as is
-// a row of a broken chain that would lead back to itself.
+// group deleted, or left out by a search) is shown at the top level; a
+// chain of parents that comes back to where it started is cut at the row
+// where the walk began, which then shows at the top.
 //
 // With check groups on, every node carries a check box in the first shown
 // column, and a group's box acts on all the nodes below it: checking it

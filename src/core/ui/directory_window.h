@@ -49,8 +49,6 @@ public:
     // Shows the long-lived instance modally as a chooser, in its own dialog
     // above the main window; true when the user pressed "Выбрать".
     bool choose();
-    // The dialog the chooser runs in, once it has been shown.
-    QDialog *chooserDialog() const { return m_host; }
 
 public Q_SLOTS:
     void add();
