@@ -7,6 +7,8 @@
 
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 
 Money money(const SqlQuery &q, const char *column)
@@ -25,6 +27,44 @@ QVariant dateValue(const QVariant &stored)
     const QDate date = DateTime::dateFrom(stored);
     return date.isValid() ? QVariant(date) : QVariant();
 }
+
+// One section of the statement: its title band goes in before the first
+// line and its foot band with the section's total after the last, so a
+// client with nothing of a kind gets no empty section.
+class Section
+{
+public:
+    Section(TA7Rep &rep, QString title, QString line, QString foot, QString totalMarker)
+        : m_rep(rep), m_title(std::move(title)), m_line(std::move(line)), m_foot(std::move(foot)),
+          m_totalMarker(std::move(totalMarker))
+    {
+    }
+
+    // Pastes the band of a line worth `value`; its other values follow.
+    void addLine(Money value)
+    {
+        if (!m_any)
+            m_rep.PasteBand(m_title);
+        m_any = true;
+        m_rep.PasteBand(m_line);
+        m_total += value;
+    }
+
+    Money close()
+    {
+        if (m_any) {
+            m_rep.PasteBand(m_foot);
+            m_rep.SetValue(m_totalMarker, QVariant::fromValue(m_total));
+        }
+        return m_total;
+    }
+
+private:
+    TA7Rep &m_rep;
+    QString m_title, m_line, m_foot, m_totalMarker;
+    Money m_total;
+    bool m_any = false;
+};
 
 void fillTitle(TA7Rep &rep, const Database &db, SqlQuery &client)
 {
@@ -59,27 +99,20 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
                        "where a.kod_sclient = :client order by a.abonementdata, a.kod"));
     q.bind(QStringLiteral(":client"), client);
     q.exec();
-    Money total;
-    bool any = false;
+    Section section(rep, QStringLiteral("Abonent"), QStringLiteral("AbonentLine"), QStringLiteral("AbonentFoot"),
+                    QStringLiteral("#abonementsumma#"));
     while (q.next()) {
-        if (!any)
-            rep.PasteBand(QStringLiteral("Abonent"));
-        any = true;
         const double discount = money(q, "abonementdiscount").toDouble();
-        const Money price = money(q, "pricesum").lessPercent(discount) * q.value(QStringLiteral("abonementcount")).toLongLong();
-        rep.PasteBand(QStringLiteral("AbonentLine"));
+        // The discount is taken once off the whole subscription, as the balance and the sale take it.
+        const Money price = (money(q, "pricesum") * q.value(QStringLiteral("abonementcount")).toLongLong()).lessPercent(discount);
+        section.addLine(price);
         rep.SetValue(QStringLiteral("#abonementname#"), q.value(QStringLiteral("abonementname")).toString());
         rep.SetValue(QStringLiteral("#abonementcount#"), q.value(QStringLiteral("abonementcount")).toLongLong());
         rep.SetValue(QStringLiteral("#abonementprice#"), QVariant::fromValue(price));
         rep.SetValue(QStringLiteral("#abonementstart#"), dateValue(q.value(QStringLiteral("abonementdatestart"))));
         rep.SetValue(QStringLiteral("#abonementend#"), dateValue(q.value(QStringLiteral("abonementdateend"))));
-        total += price;
     }
-    if (any) {
-        rep.PasteBand(QStringLiteral("AbonentFoot"));
-        rep.SetValue(QStringLiteral("#abonementsumma#"), QVariant::fromValue(total));
-    }
-    return total;
+    return section.close();
 }
 
 // The services of the client's orders that are marked done, at their price
@@ -92,15 +125,12 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
                        "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
     q.bind(QStringLiteral(":client"), client);
     q.exec();
-    Money total;
-    bool any = false;
+    Section section(rep, QStringLiteral("ZakazTitle"), QStringLiteral("ZakazLine"), QStringLiteral("ZakazFoot"),
+                    QStringLiteral("#uslugisumma#"));
     while (q.next()) {
-        if (!any)
-            rep.PasteBand(QStringLiteral("ZakazTitle"));
-        any = true;
         const Money price =
             money(q, "price").lessPercent(q.value(QStringLiteral("skidka")).toDouble() + q.value(QStringLiteral("zaction")).toDouble());
-        rep.PasteBand(QStringLiteral("ZakazLine"));
+        section.addLine(price);
         rep.SetValue(QStringLiteral("#usluginum#"), q.value(QStringLiteral("zakaznomer")).toLongLong());
         rep.SetValue(QStringLiteral("#uslugidt#"), dateValue(q.value(QStringLiteral("dt"))));
         rep.SetValue(QStringLiteral("#usluginame#"), q.value(QStringLiteral("zakazname")).toString());
@@ -110,13 +140,8 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
                                                           ? start.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
                                                           : QStringLiteral(" "));
         rep.SetValue(QStringLiteral("#uslugiprice#"), QVariant::fromValue(price));
-        total += price;
     }
-    if (any) {
-        rep.PasteBand(QStringLiteral("ZakazFoot"));
-        rep.SetValue(QStringLiteral("#uslugisumma#"), QVariant::fromValue(total));
-    }
-    return total;
+    return section.close();
 }
 
 // The goods of the client's orders marked done: price times count less the discount.
@@ -128,25 +153,17 @@ Money fillGoods(TA7Rep &rep, const Database &db, qint64 client)
                        "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
     q.bind(QStringLiteral(":client"), client);
     q.exec();
-    Money total;
-    bool any = false;
+    Section section(rep, QStringLiteral("MaterialTitle"), QStringLiteral("MaterialLine"), QStringLiteral("MaterialFoot"),
+                    QStringLiteral("#materialsumma#"));
     while (q.next()) {
-        if (!any)
-            rep.PasteBand(QStringLiteral("MaterialTitle"));
-        any = true;
         const Money price = (money(q, "price") * q.value(QStringLiteral("materialcount")).toLongLong())
                                 .lessPercent(q.value(QStringLiteral("skidka")).toDouble());
-        rep.PasteBand(QStringLiteral("MaterialLine"));
+        section.addLine(price);
         rep.SetValue(QStringLiteral("#materialname#"), q.value(QStringLiteral("materialname")).toString());
         rep.SetValue(QStringLiteral("#materialcount#"), q.value(QStringLiteral("materialcount")).toLongLong());
         rep.SetValue(QStringLiteral("#materialprice#"), QVariant::fromValue(price));
-        total += price;
     }
-    if (any) {
-        rep.PasteBand(QStringLiteral("MaterialFoot"));
-        rep.SetValue(QStringLiteral("#materialsumma#"), QVariant::fromValue(total));
-    }
-    return total;
+    return section.close();
 }
 
 // Every cash row of the client, with its article when it has one.
@@ -158,26 +175,18 @@ Money fillPayments(TA7Rep &rep, const Database &db, qint64 client)
                        "where a.kod_sclient = :client order by a.KassaData, a.Kod"));
     q.bind(QStringLiteral(":client"), client);
     q.exec();
-    Money total;
-    bool any = false;
+    Section section(rep, QStringLiteral("KassaTitle"), QStringLiteral("KassaLine"), QStringLiteral("KassaFoot"),
+                    QStringLiteral("#kassasumma#"));
     while (q.next()) {
-        if (!any)
-            rep.PasteBand(QStringLiteral("KassaTitle"));
-        any = true;
         const Money sum = money(q, "KassaSumma");
-        rep.PasteBand(QStringLiteral("KassaLine"));
+        section.addLine(sum);
         const QDateTime moment = DateTime::momentFrom(q.value(QStringLiteral("KassaData")));
         rep.SetValue(QStringLiteral("#kassadt#"), moment.isValid() ? moment.toString(QStringLiteral("dd.MM.yyyy")) : QString());
         rep.SetValue(QStringLiteral("#kassaname#"), q.value(QStringLiteral("ArticleName")).toString());
         rep.SetValue(QStringLiteral("#kassaprice#"), QVariant::fromValue(sum));
         rep.SetValue(QStringLiteral("#kassaprim#"), q.value(QStringLiteral("KassaPrim")).toString());
-        total += sum;
     }
-    if (any) {
-        rep.PasteBand(QStringLiteral("KassaFoot"));
-        rep.SetValue(QStringLiteral("#kassasumma#"), QVariant::fromValue(total));
-    }
-    return total;
+    return section.close();
 }
 
 } // namespace
