@@ -2,6 +2,12 @@
 
 #include "core/datasets/dataset_query.h"
 #include "core/datasets/line_values.h"
+#include "core/db/sql_query.h"
+#include "core/money.h"
+
+#include <QHash>
+
+#include <vector>
 
 Dataset dbClients(const Database &db, const ClientFilter &filter)
 {
@@ -31,35 +37,75 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
                                       : " and " + column + " in (select kod from SCLIENT where " + clientCondition + ")";
     };
 
-    // The cash total walks the (kod_sclient, KassaSumma) index in client
-    // order. The other sub-totals say "group by +column": they read their
-    // tables once in storage order and sort the groups, many times faster on
-    // a large file than walking the link's index and fetching every row by key.
-    const QString sql = QStringLiteral(
-        "select a.*, ab.total as SumAbonement_all, k.total as sumkassa, u.total as SumUslugi_all,"
-        " m.total as SumMaterial_all,"
-        " coalesce(k.total, 0) - (coalesce(u.total, 0) + coalesce(m.total, 0) + coalesce(ab.total, 0)) as calcbalance"
-        " from SCLIENT a"
-        " left join (select kod_sclient, sum(KassaSumma) as total from SKASSA where 1 = 1 %1"
-        "  group by kod_sclient) k on k.kod_sclient = a.kod"
-        " left join (select p.kod_sclient, sum(%2) as total from ZSERVICE z inner join ZPLAN p on p.kod = z.kod_zplan"
-        "  where z.ch = 1 and p.zakaztype = 2 %3 group by +p.kod_sclient) u on u.kod_sclient = a.kod"
-        " left join (select p.kod_sclient, sum(%4) as total from ZMATERIAL z inner join ZPLAN p on p.kod = z.kod_zplan"
-        "  where z.ch = 1 and p.zakaztype = 2 %3 group by +p.kod_sclient) m on m.kod_sclient = a.kod"
-        " left join (select kod_sclient, sum(%5) as total from ("
-        "   select c.kod_sclient, c.abonementcount, c.abonementdiscount, sum(s.price) as price"
-        "   from ABONEMENTCLIENT c inner join ABONEMENTCLIENTSERVICE s on s.kod_abonementclient = c.kod"
-        "   where 1 = 1 %6 group by c.kod)"
-        "  group by +kod_sclient) ab on ab.kod_sclient = a.kod"
-        " where %7 order by a.kod")
-        .arg(listed("kod_sclient"), LineValueSql::service("z"), listed("p.kod_sclient"), LineValueSql::goods("z"),
-             LineValueSql::subscription("abonementcount", "price", "abonementdiscount"),
-             listed("c.kod_sclient"), clientCondition);
-    return readDataset(db, sql, {"SCLIENT"},
-                       {{"SumAbonement_all", ColumnKind::Money}, {"sumkassa", ColumnKind::Money},
-                        {"SumUslugi_all", ColumnKind::Money}, {"SumMaterial_all", ColumnKind::Money},
-                        {"calcbalance", ColumnKind::Money}},
-                       values);
+    // The sub-totals' columns come empty with the rows and are filled below.
+    const QList<DatasetColumn> totals = {{"SumAbonement_all", ColumnKind::Money}, {"sumkassa", ColumnKind::Money},
+                                         {"SumUslugi_all", ColumnKind::Money}, {"SumMaterial_all", ColumnKind::Money},
+                                         {"calcbalance", ColumnKind::Money}};
+    QString select = QStringLiteral("select *");
+    for (const DatasetColumn &total : totals)
+        select += QStringLiteral(", null as ") + total.name;
+    Dataset clients = readDataset(db, select + " from SCLIENT where " + clientCondition + " order by kod", {"SCLIENT"},
+                                  totals, values);
+    const int first = clients.requireIndex(totals.first().name);
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(clients.rowCount());
+    const int kodColumn = clients.requireIndex(u"kod");
+    for (int row = 0; row < clients.rowCount(); ++row)
+        rowOf.insert(clients.rows[row][kodColumn].toLongLong(), row);
+
+    // Each sub-total is added up here, in one pass over the rows a statement
+    // yields, rather than grouped by the statement: grouping the order lines
+    // by client makes SQLite sort every line of the salon's history first.
+    // A client with nothing to add up keeps an empty sum.
+    struct Sum {
+        qint64 units = 0;
+        bool any = false;
+    };
+    auto addUp = [&](const QString &sql) {
+        std::vector<Sum> sums(size_t(clients.rowCount()));
+        SqlQuery query(db, sql);
+        for (const auto &[param, value] : values)
+            query.bind(param, value);
+        query.exec();
+        while (query.next()) {
+            const auto row = rowOf.constFind(query.value(0).toLongLong());
+            if (row == rowOf.constEnd())
+                continue;
+            sums[size_t(*row)].units += query.value(1).toLongLong();
+            sums[size_t(*row)].any = true;
+        }
+        return sums;
+    };
+    const std::vector<Sum> abonements = addUp(
+        QStringLiteral("select c.kod_sclient, %1 from ABONEMENTCLIENT c inner join"
+                       " (select kod_abonementclient, sum(price) as price from ABONEMENTCLIENTSERVICE"
+                       "  group by kod_abonementclient) s on s.kod_abonementclient = c.kod where 1 = 1 %2")
+            .arg(LineValueSql::subscription("c.abonementcount", "s.price", "c.abonementdiscount"), listed("c.kod_sclient")));
+    // The cash rows are summed along the (kod_sclient, KassaSumma) index,
+    // which yields each client's total without a sort.
+    const std::vector<Sum> kassa = addUp(
+        QStringLiteral("select kod_sclient, sum(KassaSumma) from SKASSA where 1 = 1 %1 group by kod_sclient")
+            .arg(listed("kod_sclient")));
+    const std::vector<Sum> services = addUp(
+        QStringLiteral("select p.kod_sclient, %1 from ZSERVICE z inner join ZPLAN p on p.kod = z.kod_zplan"
+                       " where z.ch = 1 and p.zakaztype = 2 %2")
+            .arg(LineValueSql::service("z"), listed("p.kod_sclient")));
+    const std::vector<Sum> goods = addUp(
+        QStringLiteral("select p.kod_sclient, %1 from ZMATERIAL z inner join ZPLAN p on p.kod = z.kod_zplan"
+                       " where z.ch = 1 and p.zakaztype = 2 %2")
+            .arg(LineValueSql::goods("z"), listed("p.kod_sclient")));
+
+    for (int row = 0; row < clients.rowCount(); ++row) {
+        QVariantList &cells = clients.rows[row];
+        const Sum *parts[] = {&abonements[size_t(row)], &kassa[size_t(row)], &services[size_t(row)], &goods[size_t(row)]};
+        for (int i = 0; i < 4; ++i)
+            if (parts[i]->any)
+                cells[first + i] = QVariant::fromValue(Money::fromUnits(parts[i]->units));
+        cells[first + 4] = QVariant::fromValue(
+            Money::fromUnits(kassa[size_t(row)].units)
+            - Money::fromUnits(services[size_t(row)].units + goods[size_t(row)].units + abonements[size_t(row)].units));
+    }
+    return clients;
 }
 
 QList<DatasetDef> clientsDatasets()
