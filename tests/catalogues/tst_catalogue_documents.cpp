@@ -1,4 +1,4 @@
-#include "catalogue_rows.h"
+#include "support/salon_rows.h"
 #include "catalogues/goods_list_document.h"
 #include "catalogues/service_list_document.h"
 #include "core/data_module.h"
@@ -17,7 +17,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace CatalogueRows;
+using SalonRows::receipt;
+using SalonRows::writeOff;
 
 namespace {
 

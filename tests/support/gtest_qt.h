@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,3 +10,4 @@
 // Lets GoogleTest print Qt values in its failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QVariant &value, std::ostream *out) { *out << value.toString().toStdString(); }
+inline void PrintTo(const Money &amount, std::ostream *out) { *out << amount.toPlainString().toStdString(); }

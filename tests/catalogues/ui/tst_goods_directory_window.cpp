@@ -1,4 +1,4 @@
-#include "catalogue_rows.h"
+#include "support/salon_rows.h"
 #include "catalogues/ui/goods_directory_window.h"
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
@@ -23,7 +23,8 @@
 
 #include <memory>
 
-using namespace CatalogueRows;
+using SalonRows::receipt;
+using SalonRows::writeOff;
 
 Q_DECLARE_METATYPE(DirectoryRights)
 

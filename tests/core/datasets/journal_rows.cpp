@@ -6,11 +6,6 @@
 
 namespace JournalRows {
 
-Money rub(const char *amount)
-{
-    return *Money::parse(QString::fromLatin1(amount));
-}
-
 qint64 client(Database &db, const QString &name, bool deleted)
 {
     return SqlQuery(db, "insert into SCLIENT (CLIENTFIO, CLIENTDELETE) values (:n, :d)")

@@ -2,6 +2,7 @@
 
 #include "core/db/dataset.h"
 #include "core/money.h"
+#include "support/salon_rows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +15,7 @@ class Database;
 // subscription parts, cash rows, marks and bonuses.
 namespace JournalRows {
 
-Money rub(const char *amount);   // "1234.56"
+using SalonRows::rub;
 
 qint64 client(Database &db, const QString &name, bool deleted = false);
 qint64 employee(Database &db, const QString &name, const QDate &hired, const QDate &dismissed = {},

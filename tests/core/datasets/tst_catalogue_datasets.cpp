@@ -6,7 +6,7 @@
 #include "core/directories/service_catalogue.h"
 #include "core/directories/subscription_types.h"
 #include "core/db/sql_query.h"
-#include "salon_rows.h"
+#include "support/salon_rows.h"
 #include "support/gtest_qt.h"
 #include "support/test_database.h"
 
@@ -88,7 +88,7 @@ TEST(GoodsStock, PerDeliveryAndPerGood)
     expectRow(rowOf(d, u"kod", mask), {{u"cnt", QVariant()}, {u"ostatok", 0}, {u"prihodstr", "0"}}, "good never received");
     expectRow(rowOf(d, u"kod_umaterial", open),
               {{u"kod", -2}, {u"kod_top", shampoo}, {u"materialname", "номер накладной: 7"}, {u"cnt", 5},
-               {u"cntspisanie", 2}, {u"ostatok", 3}, {u"artl", "А-1"}, {u"mname", "Шампунь"},
+               {u"cntspisanie", 2}, {u"ostatok", 3}, {u"artl", "А-7"}, {u"mname", "Шампунь"},
                {u"matpricestr", "120,50"}, {u"mpricestr", "250,00"}, {u"rashodstr", "2"}},
               "delivery partly written off");
     expectRow(rowOf(d, u"kod_umaterial", fresh),

@@ -2,7 +2,7 @@
 #include "core/datasets/clients_datasets.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
-#include "salon_rows.h"
+#include "support/salon_rows.h"
 #include "support/gtest_qt.h"
 #include "support/test_database.h"
 

@@ -14,7 +14,7 @@
 #include "core/directories/service_catalogue.h"
 #include "core/directories/subscription_types.h"
 #include "core/errors.h"
-#include "salon_rows.h"
+#include "support/salon_rows.h"
 #include "support/gtest_qt.h"
 #include "support/test_database.h"
 

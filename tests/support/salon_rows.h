@@ -5,12 +5,7 @@
 #include <QDate>
 #include <QList>
 
-#include <ostream>
-
 class Database;
-
-// Lets GoogleTest print amounts in its failure messages.
-inline void PrintTo(const Money &amount, std::ostream *out) { *out << amount.toPlainString().toStdString(); }
 
 // Small fixture rows written straight into the tables the directory datasets
 // read but whose commands live elsewhere (orders, cash rows, deliveries,
@@ -27,8 +22,11 @@ void cash(Database &db, qint64 client, Money summa);
 // A sold subscription of `count` visits of services priced `prices`, with a discount percent.
 qint64 subscription(Database &db, qint64 client, int count, double discount, const QList<Money> &prices);
 
-qint64 receipt(Database &db, qint64 good, int count, int num, Money buy = {}, Money sell = {});
-void writeOff(Database &db, qint64 receipt, qint64 good, int count);
+// A delivery (receipt) of `count` pieces of a good under a waybill number,
+// with its code "ВК-num" and article "А-num"; returns its key.
+qint64 receipt(Database &db, qint64 good, qint64 count, qint64 num, Money buy = {}, Money sell = {});
+// Writes `count` pieces off a delivery.
+void writeOff(Database &db, qint64 delivery, qint64 good, qint64 count);
 
 qint64 employee(Database &db, const QString &name);
 qint64 shift(Database &db, qint64 employee, const QDate &day, int smenatype = 0);

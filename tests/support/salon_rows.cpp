@@ -1,4 +1,4 @@
-#include "salon_rows.h"
+#include "support/salon_rows.h"
 
 #include "core/db/sql_query.h"
 
@@ -55,18 +55,20 @@ qint64 subscription(Database &db, qint64 client, int count, double discount, con
     return kod;
 }
 
-qint64 receipt(Database &db, qint64 good, int count, int num, Money buy, Money sell)
+qint64 receipt(Database &db, qint64 good, qint64 count, qint64 num, Money buy, Money sell)
 {
-    SqlQuery q(db, "insert into UMATERIAL (spisanie, num, dt, kod_smaterial, materialcount, materialprice, price,"
-                   " MATERIALARTIC) values (0, :num, '2026-03-01', :g, :n, :buy, :sell, 'А-1')");
-    return q.bind("num", num).bind("g", good).bind("n", count).bind("buy", buy).bind("sell", sell).insert();
+    SqlQuery insert(db, "insert into UMATERIAL (spisanie, num, dt, kod_smaterial, materialcount, materialprice, price,"
+                        " materialkod, MATERIALARTIC) values (0, :num, '2026-03-01', :good, :count, :buy, :sell, :kod, :artic)");
+    insert.bind("num", num).bind("good", good).bind("count", count).bind("buy", buy).bind("sell", sell);
+    insert.bind("kod", QStringLiteral("ВК-%1").arg(num)).bind("artic", QStringLiteral("А-%1").arg(num));
+    return insert.insert();
 }
 
-void writeOff(Database &db, qint64 receipt, qint64 good, int count)
+void writeOff(Database &db, qint64 delivery, qint64 good, qint64 count)
 {
-    SqlQuery q(db, "insert into UMATERIAL (spisanie, dt, kod_smaterial, materialcount, kod_umaterial)"
-                   " values (1, '2026-03-02', :g, :n, :r)");
-    q.bind("g", good).bind("n", count).bind("r", receipt).exec();
+    SqlQuery::run(db, "insert into UMATERIAL (spisanie, dt, kod_smaterial, materialcount, kod_umaterial)"
+                      " values (1, '2026-03-02', :good, :count, :delivery)",
+                  {{"good", good}, {"count", count}, {"delivery", delivery}});
 }
 
 qint64 employee(Database &db, const QString &name)
