@@ -2,7 +2,7 @@
 
 #include "core/data_module.h"
 #include "core/datasets/dataset_query.h"
-#include "core/organisation_details.h"
+#include "core/directories/organisation_details.h"
 #include "core/reports/a7rep.h"
 
 #include <QHash>

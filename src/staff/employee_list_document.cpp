@@ -1,7 +1,7 @@
 #include "staff/employee_list_document.h"
 
 #include "core/data_module.h"
-#include "core/organisation_details.h"
+#include "core/directories/organisation_details.h"
 #include "core/reports/a7rep.h"
 
 namespace EmployeeListDocument {

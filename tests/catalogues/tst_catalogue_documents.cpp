@@ -6,7 +6,7 @@
 #include "core/directories/goods_catalogue.h"
 #include "core/directories/promotions.h"
 #include "core/directories/service_catalogue.h"
-#include "core/organisation_details.h"
+#include "core/directories/organisation_details.h"
 #include "core/reports/document_sink.h"
 
 #include "support/gtest_qt.h"

@@ -3,7 +3,7 @@
 #include "core/login.h"
 #include "core/password_hash.h"
 #include "core/rights.h"
-#include "core/user_directory.h"
+#include "core/directories/user_directory.h"
 
 #include "support/gtest_qt.h"
 #include "support/test_database.h"

@@ -6,7 +6,7 @@
 #include "core/data_module.h"
 #include "core/date_time.h"
 #include "core/directories/service_catalogue.h"
-#include "core/program_params.h"
+#include "core/directories/program_params.h"
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/organisation_details.h"
+#include "core/directories/organisation_details.h"
 
 #include <QDialog>
 #include <QHash>

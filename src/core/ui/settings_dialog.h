@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program_params.h"
+#include "core/directories/program_params.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/user_directory.h"
+#include "core/directories/user_directory.h"
 
 #include <QDialog>
 #include <QHash>

@@ -7,7 +7,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
 #include "core/ui/user_dialog.h"
-#include "core/user_directory.h"
+#include "core/directories/user_directory.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

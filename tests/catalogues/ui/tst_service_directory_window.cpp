@@ -6,7 +6,7 @@
 #include "core/db/sql_query.h"
 #include "core/directories/promotions.h"
 #include "core/directories/service_catalogue.h"
-#include "core/program_params.h"
+#include "core/directories/program_params.h"
 #include "core/reports/document_sink.h"
 #include "core/rights.h"
 #include "core/ui/add_choice_dialog.h"

@@ -4,7 +4,7 @@
 #include "core/password_hash.h"
 #include "core/rights.h"
 #include "core/ui/login_window.h"
-#include "core/user_directory.h"
+#include "core/directories/user_directory.h"
 
 #include "support/scripted_prompt.h"
 #include "support/test_database.h"

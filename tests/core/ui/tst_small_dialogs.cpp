@@ -1,5 +1,5 @@
 #include "core/db/sql_query.h"
-#include "core/program_params.h"
+#include "core/directories/program_params.h"
 #include "core/ui/about_dialog.h"
 #include "core/ui/directory_chooser.h"
 #include "core/ui/organisation_dialog.h"

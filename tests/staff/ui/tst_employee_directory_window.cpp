@@ -1,7 +1,7 @@
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
 #include "core/directories/employee_directory.h"
-#include "core/program_params.h"
+#include "core/directories/program_params.h"
 #include "core/reports/document_sink.h"
 #include "core/rights.h"
 #include "core/ui/date_box.h"

@@ -1,4 +1,4 @@
-#include "core/user_directory.h"
+#include "core/directories/user_directory.h"
 
 #include "core/db/database.h"
 #include "core/db/sql_query.h"

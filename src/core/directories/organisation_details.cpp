@@ -1,4 +1,4 @@
-#include "core/organisation_details.h"
+#include "core/directories/organisation_details.h"
 
 #include "core/datasets/directory_datasets.h"
 #include "core/db/database.h"

@@ -1,4 +1,4 @@
-#include "core/program_params.h"
+#include "core/directories/program_params.h"
 
 #include "core/datasets/directory_datasets.h"
 #include "core/db/database.h"
