@@ -1,3 +1,4 @@
+#include "support/directory_rights_rows.h"
 #include "support/salon_rows.h"
 #include "catalogues/ui/goods_directory_window.h"
 #include "core/data_module.h"
@@ -26,7 +27,6 @@
 using SalonRows::receipt;
 using SalonRows::writeOff;
 
-Q_DECLARE_METATYPE(DirectoryRights)
 
 namespace {
 
@@ -169,14 +169,7 @@ private Q_SLOTS:
         QCOMPARE(shownRows(*tab).first().first(), QStringLiteral("Шампунь"));
     }
 
-    void commandsNeedTheirRights_data()
-    {
-        QTest::addColumn<DirectoryRights>("rights");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("add") << DirectoryRights{false, true, true} << "add";
-        QTest::newRow("edit") << DirectoryRights{true, false, true} << "edit";
-        QTest::newRow("delete") << DirectoryRights{true, true, false} << "delete";
-    }
+    void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }
 
     void commandsNeedTheirRights()
     {

@@ -17,6 +17,7 @@
 #include "core/ui/search_box.h"
 #include "core/ui/tree_item_dialog.h"
 
+#include "support/directory_rights_rows.h"
 #include "support/modal_step.h"
 #include "support/scripted_prompt.h"
 #include "support/test_database.h"
@@ -32,7 +33,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(DirectoryRights)
 
 namespace {
 
@@ -222,14 +222,7 @@ private Q_SLOTS:
                  QStringLiteral("950,50"));
     }
 
-    void commandsNeedTheirRights_data()
-    {
-        QTest::addColumn<DirectoryRights>("rights");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("add") << DirectoryRights{false, true, true} << "add";
-        QTest::newRow("edit") << DirectoryRights{true, false, true} << "edit";
-        QTest::newRow("delete") << DirectoryRights{true, true, false} << "delete";
-    }
+    void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }
 
     void commandsNeedTheirRights()
     {

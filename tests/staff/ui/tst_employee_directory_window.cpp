@@ -10,6 +10,7 @@
 #include "staff/ui/employee_card_dialog.h"
 #include "staff/ui/employee_directory_window.h"
 
+#include "support/directory_rights_rows.h"
 #include "support/modal_step.h"
 #include "support/scripted_prompt.h"
 #include "support/test_database.h"
@@ -31,7 +32,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(DirectoryRights)
 
 namespace {
 
@@ -180,14 +180,7 @@ private Q_SLOTS:
         QCOMPARE(worknomer(), 8);   // editing gives no number
     }
 
-    void commandsNeedTheirRights_data()
-    {
-        QTest::addColumn<DirectoryRights>("rights");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("add") << DirectoryRights{false, true, true} << "add";
-        QTest::newRow("edit") << DirectoryRights{true, false, true} << "edit";
-        QTest::newRow("delete") << DirectoryRights{true, true, false} << "delete";
-    }
+    void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }
 
     void commandsNeedTheirRights()
     {
