@@ -40,7 +40,8 @@ void createTables(Database &db)
     for (const TableDef &t : tables()) {
         QStringList columns;
         for (const ColumnDef &c : t.columns)
-            columns << columnSql(c);
+            if (c.since == 1)
+                columns << columnSql(c);
         SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, columns.join(", ")));
         for (const QString &indexed : t.indexes)
             SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(t.name, indexed));
@@ -97,7 +98,9 @@ void seed(Database &db)
 }
 
 // Each step takes the file from version N to N + 1. Steps are never edited
-// once released: a change of the schema is a new step at the end.
+// once released: a change of the schema is a new step at the end, and a
+// column it adds is described in tables() with its `since` version and
+// added here with "ALTER TABLE ... ADD COLUMN".
 const std::function<void(Database &)> steps[] = {
     [](Database &db) {
         createTables(db);

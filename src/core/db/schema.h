@@ -26,6 +26,10 @@ struct ColumnDef {
     ColumnKind kind;
     int width = 0;           // text: the most characters the program accepts; 0 for any
     QString defaultValue = {};  // SQL literal; empty for the kind's own default
+    // The schema version whose migration step adds the column. Step 1 makes
+    // only the columns of version 1, so a file created new and a file
+    // upgraded step by step end up with the same tables.
+    int since = 1;
 };
 
 struct TableDef {
