@@ -51,36 +51,6 @@ Money Dataset::money(int row, QStringView column) const
     return v.isNull() ? Money() : v.value<Money>();
 }
 
-QVariant Dataset::fromStorage(const QVariant &stored, ColumnKind kind)
-{
-    if (stored.isNull())
-        return {};
-    switch (kind) {
-    case ColumnKind::Key:
-    case ColumnKind::Link:
-    case ColumnKind::Integer:
-    case ColumnKind::TimeOfDay:
-    case ColumnKind::Duration:
-        return stored.toLongLong();
-    case ColumnKind::Money:
-        // Sums of money columns may come back as REAL when a percent took part.
-        if (stored.typeId() == QMetaType::Double)
-            return QVariant::fromValue(Money::fromUnits(qint64(std::llround(stored.toDouble()))));
-        return QVariant::fromValue(Money::fromUnits(stored.toLongLong()));
-    case ColumnKind::Number:
-        return stored.toDouble();
-    case ColumnKind::YesNo:
-        return stored.toLongLong() != 0;
-    case ColumnKind::Text:
-        return stored.toString();
-    case ColumnKind::Date:
-        return DateTime::dateFrom(stored);
-    case ColumnKind::Moment:
-        return DateTime::momentFrom(stored);
-    }
-    return stored;
-}
-
 QVariant Dataset::toStorage(const QVariant &value, ColumnKind kind)
 {
     if (value.isNull())

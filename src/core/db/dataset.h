@@ -50,7 +50,6 @@ public:
     // column of that name, else it is text.
     static Dataset read(SqlQuery &query, const QStringList &tables, const QList<DatasetColumn> &kinds = {});
 
-    // A stored value in the form its kind takes in a dataset, and back.
-    static QVariant fromStorage(const QVariant &stored, ColumnKind kind);
+    // A value of a dataset in the form it is stored in.
     static QVariant toStorage(const QVariant &value, ColumnKind kind);
 };
