@@ -2,8 +2,8 @@
 
 #include "core/data_module.h"
 #include "core/datasets/dataset_query.h"
-#include "core/directories/organisation_details.h"
 #include "core/reports/a7rep.h"
+#include "core/reports/salon_document.h"
 
 #include <QHash>
 
@@ -21,9 +21,7 @@ QString print(const TDM &dm, DocumentSink *sink)
             left.insert(stock.integer(row, u"kod"), stock.integer(row, u"ostatok"));
 
     TA7Rep Rep(sink);
-    Rep.OpenTemplate(QStringLiteral("Материалы.xlsx"));
-    Rep.PasteBand(QStringLiteral("Title"));
-    Rep.SetValue(QStringLiteral("#mainname#"), OrganisationDetails::read(dm.db()).value(QStringLiteral("NAME")));
+    openSalonDocument(Rep, dm.db(), QStringLiteral("Материалы.xlsx"));
     for (int row = 0; row < goods.rowCount(); ++row) {
         Rep.PasteBand(QStringLiteral("Line"));
         Rep.SetValue(QStringLiteral("#m1#"), goods.text(row, u"MATERIALNAME"));

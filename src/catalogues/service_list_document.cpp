@@ -2,8 +2,8 @@
 
 #include "core/data_module.h"
 #include "core/date_time.h"
-#include "core/directories/organisation_details.h"
 #include "core/reports/a7rep.h"
+#include "core/reports/salon_document.h"
 
 namespace ServiceListDocument {
 
@@ -12,9 +12,7 @@ QString print(const TDM &dm, const QDateTime &dt, DocumentSink *sink)
     const Dataset services = dm.open(QStringLiteral("dbService"),
                                      {{"dt", dt.date()}, {"tm", DateTime::timeValue(dt.time())}});
     TA7Rep Rep(sink);
-    Rep.OpenTemplate(QStringLiteral("Услуги.xlsx"));
-    Rep.PasteBand(QStringLiteral("Title"));
-    Rep.SetValue(QStringLiteral("#mainname#"), OrganisationDetails::read(dm.db()).value(QStringLiteral("NAME")));
+    openSalonDocument(Rep, dm.db(), QStringLiteral("Услуги.xlsx"));
     for (int row = 0; row < services.rowCount(); ++row) {
         // A group has only its name: the figures of a service stay empty.
         const bool group = services.integer(row, u"TTOP") == 1;

@@ -1,8 +1,8 @@
 #include "staff/employee_list_document.h"
 
 #include "core/data_module.h"
-#include "core/directories/organisation_details.h"
 #include "core/reports/a7rep.h"
+#include "core/reports/salon_document.h"
 
 namespace EmployeeListDocument {
 
@@ -10,9 +10,7 @@ QString print(const TDM &dm, DocumentSink *sink)
 {
     const Dataset employees = dm.open(QStringLiteral("dbWork"));
     TA7Rep Rep(sink);
-    Rep.OpenTemplate(QStringLiteral("Сведения об сотрудниках.xlsx"));
-    Rep.PasteBand(QStringLiteral("Title"));
-    Rep.SetValue(QStringLiteral("#mainname#"), OrganisationDetails::read(dm.db()).value(QStringLiteral("NAME")));
+    openSalonDocument(Rep, dm.db(), QStringLiteral("Сведения об сотрудниках.xlsx"));
     for (int row = 0; row < employees.rowCount(); ++row) {
         Rep.PasteBand(QStringLiteral("Line"));
         Rep.SetValue(QStringLiteral("#m1#"), employees.value(row, u"tabnomerint"));

@@ -4,6 +4,7 @@
 #include "core/db/sql_query.h"
 #include "core/money.h"
 #include "core/reports/a7rep.h"
+#include "core/reports/salon_document.h"
 
 #include <QVariant>
 
@@ -66,10 +67,10 @@ private:
     bool m_any = false;
 };
 
+// Opens the statement with its title: the salon and the client's card.
 void fillTitle(TA7Rep &rep, const Database &db, SqlQuery &client)
 {
-    rep.PasteBand(QStringLiteral("Title"));
-    rep.SetValue(QStringLiteral("#mainname#"), SqlQuery::scalar(db, QStringLiteral("select NAME from SMAIN order by KOD limit 1")).toString());
+    openSalonDocument(rep, db, QStringLiteral("Сведения о клиенте.xlsx"));
     rep.SetValue(QStringLiteral("#fio#"), client.value(QStringLiteral("CLIENTFIO")).toString());
     rep.SetValue(QStringLiteral("#numclient#"), client.value(QStringLiteral("CLIENTKOD")).toString());
     rep.SetValue(QStringLiteral("#dr#"), dateText(client.value(QStringLiteral("CLIENTDAY"))));
@@ -200,7 +201,6 @@ QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink)
         return {};
 
     TA7Rep rep(sink);
-    rep.OpenTemplate(QStringLiteral("Сведения о клиенте.xlsx"));
     fillTitle(rep, db, client);
     Money ordered = fillSubscriptions(rep, db, kod);
     ordered += fillServices(rep, db, kod);
