@@ -4,6 +4,7 @@
 // bench_datasets [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh.
 
+#include "app/subsystems.h"
 #include "core/data_module.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
@@ -134,6 +135,7 @@ int main(int argc, char **argv)
 {
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
+    registerSubsystemDatasets();
     benchmark::Initialize(&argc, argv);
     const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "app/subsystems.h"
 #include "core/date_time.h"
 #include "core/errors.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrenix"));
+    registerSubsystemDatasets();
     QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty())
         return usage();

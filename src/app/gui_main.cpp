@@ -1,3 +1,5 @@
+#include "app/subsystems.h"
+#include "app/ui/subsystem_windows.h"
 #include "core/date_time.h"
 #include "core/ui/startup.h"
 
@@ -21,5 +23,6 @@ int main(int argc, char *argv[])
     if (!lock.tryLock(0))
         return 0;
 
-    return Startup::run(app);
+    registerSubsystemDatasets();
+    return Startup::run(app, registerSubsystemWindows);
 }

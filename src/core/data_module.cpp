@@ -1,6 +1,6 @@
 #include "core/data_module.h"
 
-#include "core/datasets/dataset_list.h"
+#include "core/datasets/directory_datasets.h"
 #include "core/errors.h"
 
 DatasetParams::DatasetParams(std::initializer_list<std::pair<QString, QVariant>> values)
@@ -9,10 +9,23 @@ DatasetParams::DatasetParams(std::initializer_list<std::pair<QString, QVariant>>
         set(name, value);
 }
 
-const QList<DatasetDef> &TDM::definitions()
+namespace {
+
+QList<DatasetDef> &registry()
 {
-    static const QList<DatasetDef> all = allDatasets();
+    static QList<DatasetDef> all = directoryDatasets();
     return all;
+}
+
+} // namespace
+
+const QList<DatasetDef> &TDM::definitions() { return registry(); }
+
+void TDM::addDefinitions(const QList<DatasetDef> &definitions)
+{
+    for (const DatasetDef &d : definitions)
+        if (!definition(d.name))
+            registry().append(d);
 }
 
 const DatasetDef *TDM::definition(const QString &name)

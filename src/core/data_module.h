@@ -50,7 +50,12 @@ public:
     // Reads the named dataset; an unknown name or parameter is a DomainError naming it.
     Dataset open(const QString &name, const DatasetParams &params = {}) const;
 
+    // Every dataset known: the data module's own and those the subsystems
+    // added at start.
     static const QList<DatasetDef> &definitions();
+    // A subsystem adds its datasets; a name already known keeps its first
+    // definition, so adding the same list twice changes nothing.
+    static void addDefinitions(const QList<DatasetDef> &definitions);
     static const DatasetDef *definition(const QString &name);   // case-insensitive
 
     // The month-name table: "Январь" for 1 ... "Декабрь" for 12, empty otherwise.

@@ -1,14 +1,15 @@
 #include "core/money.h"
 
+#include "core/errors.h"
+
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
 std::int64_t checked(__int128 value)
 {
     if (value > INT64_MAX || value < INT64_MIN)
-        throw std::overflow_error("Сумма вне допустимого диапазона");
+        throw DomainError(QStringLiteral("Сумма вне допустимого диапазона!"));
     return std::int64_t(value);
 }
 
@@ -55,7 +56,7 @@ Money Money::fromRoubles(std::int64_t roubles)
 Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 9.2e14)
-        throw std::overflow_error("Сумма вне допустимого диапазона");
+        throw DomainError(QStringLiteral("Сумма вне допустимого диапазона!"));
     return Money(std::int64_t(std::nearbyint(value * Scale)));
 }
 

@@ -10,7 +10,8 @@
 
 // An amount of money in ten-thousandths of a rouble, as the database keeps it.
 // Arithmetic is exact; applying a percent rounds half to even at the fourth
-// place, display rounds half to even at the second. Overflow throws.
+// place, display rounds half to even at the second. An amount beyond the
+// range is refused with a DomainError, as any other bad input.
 class Money
 {
 public:

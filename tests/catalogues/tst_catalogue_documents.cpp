@@ -3,9 +3,9 @@
 #include "catalogues/service_list_document.h"
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
-#include "core/directories/goods_catalogue.h"
-#include "core/directories/promotions.h"
-#include "core/directories/service_catalogue.h"
+#include "catalogues/goods_catalogue.h"
+#include "catalogues/promotions.h"
+#include "catalogues/service_catalogue.h"
 #include "core/directories/organisation_details.h"
 #include "core/reports/document_sink.h"
 

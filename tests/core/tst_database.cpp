@@ -1,4 +1,5 @@
 #include "core/data_module.h"
+#include "core/db/change_notice.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -106,6 +107,41 @@ TEST(Transaction, RollsBackAWholeCommandAndNests)
         outer.commit();
     }
     EXPECT_EQ(count(t.db(), "select count(*) from SKARTA"), before + 1);
+}
+
+TEST(ChangeNotice, AnnouncesWhatLandedOnceAndNothingRolledBack)
+{
+    TestDatabase t;
+    QList<QSet<QString>> notices;
+    QObject::connect(&t.db().changes(), &ChangeNotice::tablesChanged,
+                     [&](const QSet<QString> &tables) { notices << tables; });
+
+    {
+        Transaction command(t.db());
+        SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Золотая', 10)");
+        SqlQuery::run(t.db(), "update sparam set CLIENTNOMER = 7");
+        {
+            Transaction inner(t.db());
+            SqlQuery::run(t.db(), "insert into SKASSA (KassaSumma) values (1)");
+            inner.commit();
+        }
+        EXPECT_TRUE(notices.isEmpty());   // nothing is announced before it lands
+        command.commit();
+    }
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], (QSet<QString>{"SKARTA", "SPARAM", "SKASSA"}));
+
+    {
+        Transaction refused(t.db());
+        SqlQuery::run(t.db(), "delete from SKARTA");
+    }
+    SqlQuery::scalar(t.db(), "select count(*) from SKARTA");
+    EXPECT_EQ(notices.size(), 1);
+
+    // A statement outside any transaction lands by itself.
+    SqlQuery::run(t.db(), "delete from SKARTA");
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices[1], QSet<QString>{"SKARTA"});
 }
 
 TEST(Sql, KeysComeFromTheInsertAndAreNeverReused)

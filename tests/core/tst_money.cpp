@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "core/errors.h"
 #include "support/gtest_qt.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,6 @@ TEST(Money, Parse)
 TEST(Money, OverflowThrows)
 {
     const Money big = Money::fromUnits(INT64_MAX - 1);
-    EXPECT_THROW(big + Money::fromUnits(2), std::overflow_error);
-    EXPECT_THROW(big * 2, std::overflow_error);
+    EXPECT_THROW(big + Money::fromUnits(2), DomainError);
+    EXPECT_THROW(big * 2, DomainError);
 }

@@ -1,5 +1,5 @@
 #include "core/data_module.h"
-#include "core/directories/employee_directory.h"
+#include "staff/employee_directory.h"
 #include "core/directories/organisation_details.h"
 #include "core/reports/document_sink.h"
 #include "staff/employee_list_document.h"

@@ -4,7 +4,7 @@
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
-#include "core/demo_data.h"
+#include "demo/demo_data.h"
 #include "core/errors.h"
 
 #include <QDate>

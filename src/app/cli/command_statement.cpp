@@ -3,7 +3,7 @@
 
 #include "core/db/database.h"
 #include "core/errors.h"
-#include "core/reports/client_statement.h"
+#include "clients/client_statement.h"
 #include "core/reports/document_sink.h"
 
 #include <QFileInfo>

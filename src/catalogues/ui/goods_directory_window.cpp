@@ -2,7 +2,7 @@
 
 #include "catalogues/goods_list_document.h"
 #include "core/data_module.h"
-#include "core/directories/goods_catalogue.h"
+#include "catalogues/goods_catalogue.h"
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/directories/service_catalogue.h"
+#include "catalogues/service_catalogue.h"
 #include "core/ui/edit_dialog.h"
 
 class Dataset;

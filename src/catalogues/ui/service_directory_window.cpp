@@ -5,7 +5,7 @@
 #include "catalogues/ui/service_dialog.h"
 #include "core/data_module.h"
 #include "core/date_time.h"
-#include "core/directories/service_catalogue.h"
+#include "catalogues/service_catalogue.h"
 #include "core/directories/program_params.h"
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"

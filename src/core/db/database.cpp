@@ -1,5 +1,6 @@
 #include "core/db/database.h"
 
+#include "core/db/change_notice.h"
 #include "core/db/sqlite_dialect.h"
 #include "core/errors.h"
 
@@ -15,6 +16,7 @@ QAtomicInt connectionCounter;
 Database::Database(const QString &filePath)
     : m_filePath(QFileInfo(filePath).absoluteFilePath())
     , m_name(QStringLiteral("tavrenix-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , m_changes(std::make_unique<ChangeNotice>())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(m_filePath);
@@ -25,6 +27,7 @@ Database::Database(const QString &filePath)
         throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(m_filePath, text));
     }
     SqliteDialect::prepareConnection(db);
+    SqliteDialect::reportWrites(db, m_changes.get());
 }
 
 Database::~Database()

@@ -1,6 +1,7 @@
 #include "core/db/sql_query.h"
 
 #include "core/date_time.h"
+#include "core/db/change_notice.h"
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/money.h"
@@ -33,7 +34,8 @@ QString errorText(sqlite3 *db)
 } // namespace
 
 SqlQuery::SqlQuery(const Database &db, const QString &sql)
-    : m_db(handleOf(db))
+    : m_owner(&db)
+    , m_db(handleOf(db))
 {
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * 2), &m_statement, nullptr) != SQLITE_OK) {
         const QString text = errorText(m_db);
@@ -137,6 +139,9 @@ void SqlQuery::exec()
         sqlite3_reset(m_statement);
     m_hasRow = false;
     m_pendingRow = step();
+    // Outside a transaction a write lands with its statement.
+    if (sqlite3_get_autocommit(m_db))
+        m_owner->changes().landed();
 }
 
 qint64 SqlQuery::insert()

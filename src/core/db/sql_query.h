@@ -55,6 +55,7 @@ private:
     [[noreturn]] void fail() const;
     bool step();
 
+    const Database *m_owner;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     bool m_stepped = false;     // stepped since the last reset: binding must reset first

@@ -1,5 +1,6 @@
 #include "core/db/sqlite_dialect.h"
 
+#include "core/db/change_notice.h"
 #include "core/errors.h"
 #include "core/money.h"
 
@@ -107,7 +108,7 @@ void moneyPercentFunction(sqlite3_context *context, int, sqlite3_value **argv)
     const double percent = sqlite3_value_double(argv[1]);   // an empty percent reads as 0
     try {
         sqlite3_result_int64(context, Money::fromUnits(amount).percent(percent).units());
-    } catch (const std::overflow_error &) {
+    } catch (const DomainError &) {
         sqlite3_result_error(context, "money_percent: overflow", -1);
     }
 }
@@ -119,16 +120,41 @@ void exec(QSqlDatabase &db, const QString &sql)
         throw DbError(QStringLiteral("Ошибка базы данных: %1").arg(query.lastError().text()));
 }
 
-} // namespace
-
-namespace SqliteDialect {
-
-void prepareConnection(QSqlDatabase &db)
+sqlite3 *handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
     if (!sqlite)
         throw DbError(QStringLiteral("Ошибка базы данных: нет соединения SQLite"));
+    return sqlite;
+}
+
+void rowWritten(void *notice, int, const char *, const char *table, sqlite3_int64)
+{
+    static_cast<ChangeNotice *>(notice)->rowWritten(QString::fromUtf8(table));
+}
+
+// A delete of a whole table would skip the row hook (SQLite empties the
+// table at once); answering IGNORE to a delete makes it go row by row.
+int deleteRowByRow(void *, int action, const char *, const char *, const char *, const char *)
+{
+    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+}
+
+} // namespace
+
+namespace SqliteDialect {
+
+void reportWrites(QSqlDatabase &db, ChangeNotice *notice)
+{
+    sqlite3 *sqlite = handleOf(db);
+    sqlite3_update_hook(sqlite, &rowWritten, notice);
+    sqlite3_set_authorizer(sqlite, &deleteRowByRow, nullptr);
+}
+
+void prepareConnection(QSqlDatabase &db)
+{
+    sqlite3 *sqlite = handleOf(db);
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(sqlite, "lower", 1, flags, nullptr, &foldFunction<&QString::toLower>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(sqlite, "upper", 1, flags, nullptr, &foldFunction<&QString::toUpper>, nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ChangeNotice;
 class QSqlDatabase;
 
 // Everything that is SQLite's own lives here, so the domain's SQL stays in
@@ -12,6 +13,10 @@ namespace SqliteDialect {
 // versions that fold letter case in every alphabet: SQLite's own fold only
 // ASCII, and "иванова" must find "Иванова".
 void prepareConnection(QSqlDatabase &db);
+
+// Tells `notice` the table of every row a statement on this connection
+// inserts, updates or deletes.
+void reportWrites(QSqlDatabase &db, ChangeNotice *notice);
 
 // Expression giving percent % of a money amount (ten-thousandths), rounded
 // half to even at the fourth place like Money::percent.

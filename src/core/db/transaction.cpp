@@ -1,5 +1,6 @@
 #include "core/db/transaction.h"
 
+#include "core/db/change_notice.h"
 #include "core/db/database.h"
 #include "core/errors.h"
 
@@ -23,6 +24,7 @@ Transaction::~Transaction()
     --m_db.m_depth;
     try {
         if (m_level == 0) {
+            m_db.changes().discarded();
             exec("ROLLBACK");
         } else {
             exec(qPrintable(QStringLiteral("ROLLBACK TO level%1").arg(m_level)));
@@ -38,6 +40,8 @@ void Transaction::commit()
     exec(m_level == 0 ? "COMMIT" : qPrintable(QStringLiteral("RELEASE level%1").arg(m_level)));
     m_done = true;
     --m_db.m_depth;
+    if (m_level == 0)
+        m_db.changes().landed();
 }
 
 void Transaction::exec(const char *sql)

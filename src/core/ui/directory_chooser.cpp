@@ -30,9 +30,14 @@ TfmViborSpravka::TfmViborSpravka(QWidget *parent)
     updateChoices();
 }
 
-void TfmViborSpravka::setChoosers(Chooser clients, Chooser employees)
+void TfmViborSpravka::setClientChooser(Chooser clients)
 {
     m_chooseClient = std::move(clients);
+    updateChoices();
+}
+
+void TfmViborSpravka::setEmployeeChooser(Chooser employees)
+{
     m_chooseWorker = std::move(employees);
     updateChoices();
 }

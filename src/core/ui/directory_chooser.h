@@ -24,9 +24,10 @@ public:
     qint64 kod_sclient = 0;
     qint64 kod_swork = 0;
 
-    // The client and employee directories; a directory without a chooser
-    // cannot be picked.
-    void setChoosers(Chooser clients, Chooser employees);
+    // The client and employee directories, given by their subsystems at
+    // start; a directory without a chooser cannot be picked.
+    void setClientChooser(Chooser clients);
+    void setEmployeeChooser(Chooser employees);
 
 public Q_SLOTS:
     // "Ок"

@@ -1,8 +1,7 @@
 #include "core/ui/edit_dialog.h"
 
-#include "core/errors.h"
 #include "core/ui/dialog_frame.h"
-#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -39,12 +38,7 @@ bool EditDialog::run(const std::function<void()> &save)
 
 void EditDialog::accept()
 {
-    try {
-        if (m_save)
-            m_save();
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
+    if (m_save && !runCommand(this, m_save))
         return;
-    }
     QDialog::accept();
 }

@@ -5,6 +5,7 @@
 #include "core/login.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -66,18 +67,15 @@ qint64 TfmVhod::userKod() const
 
 void TfmVhod::accept()
 {
-    try {
-        const std::optional<QString> prava = Login::check(m_dm.db(), userKod(), m_password->text());
-        if (!prava) {
-            Prompt::info(this, Login::wrongPasswordMessage());
-            m_password->selectAll();
-            m_password->setFocus();
-            return;
-        }
-        m_rights = Rights::fromString(*prava);
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
+    std::optional<QString> prava;
+    if (!runCommand(this, [&] { prava = Login::check(m_dm.db(), userKod(), m_password->text()); }))
+        return;
+    if (!prava) {
+        Prompt::info(this, Login::wrongPasswordMessage());
+        m_password->selectAll();
+        m_password->setFocus();
         return;
     }
+    m_rights = Rights::fromString(*prava);
     QDialog::accept();
 }

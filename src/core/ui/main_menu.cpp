@@ -1,10 +1,5 @@
 #include "core/ui/main_menu.h"
 
-#include "catalogues/ui/goods_directory_window.h"
-#include "catalogues/ui/service_directory_window.h"
-#include "core/ui/main_window.h"
-#include "staff/ui/employee_directory_window.h"
-
 namespace {
 
 // The commands handled by the main window itself rather than by a tab.
@@ -28,54 +23,50 @@ bool MenuItem::isChild() const { return !opensOwnDialog(command); }
 
 const QList<MenuItem> &mainMenu()
 {
-    // To give a menu item its window, put the window's factory in the row.
     static const QList<MenuItem> items = {
-        {"Файл", "Выход", MenuCommand::Vihod, "", nullptr, {}},
+        {"Файл", "Выход", MenuCommand::Vihod, "", nullptr},
 
         {"Журналы", "Журнал заказов", MenuCommand::ZurnalZakazov, "fmZurnalZakazov",
-         &MainRights::ZurnalZakazovPrava, {}},
+         &MainRights::ZurnalZakazovPrava},
         {"Журналы", "График работы сотрудников", MenuCommand::GrafRabSotr, "fmGrafRabSotr",
-         &MainRights::GrafRabSotrPrava, {}},
+         &MainRights::GrafRabSotrPrava},
         {"Журналы", "Журнал учета движения товаров", MenuCommand::ZurnalMaterial, "fmZurnalMaterial",
-         &MainRights::ZurnalMaterial, {}},
-        {"Журналы", "Касса", MenuCommand::Kassa, "fmKassa", &MainRights::KassaPrava, {}},
+         &MainRights::ZurnalMaterial},
+        {"Журналы", "Касса", MenuCommand::Kassa, "fmKassa", &MainRights::KassaPrava},
         {"Журналы", "Журнал начислений персоналу (ЗП)", MenuCommand::ZurnalNashPerson, "fmZurnalNashPerson",
-         &MainRights::ZurnalNashPersonPrava, {}},
+         &MainRights::ZurnalNashPersonPrava},
         {"Журналы", "Журнал учета КО", MenuCommand::ZurnalUchetKO, "fmZurnalUchetKO",
-         &MainRights::ZurnalUchetKOPrava, {}},
+         &MainRights::ZurnalUchetKOPrava},
 
         {"Отчеты", "Отчет об операциях по кассе", MenuCommand::OtchetOperKassa, "fmOtchetOperKassa",
-         &MainRights::OtchetOperKassaPrava, {}},
+         &MainRights::OtchetOperKassaPrava},
         {"Отчеты", "Отчет о выполненных заказах", MenuCommand::OtchetVipZakaz, "fmOtchetVipZakaz",
-         &MainRights::OtchetVipZakazPrava, {}},
+         &MainRights::OtchetVipZakazPrava},
         {"Отчеты", "Отчет о проданных абонементах", MenuCommand::OtchetProdAbonement, "fmOtchetProdAbonement",
-         &MainRights::OtchetProdAbonementPrava, {}},
+         &MainRights::OtchetProdAbonementPrava},
         {"Отчеты", "Отчет о хитах услуг", MenuCommand::OtchetHitUslug, "fmOtchetHitUslug",
-         &MainRights::OtchetHitUslugPrava, {}},
+         &MainRights::OtchetHitUslugPrava},
         {"Отчеты", "Отчет о хитах материалов", MenuCommand::OtchetHitMaterial, "fmOtchetHitMaterial",
-         &MainRights::OtchetHitMaterialPrava, {}},
+         &MainRights::OtchetHitMaterialPrava},
         {"Отчеты", "Отчет о лучших клиентах", MenuCommand::OtchetLushClient, "fmOtchetLushClient",
-         &MainRights::OtchetLushClientPrava, {}},
+         &MainRights::OtchetLushClientPrava},
 
-        {"Справочники", "Справочник основных сведений", MenuCommand::SpravkaOsnova, "fmSpravkaOsnova", nullptr, {}},
-        {"Справочники", "Справочник сотрудников", MenuCommand::MDIWork, "fmMDIWork", nullptr,
-         {[](TfmMain &main) -> QWidget * { return new TfmMDIWork(*main.fmSpravkaSotr()); }, {}}},
-        {"Справочники", "Справочник услуг", MenuCommand::MDIUslugi, "fmMDIUslugi", nullptr,
-         {[](TfmMain &main) -> QWidget * { return new TfmMDIUslugi(*main.fmSpravkaUslug()); }, {}}},
-        {"Справочники", "Справочник товаров", MenuCommand::MDIMaterial, "fmMDIMaterial", nullptr,
-         {[](TfmMain &main) -> QWidget * { return new TfmMDIMaterial(*main.fmSpravkaMaterial()); }, {}}},
-        {"Справочники", "Справочник дисконтных карт", MenuCommand::MDIDiscountCard, "fmMDIDiscountCard", nullptr, {}},
-        {"Справочники", "Справочник абонементов", MenuCommand::MDIAbonement, "fmMDIAbonement", nullptr, {}},
-        {"Справочники", "Справочник акций", MenuCommand::MDIAction, "fmMDIAction", nullptr, {}},
-        {"Справочники", "Справочник клиентов", MenuCommand::MDIClients, "fmMDIClients", nullptr, {}},
+        {"Справочники", "Справочник основных сведений", MenuCommand::SpravkaOsnova, "fmSpravkaOsnova", nullptr},
+        {"Справочники", "Справочник сотрудников", MenuCommand::MDIWork, "fmMDIWork", nullptr},
+        {"Справочники", "Справочник услуг", MenuCommand::MDIUslugi, "fmMDIUslugi", nullptr},
+        {"Справочники", "Справочник товаров", MenuCommand::MDIMaterial, "fmMDIMaterial", nullptr},
+        {"Справочники", "Справочник дисконтных карт", MenuCommand::MDIDiscountCard, "fmMDIDiscountCard", nullptr},
+        {"Справочники", "Справочник абонементов", MenuCommand::MDIAbonement, "fmMDIAbonement", nullptr},
+        {"Справочники", "Справочник акций", MenuCommand::MDIAction, "fmMDIAction", nullptr},
+        {"Справочники", "Справочник клиентов", MenuCommand::MDIClients, "fmMDIClients", nullptr},
         {"Справочники", "Справочник прихода/расхода операций по кассе", MenuCommand::MDIArticle, "fmMDIArticle",
-         nullptr, {}},
-        {"Справочники", "Производственный календарь", MenuCommand::MDICalendar, "fmMDICalendar", nullptr, {}},
-        {"Справочники", "Справочник пользователей", MenuCommand::SpravkaUser, "fmSpravkaUser", nullptr, {}},
+         nullptr},
+        {"Справочники", "Производственный календарь", MenuCommand::MDICalendar, "fmMDICalendar", nullptr},
+        {"Справочники", "Справочник пользователей", MenuCommand::SpravkaUser, "fmSpravkaUser", nullptr},
 
-        {"Сервис", "Настройка параметров", MenuCommand::Nastr, "fmNastr", nullptr, {}},
+        {"Сервис", "Настройка параметров", MenuCommand::Nastr, "fmNastr", nullptr},
 
-        {"?", "О программе", MenuCommand::About, "fmAbout", nullptr, {}},
+        {"?", "О программе", MenuCommand::About, "fmAbout", nullptr},
     };
     return items;
 }

@@ -50,15 +50,15 @@ struct ChildWindowFactory {
 };
 
 // One item of the menu bar. A journal, report or directory opens as a tab
-// through its factory; a window not built yet has no factory and its item
-// stays disabled. The other items are the main window's own dialogs.
+// through the factory its subsystem registers with the main window; until
+// then its item stays disabled. The other items are the main window's own
+// dialogs.
 struct MenuItem {
     const char *menu;
     const char *caption;          // also the hint
     MenuCommand command;
     const char *instance;         // the window it opens
     bool MainRights::*right;      // the journal or report right; nullptr when none gates opening
-    ChildWindowFactory factory;
     bool isChild() const;
 };
 

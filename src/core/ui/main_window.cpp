@@ -1,19 +1,15 @@
 #include "core/ui/main_window.h"
 
-#include "catalogues/ui/goods_directory_window.h"
-#include "catalogues/ui/service_directory_window.h"
 #include "core/data_module.h"
-#include "core/errors.h"
 #include "core/ui/about_dialog.h"
 #include "core/ui/directory_chooser.h"
 #include "core/ui/organisation_dialog.h"
 #include "core/ui/progress_window.h"
-#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 #include "core/ui/require_right.h"
 #include "core/ui/settings_dialog.h"
 #include "core/ui/user_directory_window.h"
 #include "core/ui/year_dialog.h"
-#include "staff/ui/employee_directory_window.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -33,9 +29,6 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     , m_fmNastr(new TfmNastr(dm.db(), this))
     , m_fmSpravkaOsnova(new TfmSpravkaOsnova(dm.db(), this))
     , m_fmSpravkaUser(new TfmSpravkaUser(dm, this))
-    , m_fmSpravkaSotr(new TfmSpravkaSotr(dm, this))
-    , m_fmSpravkaUslug(new TfmSpravkaUslug(dm, this))
-    , m_fmSpravkaMaterial(new TfmSpravkaMaterial(dm, this))
     , m_fmViborSpravka(new TfmViborSpravka(this))
     , m_fmYear(new TfmYear(this))
     , m_fmProgressBar(new TfmProgressBar(this))
@@ -45,13 +38,6 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     setWindowTitle(QStringLiteral("Tavrenix"));
     m_fmSpravkaOsnova->Prava = rights.fmSpravkaOsnova.Prava;
     m_fmSpravkaUser->prava = rights.fmSpravkaUser;
-    m_fmSpravkaSotr->prava = rights.fmSpravkaSotr;
-    m_fmSpravkaUslug->prava = rights.fmSpravkaUslug;
-    m_fmSpravkaMaterial->prava = rights.fmSpravkaMaterial;
-    for (QWidget *directory : {static_cast<QWidget *>(m_fmSpravkaSotr), static_cast<QWidget *>(m_fmSpravkaUslug),
-                               static_cast<QWidget *>(m_fmSpravkaMaterial)})
-        directory->hide();
-    m_fmViborSpravka->setChoosers({}, [this](QWidget *) { return m_fmSpravkaSotr->chooseEmployee(); });
 
     // Hints are read by people at a counter: a size larger than the menus'.
     QFont hintFont = QToolTip::font();
@@ -85,8 +71,6 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TfmMain::updateCloseTab);
     updateCloseTab();
 
-    for (const MenuItem &item : mainMenu())
-        m_factories.insert(item.command, item.factory);
     buildMenu();
     statusBar();
     resize(1200, 720);
@@ -108,12 +92,20 @@ void TfmMain::buildMenu()
         action->setObjectName(QStringLiteral("act") + QString::fromLatin1(item.instance).mid(2));
         action->setToolTip(caption);
         action->setStatusTip(caption);
-        action->setEnabled(!item.isChild() || bool(item.factory.create));
+        // A journal, report or directory is enabled once its window is registered.
+        action->setEnabled(!item.isChild());
         const MenuCommand command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { run(command); });
         m_actions.insert(command, action);
     }
     m_actions.value(MenuCommand::Vihod)->setObjectName("actVihod");
+}
+
+void TfmMain::addLongLived(QWidget *window)
+{
+    window->setParent(this, window->windowFlags());
+    window->hide();
+    m_longLived.append(window);
 }
 
 void TfmMain::setWindowFactory(MenuCommand command, ChildWindowFactory factory)
@@ -155,7 +147,7 @@ void TfmMain::openChild(const MenuItem &item)
     if (!factory.create)
         return;
     QPointer<QMdiSubWindow> &open = m_open[item.command];
-    try {
+    runCommand(this, [&] {
         if (!open) {
             QWidget *window = factory.create(*this);
             window->setAttribute(Qt::WA_DeleteOnClose);
@@ -167,9 +159,7 @@ void TfmMain::openChild(const MenuItem &item)
         m_mdi->setActiveSubWindow(open);
         if (factory.opened)
             factory.opened(open->widget());
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-    }
+    });
     updateCloseTab();
 }
 
@@ -183,12 +173,8 @@ void TfmMain::openSettings()
 {
     if (!requireRight(m_rights.fmNastr.Prava, this))
         return;
-    try {
-        m_fmNastr->load();
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
+    if (!runCommand(this, [this] { m_fmNastr->load(); }))
         return;
-    }
     if (m_fmNastr->exec() != QDialog::Accepted)
         return;
     // The planner takes the new hours and slot at once.
@@ -199,24 +185,14 @@ void TfmMain::openSettings()
 
 void TfmMain::openOrganisationDetails()
 {
-    try {
-        m_fmSpravkaOsnova->load();
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-        return;
-    }
-    m_fmSpravkaOsnova->exec();
+    if (runCommand(this, [this] { m_fmSpravkaOsnova->load(); }))
+        m_fmSpravkaOsnova->exec();
 }
 
 void TfmMain::openUsers()
 {
-    try {
-        m_fmSpravkaUser->reload();
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-        return;
-    }
-    m_fmSpravkaUser->exec();
+    if (runCommand(this, [this] { m_fmSpravkaUser->reload(); }))
+        m_fmSpravkaUser->exec();
 }
 
 void TfmMain::closeCurrentTab()

@@ -13,11 +13,8 @@ class TDM;
 class TfmAbout;
 class TfmNastr;
 class TfmProgressBar;
-class TfmSpravkaMaterial;
 class TfmSpravkaOsnova;
-class TfmSpravkaSotr;
 class TfmSpravkaUser;
-class TfmSpravkaUslug;
 class TfmViborSpravka;
 class TfmYear;
 
@@ -53,11 +50,20 @@ public:
     TfmNastr *fmNastr() const { return m_fmNastr; }
     TfmSpravkaOsnova *fmSpravkaOsnova() const { return m_fmSpravkaOsnova; }
     TfmSpravkaUser *fmSpravkaUser() const { return m_fmSpravkaUser; }
-    // The long-lived directories: choosers for other windows, and the
-    // source of caption and rights for their tabs.
-    TfmSpravkaSotr *fmSpravkaSotr() const { return m_fmSpravkaSotr; }
-    TfmSpravkaUslug *fmSpravkaUslug() const { return m_fmSpravkaUslug; }
-    TfmSpravkaMaterial *fmSpravkaMaterial() const { return m_fmSpravkaMaterial; }
+
+    // The long-lived windows of the subsystems (their directories: choosers
+    // for other windows, and the source of caption and rights for their
+    // tabs). A subsystem adds them at start; the main window owns them and
+    // keeps them hidden until asked.
+    void addLongLived(QWidget *window);
+    template <class Window>
+    Window *longLived() const
+    {
+        for (QWidget *window : m_longLived)
+            if (auto *found = qobject_cast<Window *>(window))
+                return found;
+        return nullptr;
+    }
 
 public Q_SLOTS:
     // Closes the window of the current tab.
@@ -81,9 +87,7 @@ private:
     TfmNastr *m_fmNastr;
     TfmSpravkaOsnova *m_fmSpravkaOsnova;
     TfmSpravkaUser *m_fmSpravkaUser;
-    TfmSpravkaSotr *m_fmSpravkaSotr;
-    TfmSpravkaUslug *m_fmSpravkaUslug;
-    TfmSpravkaMaterial *m_fmSpravkaMaterial;
+    QList<QWidget *> m_longLived;
     TfmViborSpravka *m_fmViborSpravka;
     TfmYear *m_fmYear;
     TfmProgressBar *m_fmProgressBar;

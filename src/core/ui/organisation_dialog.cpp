@@ -2,9 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/db/schema.h"
-#include "core/errors.h"
 #include "core/ui/dialog_frame.h"
-#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 #include "core/ui/require_right.h"
 
 #include <QDialogButtonBox>
@@ -93,11 +92,6 @@ void TfmSpravkaOsnova::accept()
 {
     if (!requireRight(Prava, this))
         return;
-    try {
-        OrganisationDetails::save(m_db, values());
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-        return;
-    }
-    QDialog::accept();
+    if (runCommand(this, [this] { OrganisationDetails::save(m_db, values()); }))
+        QDialog::accept();
 }

@@ -1,9 +1,8 @@
 #include "core/ui/settings_dialog.h"
 
 #include "core/db/database.h"
-#include "core/errors.h"
 #include "core/ui/dialog_frame.h"
-#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -129,11 +128,6 @@ ProgramParams TfmNastr::params() const
 
 void TfmNastr::accept()
 {
-    try {
-        ProgramParamsStore::write(m_db, params());
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-        return;
-    }
-    QDialog::accept();
+    if (runCommand(this, [this] { ProgramParamsStore::write(m_db, params()); }))
+        QDialog::accept();
 }

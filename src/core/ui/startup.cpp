@@ -14,6 +14,7 @@
 #include "core/ui/login_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 #include "core/ui/report_progress_window.h"
 #include "core/update_check.h"
 
@@ -39,12 +40,8 @@ QString firstRun()
         for (;;) {
             if (dialog.exec() != QDialog::Accepted)
                 return {};
-            try {
-                DatabaseSetup::create(databasePath, dialog.adminName(), dialog.password());
+            if (runCommand(&dialog, [&] { DatabaseSetup::create(databasePath, dialog.adminName(), dialog.password()); }))
                 break;
-            } catch (const DomainError &e) {
-                Prompt::error(&dialog, e.message());
-            }
         }
     }
     AppSettings::write(AppSettings::userFilePath(), folder);
@@ -53,7 +50,7 @@ QString firstRun()
 
 } // namespace
 
-int run(QApplication &app)
+int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows)
 {
     QString settingsPath = AppSettings::locate();
     if (settingsPath.isEmpty()) {
@@ -69,13 +66,11 @@ int run(QApplication &app)
     }
 
     std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(settings.databasePath());
-        Schema::migrate(*db);
-    } catch (const DomainError &e) {
-        Prompt::error(nullptr, e.message());
+    if (!runCommand(nullptr, [&] {
+            db = std::make_unique<Database>(settings.databasePath());
+            Schema::migrate(*db);
+        }))
         return 1;
-    }
     TDM dm(*db);
 
     // Printed documents open in the desktop's office suite, and a long build
@@ -91,6 +86,7 @@ int run(QApplication &app)
     if (fmVhod.exec() != QDialog::Accepted)
         return 0;
     TfmMain fmMain(dm, fmVhod.rights());
+    registerWindows(fmMain);
     fmMain.showMaximized();
     // The day starts in the appointment book, when the program has one.
     if (fmMain.action(MenuCommand::ZurnalZakazov)->isEnabled())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/directories/employee_directory.h"
+#include "staff/employee_directory.h"
 #include "core/ui/edit_dialog.h"
 
 class DateBox;

@@ -2,7 +2,7 @@
 
 #include "core/data_module.h"
 #include "core/db/dataset_model.h"
-#include "core/directories/employee_directory.h"
+#include "staff/employee_directory.h"
 #include "core/directories/program_params.h"
 #include "core/ui/prompt.h"
 #include "staff/employee_list_document.h"

@@ -3,7 +3,7 @@
 #include "catalogues/ui/goods_directory_window.h"
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
-#include "core/directories/goods_catalogue.h"
+#include "catalogues/goods_catalogue.h"
 #include "core/reports/document_sink.h"
 #include "core/rights.h"
 #include "core/ui/directory_tree_model.h"

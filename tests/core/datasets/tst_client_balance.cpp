@@ -1,5 +1,5 @@
 #include "core/data_module.h"
-#include "core/datasets/clients_datasets.h"
+#include "clients/clients_datasets.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
 #include "support/salon_rows.h"

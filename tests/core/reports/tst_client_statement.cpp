@@ -1,4 +1,4 @@
-#include "core/reports/client_statement.h"
+#include "clients/client_statement.h"
 
 #include "core/db/sql_query.h"
 #include "core/reports/document_sink.h"

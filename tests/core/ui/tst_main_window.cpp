@@ -90,8 +90,8 @@ private Q_SLOTS:
             QAction *action = main.action(item.command);
             QCOMPARE(action->text(), QString::fromUtf8(item.caption));
             QCOMPARE(action->toolTip(), action->text());
-            // Nothing opens an empty window: until a window is built its item is off.
-            QCOMPARE(action->isEnabled(), !item.isChild() || bool(item.factory.create));
+            // Nothing opens an empty window: until a window is registered its item is off.
+            QCOMPARE(action->isEnabled(), !item.isChild());
         }
         standIns(main);
         QVERIFY(main.action(MenuCommand::Kassa)->isEnabled());

@@ -149,7 +149,9 @@ private Q_SLOTS:
 
         std::optional<qint64> nextClient = 12;
         std::optional<qint64> nextWorker = 5;
-        dialog.setChoosers([&](QWidget *) { return nextClient; }, [&](QWidget *) { return nextWorker; });
+        dialog.setEmployeeChooser([&](QWidget *) { return nextWorker; });
+        QVERIFY(dialog.findChild<QRadioButton *>("employees")->isChecked());
+        dialog.setClientChooser([&](QWidget *) { return nextClient; });
         QVERIFY(dialog.findChild<QRadioButton *>("clients")->isChecked());
         dialog.accept();
         QCOMPARE(dialog.kod_sclient, 12);

@@ -1,6 +1,6 @@
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
-#include "core/directories/employee_directory.h"
+#include "staff/employee_directory.h"
 #include "core/directories/program_params.h"
 #include "core/reports/document_sink.h"
 #include "core/rights.h"
@@ -8,6 +8,7 @@
 #include "core/ui/directory_chooser.h"
 #include "core/ui/main_window.h"
 #include "staff/ui/employee_card_dialog.h"
+#include "staff/ui/staff_windows.h"
 #include "staff/ui/employee_directory_window.h"
 
 #include "support/directory_rights_rows.h"
@@ -226,6 +227,7 @@ private Q_SLOTS:
     void chooserNamesAnEmployeeForTheDirectoryChooser()
     {
         TfmMain main(*m_dm, Rights::fromString(QString(RightsString::length, '1')));
+        Staff::registerWindows(main);
         TfmViborSpravka &chooser = *main.fmViborSpravka();
         onNextDialog([](QWidget *vibor) {
             QVERIFY(vibor->findChild<QRadioButton *>("employees")->isChecked());

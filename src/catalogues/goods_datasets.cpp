@@ -1,0 +1,94 @@
+#include "catalogues/goods_datasets.h"
+
+#include "core/datasets/dataset_query.h"
+#include "core/money.h"
+
+namespace {
+
+QString countText(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("0") : QString::number(value.toLongLong());
+}
+
+QString moneyText(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("0") : value.value<Money>().toDisplayString();
+}
+
+} // namespace
+
+Dataset dbMaterial(const Database &db)
+{
+    // A delivery (a receipt) holds stock while its quantity exceeds what was
+    // written off against it; a delivery fully written off is not listed and
+    // does not count towards its good either. The write-offs are summed once,
+    // grouped by the delivery they name (only write-offs name one), straight
+    // from the (kod_umaterial, materialcount) index.
+    Dataset rows = readDataset(
+        db,
+        "with spent as ("
+        "  select kod_umaterial, sum(materialcount) as cnt from UMATERIAL where kod_umaterial > 0 group by kod_umaterial"
+        "), stocked as ("
+        "  select r.*, s.cnt as spent from UMATERIAL r left join spent s on s.kod_umaterial = r.kod"
+        "  where r.spisanie = 0 and r.materialcount - coalesce(s.cnt, 0) > 0"
+        ")"
+        " select * from ("
+        "  select b.KOD as kod, b.KOD_TOP as kod_top, b.TTOP as ttop, b.MATERIALNAME as materialname, g.cnt as cnt,"
+        "   '' as artl, '' as matkod, '' as shtr, 0 as matprice, 0 as mprice, g.spent as cntspisanie, ' ' as mname,"
+        "   0 as kod_umaterial"
+        "  from SMATERIAL b"
+        "  left join (select kod_smaterial, sum(materialcount) as cnt, sum(spent) as spent from stocked"
+        "   group by kod_smaterial) g on g.kod_smaterial = b.KOD"
+        "  where b.MATERIALDELETE = 0"
+        "  union all"
+        "  select -2, d.kod_smaterial, 2,"
+        "   'номер накладной:' || case when d.num < 0 then d.num else ' ' || coalesce(d.num, '') end,"
+        "   d.materialcount, d.MATERIALARTIC, d.materialkod, d.MATERIALSHTR, d.materialprice, d.price, d.spent,"
+        "   m.MATERIALNAME, d.kod"
+        "  from stocked d left join SMATERIAL m on m.KOD = d.kod_smaterial"
+        " ) order by ttop = 2, kod, kod_umaterial",
+        {},
+        {{"kod", ColumnKind::Integer}, {"kod_top", ColumnKind::Integer}, {"ttop", ColumnKind::Integer},
+         {"materialname", ColumnKind::Text}, {"cnt", ColumnKind::Integer}, {"artl", ColumnKind::Text},
+         {"matkod", ColumnKind::Text}, {"shtr", ColumnKind::Text}, {"matprice", ColumnKind::Money},
+         {"mprice", ColumnKind::Money}, {"cntspisanie", ColumnKind::Integer}, {"mname", ColumnKind::Text},
+         {"kod_umaterial", ColumnKind::Link}});
+
+    const int left = rows.addColumn("ostatok", ColumnKind::Integer);
+    const int received = rows.addColumn("prihodstr", ColumnKind::Text);
+    const int spent = rows.addColumn("rashodstr", ColumnKind::Text);
+    const int leftText = rows.addColumn("ostatokstr", ColumnKind::Text);
+    const int buyText = rows.addColumn("matpricestr", ColumnKind::Text);
+    const int sellText = rows.addColumn("mpricestr", ColumnKind::Text);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const qint64 ttop = rows.integer(r, u"ttop");
+        if (ttop == 1)
+            continue;   // groups show no quantities
+        QVariantList &row = rows.rows[r];
+        const qint64 remaining = rows.integer(r, u"cnt") - rows.integer(r, u"cntspisanie");
+        row[left] = remaining;
+        row[received] = countText(rows.value(r, u"cnt"));
+        row[spent] = countText(rows.value(r, u"cntspisanie"));
+        row[leftText] = QString::number(remaining);
+        if (ttop == 2) {
+            row[buyText] = moneyText(rows.value(r, u"matprice"));
+            row[sellText] = moneyText(rows.value(r, u"mprice"));
+        }
+    }
+    return rows;
+}
+
+Dataset dbLookupGroupMaterial(const Database &db)
+{
+    return readDataset(db, "select KOD as kod, KOD_TOP as kod_top, MATERIALNAME as materialname from SMATERIAL"
+                           " where MATERIALDELETE = 0 and TTOP = 1 order by KOD_TOP, KOD",
+                       {"SMATERIAL"});
+}
+
+QList<DatasetDef> goodsDatasets()
+{
+    return {
+        {"dbMaterial", {}, withoutParams(dbMaterial)},
+        {"dbLookupGroupMaterial", {}, withoutParams(dbLookupGroupMaterial)},
+    };
+}

@@ -1,0 +1,216 @@
+#include "clients/client_statement.h"
+
+#include "core/date_time.h"
+#include "core/db/sql_query.h"
+#include "core/money.h"
+#include "core/reports/a7rep.h"
+#include "core/reports/salon_document.h"
+
+#include <QVariant>
+
+#include <utility>
+
+namespace {
+
+Money money(const SqlQuery &q, const char *column)
+{
+    return Money::fromUnits(q.value(QLatin1String(column)).toLongLong());
+}
+
+QString dateText(const QVariant &stored)
+{
+    const QDate date = DateTime::dateFrom(stored);
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QVariant dateValue(const QVariant &stored)
+{
+    const QDate date = DateTime::dateFrom(stored);
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+// One section of the statement: its title band goes in before the first
+// line and its foot band with the section's total after the last, so a
+// client with nothing of a kind gets no empty section.
+class Section
+{
+public:
+    Section(TA7Rep &rep, QString title, QString line, QString foot, QString totalMarker)
+        : m_rep(rep), m_title(std::move(title)), m_line(std::move(line)), m_foot(std::move(foot)),
+          m_totalMarker(std::move(totalMarker))
+    {
+    }
+
+    // Pastes the band of a line worth `value`; its other values follow.
+    void addLine(Money value)
+    {
+        if (!m_any)
+            m_rep.PasteBand(m_title);
+        m_any = true;
+        m_rep.PasteBand(m_line);
+        m_total += value;
+    }
+
+    Money close()
+    {
+        if (m_any) {
+            m_rep.PasteBand(m_foot);
+            m_rep.SetValue(m_totalMarker, QVariant::fromValue(m_total));
+        }
+        return m_total;
+    }
+
+private:
+    TA7Rep &m_rep;
+    QString m_title, m_line, m_foot, m_totalMarker;
+    Money m_total;
+    bool m_any = false;
+};
+
+// Opens the statement with its title: the salon and the client's card.
+void fillTitle(TA7Rep &rep, const Database &db, SqlQuery &client)
+{
+    openSalonDocument(rep, db, QStringLiteral("Сведения о клиенте.xlsx"));
+    rep.SetValue(QStringLiteral("#fio#"), client.value(QStringLiteral("CLIENTFIO")).toString());
+    rep.SetValue(QStringLiteral("#numclient#"), client.value(QStringLiteral("CLIENTKOD")).toString());
+    rep.SetValue(QStringLiteral("#dr#"), dateText(client.value(QStringLiteral("CLIENTDAY"))));
+    rep.SetValue(QStringLiteral("#tel#"), client.value(QStringLiteral("CLIENTTEL")).toString());
+    rep.SetValue(QStringLiteral("#adress#"), client.value(QStringLiteral("CLIENTADRES")).toString());
+    rep.SetValue(QStringLiteral("#prim#"), client.value(QStringLiteral("CLIENTPRIM")).toString());
+    const QString cardName = client.value(QStringLiteral("CLIENTKARTANAME")).toString();
+    const QString card = client.value(QStringLiteral("CLIENTKARTA")).toString();
+    // A client without a card gets an empty line, not " (№  от )".
+    const QString discount = cardName.isEmpty() && card.isEmpty()
+                                 ? QString()
+                                 : cardName + QStringLiteral(" (№ ") + card + QStringLiteral(" от ")
+                                       + dateText(client.value(QStringLiteral("CLIENTKARTADATA"))) + QLatin1Char(')');
+    rep.SetValue(QStringLiteral("#discount#"), discount);
+}
+
+// The subscriptions sold to the client: each is worth its count times the
+// price of its services less its discount.
+Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
+{
+    SqlQuery q(db, QStringLiteral(
+                       "select a.abonementname, a.abonementcount, a.abonementdatestart, a.abonementdateend, "
+                       "a.abonementdiscount, coalesce(s.pricesum, 0) as pricesum "
+                       "from ABONEMENTCLIENT a "
+                       "left join (select kod_abonementclient, sum(price) as pricesum from ABONEMENTCLIENTSERVICE "
+                       "group by kod_abonementclient) s on s.kod_abonementclient = a.kod "
+                       "where a.kod_sclient = :client order by a.abonementdata, a.kod"));
+    q.bind(QStringLiteral(":client"), client);
+    q.exec();
+    Section section(rep, QStringLiteral("Abonent"), QStringLiteral("AbonentLine"), QStringLiteral("AbonentFoot"),
+                    QStringLiteral("#abonementsumma#"));
+    while (q.next()) {
+        const double discount = money(q, "abonementdiscount").toDouble();
+        // The discount is taken once off the whole subscription, as the balance and the sale take it.
+        const Money price = (money(q, "pricesum") * q.value(QStringLiteral("abonementcount")).toLongLong()).lessPercent(discount);
+        section.addLine(price);
+        rep.SetValue(QStringLiteral("#abonementname#"), q.value(QStringLiteral("abonementname")).toString());
+        rep.SetValue(QStringLiteral("#abonementcount#"), q.value(QStringLiteral("abonementcount")).toLongLong());
+        rep.SetValue(QStringLiteral("#abonementprice#"), QVariant::fromValue(price));
+        rep.SetValue(QStringLiteral("#abonementstart#"), dateValue(q.value(QStringLiteral("abonementdatestart"))));
+        rep.SetValue(QStringLiteral("#abonementend#"), dateValue(q.value(QStringLiteral("abonementdateend"))));
+    }
+    return section.close();
+}
+
+// The services of the client's orders that are marked done, at their price
+// less the discount and the promotion.
+Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
+{
+    SqlQuery q(db, QStringLiteral(
+                       "select b.zakaznomer, b.dt, b.zakaztype, b.zakaztimebegin, a.zakazname, a.price, a.skidka, a.zaction "
+                       "from ZSERVICE a inner join ZPLAN b on b.kod = a.kod_zplan "
+                       "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
+    q.bind(QStringLiteral(":client"), client);
+    q.exec();
+    Section section(rep, QStringLiteral("ZakazTitle"), QStringLiteral("ZakazLine"), QStringLiteral("ZakazFoot"),
+                    QStringLiteral("#uslugisumma#"));
+    while (q.next()) {
+        const Money price =
+            money(q, "price").lessPercent(q.value(QStringLiteral("skidka")).toDouble() + q.value(QStringLiteral("zaction")).toDouble());
+        section.addLine(price);
+        rep.SetValue(QStringLiteral("#usluginum#"), q.value(QStringLiteral("zakaznomer")).toLongLong());
+        rep.SetValue(QStringLiteral("#uslugidt#"), dateValue(q.value(QStringLiteral("dt"))));
+        rep.SetValue(QStringLiteral("#usluginame#"), q.value(QStringLiteral("zakazname")).toString());
+        // Only a completed order shows when it was done.
+        const QDateTime start = DateTime::momentFrom(q.value(QStringLiteral("zakaztimebegin")));
+        rep.SetValue(QStringLiteral("#uslugidtend#"), q.value(QStringLiteral("zakaztype")).toInt() == 2 && start.isValid()
+                                                          ? start.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
+                                                          : QStringLiteral(" "));
+        rep.SetValue(QStringLiteral("#uslugiprice#"), QVariant::fromValue(price));
+    }
+    return section.close();
+}
+
+// The goods of the client's orders marked done: price times count less the discount.
+Money fillGoods(TA7Rep &rep, const Database &db, qint64 client)
+{
+    SqlQuery q(db, QStringLiteral(
+                       "select a.materialname, a.materialcount, a.price, a.skidka "
+                       "from ZMATERIAL a inner join ZPLAN b on b.kod = a.kod_zplan "
+                       "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
+    q.bind(QStringLiteral(":client"), client);
+    q.exec();
+    Section section(rep, QStringLiteral("MaterialTitle"), QStringLiteral("MaterialLine"), QStringLiteral("MaterialFoot"),
+                    QStringLiteral("#materialsumma#"));
+    while (q.next()) {
+        const Money price = (money(q, "price") * q.value(QStringLiteral("materialcount")).toLongLong())
+                                .lessPercent(q.value(QStringLiteral("skidka")).toDouble());
+        section.addLine(price);
+        rep.SetValue(QStringLiteral("#materialname#"), q.value(QStringLiteral("materialname")).toString());
+        rep.SetValue(QStringLiteral("#materialcount#"), q.value(QStringLiteral("materialcount")).toLongLong());
+        rep.SetValue(QStringLiteral("#materialprice#"), QVariant::fromValue(price));
+    }
+    return section.close();
+}
+
+// Every cash row of the client, with its article when it has one.
+Money fillPayments(TA7Rep &rep, const Database &db, qint64 client)
+{
+    SqlQuery q(db, QStringLiteral(
+                       "select a.KassaData, a.KassaSumma, a.KassaPrim, b.ArticleName "
+                       "from SKASSA a left outer join SARTICLE b on b.Kod = a.kod_sarticle "
+                       "where a.kod_sclient = :client order by a.KassaData, a.Kod"));
+    q.bind(QStringLiteral(":client"), client);
+    q.exec();
+    Section section(rep, QStringLiteral("KassaTitle"), QStringLiteral("KassaLine"), QStringLiteral("KassaFoot"),
+                    QStringLiteral("#kassasumma#"));
+    while (q.next()) {
+        const Money sum = money(q, "KassaSumma");
+        section.addLine(sum);
+        const QDateTime moment = DateTime::momentFrom(q.value(QStringLiteral("KassaData")));
+        rep.SetValue(QStringLiteral("#kassadt#"), moment.isValid() ? moment.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+        rep.SetValue(QStringLiteral("#kassaname#"), q.value(QStringLiteral("ArticleName")).toString());
+        rep.SetValue(QStringLiteral("#kassaprice#"), QVariant::fromValue(sum));
+        rep.SetValue(QStringLiteral("#kassaprim#"), q.value(QStringLiteral("KassaPrim")).toString());
+    }
+    return section.close();
+}
+
+} // namespace
+
+QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink)
+{
+    SqlQuery client(db, QStringLiteral("select * from SCLIENT where kod = :kod"));
+    client.bind(QStringLiteral(":kod"), kod);
+    client.exec();
+    if (!client.next())
+        return {};
+
+    TA7Rep rep(sink);
+    fillTitle(rep, db, client);
+    Money ordered = fillSubscriptions(rep, db, kod);
+    ordered += fillServices(rep, db, kod);
+    ordered += fillGoods(rep, db, kod);
+    const Money paid = fillPayments(rep, db, kod);
+
+    rep.PasteBand(QStringLiteral("ItogoTitle"));
+    rep.PasteBand(QStringLiteral("ItogoLine"));
+    rep.SetValue(QStringLiteral("#itogozakazano#"), QVariant::fromValue(ordered));
+    rep.SetValue(QStringLiteral("#itogooplacheno#"), QVariant::fromValue(paid));
+    rep.SetValue(QStringLiteral("#itogobalance#"), QVariant::fromValue(paid - ordered));
+    return rep.Show(client.value(QStringLiteral("CLIENTFIO")).toString());
+}

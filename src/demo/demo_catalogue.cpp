@@ -1,0 +1,267 @@
+#include "demo/demo_generator.h"
+
+#include "core/date_time.h"
+#include "core/db/database.h"
+#include "staff/employee_directory.h"
+#include "catalogues/goods_catalogue.h"
+#include "catalogues/service_catalogue.h"
+
+#include <cmath>
+
+namespace DemoData {
+
+namespace {
+
+const char *const FirstNames[] = {"Анна", "Мария", "Елена", "Ольга", "Наталья", "Ирина", "Светлана", "Татьяна",
+                                  "Екатерина", "Юлия", "Дарья", "Алина", "Виктория", "Ксения", "Полина", "Марина"};
+const char *const LastNames[] = {"Иванова", "Смирнова", "Кузнецова", "Попова", "Васильева", "Петрова", "Соколова",
+                                 "Михайлова", "Новикова", "Фёдорова", "Морозова", "Волкова", "Алексеева", "Лебедева",
+                                 "Семёнова", "Егорова", "Павлова", "Козлова", "Степанова", "Николаева", "Орлова",
+                                 "Андреева", "Макарова", "Никитина", "Захарова"};
+const char *const Patronymics[] = {"Александровна", "Сергеевна", "Викторовна", "Андреевна", "Игоревна",
+                                   "Николаевна", "Владимировна", "Павловна", "Олеговна", "Дмитриевна"};
+
+QString personName(std::mt19937 &random)
+{
+    auto any = [&](const auto &list) {
+        return QString::fromUtf8(list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random)]);
+    };
+    return any(LastNames) + " " + any(FirstNames) + " " + any(Patronymics);
+}
+
+QString telephone(std::mt19937 &random)
+{
+    auto digits = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    return QStringLiteral("+7 (9%1) %2-%3-%4").arg(digits(10, 99)).arg(digits(100, 999)).arg(digits(10, 99)).arg(digits(10, 99));
+}
+
+} // namespace
+
+Generator::Generator(Database &db, const Size &size)
+    : m_db(db)
+    , m_size(size)
+    , m_random(size.seed)
+    , m_today(size.today.isValid() ? size.today : QDate::currentDate())
+{
+}
+
+const Client &Generator::anyClient()
+{
+    const double u = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
+    const auto index = std::min(m_clients.size() - 1, size_t(double(m_clients.size()) * u * u));
+    return m_clients[index];
+}
+
+qint64 Generator::param(const char *column)
+{
+    return SqlQuery::scalar(m_db, QStringLiteral("select %1 from SPARAM").arg(QLatin1String(column))).toLongLong();
+}
+
+void Generator::setParam(const char *column, qint64 value)
+{
+    SqlQuery::run(m_db, QStringLiteral("update SPARAM set %1=:v").arg(QLatin1String(column)), {{"v", value}});
+}
+
+qint64 Generator::article(const char *name)
+{
+    return SqlQuery::scalar(m_db, "select Kod from SARTICLE where ArticleName=:name", {{"name", QString::fromUtf8(name)}})
+        .toLongLong();
+}
+
+void Generator::organisation()
+{
+    if (SqlQuery::scalar(m_db, "select count(*) from SMAIN").toLongLong() > 0)
+        return;
+    SqlQuery::run(m_db,
+        "insert into SMAIN (KOD, NAME, FULLNAME, INN, ADRESS, ADRESF, TEL, EMAIL, OKPO, BANK, CHET, KORCHET, BIK,"
+        " DIRECTOR, BYX) values (1, :name, :full, '7701234567/770101001', :adr, :adr, '+7 (495) 123-45-67',"
+        " 'info@salon-lilia.ru', '12345678', :bank, '40702810900000012345', '30101810400000000225',"
+        " '044525225', :dir, :byx)",
+        {{"name", QStringLiteral("Салон красоты «Лилия»")},
+         {"full", QStringLiteral("Общество с ограниченной ответственностью «Лилия»")},
+         {"adr", QStringLiteral("г. Москва, ул. Садовая, д. 12")},
+         {"bank", QStringLiteral("ПАО Сбербанк")},
+         {"dir", QStringLiteral("Орлова Марина Викторовна")},
+         {"byx", QStringLiteral("Егорова Ирина Павловна")}});
+}
+
+void Generator::staff(const QDate &firstDay)
+{
+    // Hired through the employee directory, as the salon's administrator would.
+    const char *const jobs[] = {"Парикмахер-стилист", "Мастер маникюра", "Косметолог", "Визажист"};
+    qint64 nomer = param("worknomer");
+    for (int i = 0; i <= m_size.masters; ++i) {
+        const bool master = i < m_size.masters;
+        const int pr = master ? 30 + 5 * pick(0, 4) : 0;
+        EmployeeData e;
+        e.tabnomerint = ++nomer;
+        e.WORKNAME = personName(m_random);
+        e.MDAY = QDate(1975 + pick(0, 25), pick(1, 12), pick(1, 28));
+        e.TEL = telephone(m_random);
+        e.JOB = master ? QString::fromUtf8(jobs[i % 4]) : QStringLiteral("Администратор");
+        e.DATAIN = firstDay.addDays(-pick(0, 300));
+        e.CANPR = master;
+        e.PR = pr;
+        e.CANSALARY = master ? chance(30) : true;
+        e.SALARY = master ? Money::fromRoubles(15000) : Money::fromRoubles(45000);
+        e.WRK = master;
+        const qint64 id = EmployeeDirectory::add(m_db, e);
+        if (master)
+            m_masters.append({id, pr});
+        else
+            m_adminId = id;
+    }
+}
+
+void Generator::services()
+{
+    struct Item { const char *name; int minutes; int price; int pr; };
+    const std::pair<const char *, QList<Item>> groups[] = {
+        {"Парикмахерские услуги",
+         {{"Стрижка женская", 60, 1800, 40}, {"Стрижка мужская", 40, 1000, 40}, {"Окрашивание волос", 120, 4500, 35},
+          {"Укладка", 45, 1200, 40}, {"Мелирование", 150, 5200, 35}, {"Детская стрижка", 30, 700, 40}}},
+        {"Ногтевой сервис",
+         {{"Маникюр классический", 60, 1100, 45}, {"Маникюр с покрытием гель-лак", 90, 2000, 45},
+          {"Педикюр", 90, 2200, 45}, {"Наращивание ногтей", 150, 3500, 40}}},
+        {"Косметология",
+         {{"Чистка лица", 75, 3000, 30}, {"Пилинг", 45, 2500, 30}, {"Массаж лица", 40, 1600, 35},
+          {"Коррекция бровей", 20, 500, 50}}},
+    };
+    int code = 0;
+    for (const auto &[groupName, items] : groups) {
+        const qint64 top = ServiceCatalogue::addGroup(m_db, -1, QString::fromUtf8(groupName));
+        for (const Item &item : items) {
+            const Money price = Money::fromRoubles(item.price);
+            const Money cost = price.percent(25);
+            const bool noDiscount = item.price <= 500;
+            ServiceData service;
+            service.KOD_TOP = top;
+            service.SERVICENAME = QString::fromUtf8(item.name);
+            service.SERVICECODE = QStringLiteral("У-%1").arg(++code, 3, 10, QChar('0'));
+            service.SERVICETIME = item.minutes * 60;
+            service.SERVICESUMMA = cost;
+            service.SERVICEPRICE = price;
+            service.SERVICEPRSALARY = item.pr;
+            service.SERVICECANDISCOUNT = noDiscount;
+            const qint64 kod = ServiceCatalogue::addService(m_db, service);
+            m_services.append({kod, QString::fromUtf8(item.name), item.minutes * 60LL, cost, price, item.pr, noDiscount});
+        }
+    }
+    m_subscriptionService = 6;   // "Маникюр классический"
+    // A promotion on the morning hours of manicure, in force all year.
+    const int year = m_today.year();
+    SqlQuery action(m_db,
+        "insert into SACTION (kod_action, kod_sservice, ActionName, ActionDataBegin, ActionDataEnd, ActionTimeBegin,"
+        " ActionTimeEnd, ActionPr) values (1, :service, :name, :begin, :end, 32400, 43200, 10)");
+    for (const Service &s : m_services)
+        if (s.name.startsWith(QStringLiteral("Маникюр")))
+            action.bind("service", s.kod)
+                .bind("name", QStringLiteral("Утренний маникюр"))
+                .bind("begin", DateTime::dateValue(QDate(year, 1, 1)))
+                .bind("end", DateTime::dateValue(QDate(year, 12, 31)))
+                .exec();
+}
+
+void Generator::goods()
+{
+    const std::pair<const char *, QList<std::pair<const char *, int>>> groups[] = {
+        {"Уход за волосами", {{"Шампунь восстанавливающий", 650}, {"Бальзам-ополаскиватель", 590}, {"Маска для волос", 890}}},
+        {"Уход за ногтями", {{"Масло для кутикулы", 350}, {"Гель-лак", 450}, {"Крем для рук", 420}}},
+        {"Косметика", {{"Крем для лица", 1500}, {"Сыворотка", 1900}}},
+    };
+    // The catalogue price on the good is what a salon's earlier price list left there; no window sets it.
+    SqlQuery listPrice(m_db, "update SMATERIAL set MATERIALPRICE = :price where KOD = :kod");
+    for (const auto &[groupName, items] : groups) {
+        const qint64 top = GoodsCatalogue::addGroup(m_db, -1, QString::fromUtf8(groupName));
+        for (const auto &[name, price] : items) {
+            const Money money = Money::fromRoubles(price);
+            const qint64 kod = GoodsCatalogue::addGood(m_db, top, QString::fromUtf8(name));
+            listPrice.bind("price", money).bind("kod", kod).exec();
+            m_goods.push_back({kod, QString::fromUtf8(name), money, {}});
+        }
+    }
+}
+
+void Generator::cardsAndClients(const QDate &firstDay)
+{
+    const std::pair<const char *, int> cards[] = {{"Серебряная", 5}, {"Золотая", 10}, {"Платиновая", 15}};
+    SqlQuery card(m_db, "insert into SKARTA (KARTANAME, KARTAPR) values (:name, :pr)");
+    for (const auto &[name, pr] : cards)
+        card.bind("name", QString::fromUtf8(name)).bind("pr", pr).exec();
+
+    SqlQuery insert(m_db,
+        "insert into SCLIENT (CLIENTKOD, CLIENTFIO, CLIENTDAY, CLIENTTEL, CLIENTKARTA, CLIENTKARTADATA,"
+        " CLIENTKARTANAME, CLIENTKARTAPR, CLIENTBLACK, CLIENTDELETE) values (:nomer, :fio, :day, :tel, :karta,"
+        " :kartadata, :kartaname, :kartapr, :black, 0)");
+    qint64 nomer = param("CLIENTNOMER");
+    m_clients.reserve(size_t(m_size.clients));
+    for (int i = 0; i < m_size.clients; ++i) {
+        const bool withCard = chance(25);
+        const auto &[cardName, cardPr] = cards[pick(0, 2)];
+        insert.bind("nomer", ++nomer)
+            .bind("fio", personName(m_random))
+            .bind("day", DateTime::dateValue(QDate(1960 + pick(0, 45), pick(1, 12), pick(1, 28))))
+            .bind("tel", telephone(m_random))
+            .bind("karta", withCard ? QVariant(QString::number(100000 + i)) : QVariant(QString()))
+            .bind("kartadata", withCard ? DateTime::dateValue(firstDay.addDays(-pick(0, 200))) : QVariant())
+            .bind("kartaname", withCard ? QVariant(QString::fromUtf8(cardName)) : QVariant(QString()))
+            .bind("kartapr", withCard ? cardPr : 0)
+            .bind("black", chance(1) ? 1 : 0);
+        m_clients.push_back({insert.insert(), withCard ? cardPr : 0});
+    }
+    setParam("CLIENTNOMER", nomer);
+}
+
+// Five-visit manicure subscriptions, paid when sold; the orders of the
+// client within the subscription's period then use its visits.
+void Generator::subscriptions(const QDate &firstDay)
+{
+    const Service &manicure = m_services.at(m_subscriptionService);
+    const qint64 type = SqlQuery(m_db, "insert into SABONEMENT (abonementname, abonementcount, abonementdelete)"
+                                       " values ('Маникюр: 5 посещений', 5, 0)").insert();
+    SqlQuery::run(m_db,
+        "insert into SASERVICE (kod_sabonement, aservicename, aservicetime, aservicesumma, aserviceprice,"
+        " aserviceprsalary, aservicedelete) values (:type, :name, :time, :cost, :price, :pr, 0)",
+        {{"type", type}, {"name", manicure.name}, {"time", manicure.seconds}, {"cost", qint64(manicure.cost.units())},
+         {"price", qint64(manicure.price.units())}, {"pr", manicure.prSalary}});
+
+    SqlQuery sale(m_db,
+        "insert into ABONEMENTCLIENT (kod_sclient, abonementnomer, kod_abonement, abonementname, abonementdata,"
+        " abonementdatestart, abonementdateend, abonementcount, abonementdiscount, kod_skarta)"
+        " values (:client, :nomer, :type, 'Маникюр: 5 посещений', :dt, :dt, :end, 5, 0, 0)");
+    SqlQuery line(m_db,
+        "insert into ABONEMENTCLIENTSERVICE (kod_abonementclient, kod_sclient, servicename, tm, price, price_seb,"
+        " pr_salary) values (:ab, :client, :name, :time, :price, :cost, :pr)");
+    const qint64 salesArticle = article("Продажа абонементов");
+    qint64 nomer = param("ABONEMENTNOMER");
+    const int sales = std::max(1, m_size.clients / 30);
+    for (int i = 0; i < sales; ++i) {
+        const Client &client = anyClient();
+        const QDate sold = firstDay.addDays(pick(0, std::max(1, m_size.years * 365 - 30)));
+        const QDate end = sold.addMonths(3);
+        const qint64 ab = sale.bind("client", client.kod).bind("nomer", ++nomer).bind("type", type)
+                              .bind("dt", DateTime::dateValue(sold)).bind("end", DateTime::dateValue(end)).insert();
+        line.bind("ab", ab).bind("client", client.kod).bind("name", manicure.name).bind("time", manicure.seconds)
+            .bind("price", manicure.price).bind("cost", manicure.cost).bind("pr", double(manicure.prSalary)).exec();
+        addCash({QDateTime(sold, QTime(11, 0)), manicure.price * 5,
+                 QStringLiteral("Абонемент №:%1 от %2").arg(nomer).arg(sold.toString("dd.MM.yyyy")), salesArticle,
+                 true, client.kod});
+        m_subscriptions[client.kod].append({ab, nomer, sold, end, 5});
+    }
+    setParam("ABONEMENTNOMER", nomer);
+}
+
+void Generator::calendar(int firstYear, int lastYear)
+{
+    // Working hours of a five-day week: 8 hours on each weekday of the month.
+    SqlQuery insert(m_db, "insert into SCALENDAR (SYEAR, SMONTH, SDAY) values (:y, :m, :h)");
+    for (int y = firstYear; y <= lastYear; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            int hours = 0;
+            for (QDate d(y, m, 1); d.month() == m; d = d.addDays(1))
+                hours += d.dayOfWeek() <= 5 ? 8 : 0;
+            insert.bind("y", y).bind("m", m).bind("h", hours).exec();
+        }
+}
+
+} // namespace DemoData

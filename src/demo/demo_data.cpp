@@ -1,0 +1,58 @@
+#include "demo/demo_data.h"
+
+#include "core/db/database.h"
+#include "core/db/sqlite_dialect.h"
+#include "core/db/transaction.h"
+#include "demo/demo_generator.h"
+#include "core/errors.h"
+
+#include <QScopeGuard>
+
+namespace DemoData {
+
+void Generator::run(const std::function<void(int)> &progress)
+{
+    if (SqlQuery::scalar(m_db, "select count(*) from ZPLAN").toLongLong() > 0)
+        throw DomainError(QStringLiteral("В базе уже есть заказы: демонстрационные данные добавляются только в новую базу."));
+    const QDate firstDay = m_today.addYears(-m_size.years);
+    const QDate lastDay = m_today.addDays(7);
+
+    // Ten years of a busy salon outgrow SQLite's small default page cache.
+    const QVariant cache = SqlQuery::scalar(m_db, SqliteDialect::cacheSizeQuery());
+    SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(-512 * 1024));
+    const auto restoreCache = qScopeGuard([&] { SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(cache.toLongLong())); });
+
+    Transaction transaction(m_db);
+    prepareDays();
+    organisation();
+    staff(firstDay);
+    services();
+    goods();
+    cardsAndClients(firstDay);
+    subscriptions(firstDay);
+    calendar(firstDay.year(), lastDay.year());
+    m_orderNumber = param("ZAKAZNOMER");
+    m_receiptNumber = param("umaterialnum");
+
+    const qint64 days = firstDay.daysTo(lastDay);
+    int shown = -1;
+    for (QDate date = firstDay; date <= lastDay; date = date.addDays(1)) {
+        const QDate lastMonth = date.addMonths(-1);
+        if (date.day() == 1 && lastMonth >= QDate(firstDay.year(), firstDay.month(), 1) && date <= m_today)
+            payroll(QDate(lastMonth.year(), lastMonth.month(), 1));
+        day(date);
+        const int percent = int(firstDay.daysTo(date) * 100 / std::max<qint64>(1, days));
+        if (progress && percent != shown)
+            progress(shown = percent);
+    }
+    setParam("ZAKAZNOMER", m_orderNumber);
+    setParam("umaterialnum", m_receiptNumber);
+    transaction.commit();
+}
+
+void fill(Database &db, const Size &size, const std::function<void(int)> &progress)
+{
+    Generator(db, size).run(progress);
+}
+
+} // namespace DemoData

@@ -1,0 +1,228 @@
+#include "demo/demo_generator.h"
+
+#include "core/date_time.h"
+#include "core/db/database.h"
+
+namespace DemoData {
+
+void Generator::prepareDays()
+{
+    m_shift.emplace(m_db,
+        "insert into SSMENA (kod_swork, smenaday, smenatype, smenabegin, smenaend) values (:w, :d, :type, :b, :e)");
+    m_order.emplace(m_db,
+        "insert into ZPLAN (zakaznomer, dt, zakaztimebegin, zakaztimeitog, zakaztype, kod_swork, kod_sclient, pr_work,"
+        " dtadd, prim) values (:nomer, :dt, :begin, :len, :type, :w, :c, :pr, :added, '')");
+    m_serviceLine.emplace(m_db,
+        "insert into ZSERVICE (kod_zplan, zakazname, zakaztime, price, price_seb, skidka, zaction, candiscount, prsalary,"
+        " kod_swork, kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary, ch)"
+        " values (:z, :name, :time, :price, :cost, :skidka, 0, :nodisc, :pr, :w, :ab, :abnomer, :abprice, :abcost,"
+        " :abpr, 1)");
+    m_goodsLine.emplace(m_db,
+        "insert into ZMATERIAL (kod_zplan, materialname, materialcount, price, price_seb, skidka, kod_swork,"
+        " kod_smaterial, kod_umaterial, ch) values (:z, :name, :count, :price, :cost, :skidka, :w, :good, :batch, 1)");
+    m_writeOff.emplace(m_db,
+        "insert into UMATERIAL (spisanie, dt, kod_smaterial, materialcount, fio, kod_umaterial, kod_zmaterial, kod_zplan)"
+        " values (1, :dt, :good, :count, :fio, :batch, :zm, :z)");
+    m_cash.emplace(m_db,
+        "insert into SKASSA (KassaData, pr_rash, KassaMoney, KassaSumma, KassaPrim, kod_sarticle, kod_sclient, kod_zplan,"
+        " kod_swork, kod_salary, KO, kod_ko) values (:dt, :income, :cash, :sum, :prim, :article, :client, :order,"
+        " :work, :salary, :ko, :kodko)");
+    m_receipt.emplace(m_db,
+        "insert into UMATERIAL (spisanie, num, dt, kod_smaterial, materialcount, materialprice, price, materialkod,"
+        " MATERIALARTIC, MATERIALSHTR, fio) values (0, :num, :dt, :good, :count, :cost, :price, :code, :artic, :shtr, :fio)");
+    m_paymentArticle = article("Оплата услуг и товаров");
+    m_otherIncomeArticle = article("Прочий приход");
+    m_householdArticle = article("Хозяйственные расходы");
+    m_purchaseArticle = article("Закупка товаров");
+    m_sick = SqlQuery::scalar(m_db, "select Kod from SSMENATYPE where TP='Б'").toLongLong();
+    m_vacation = SqlQuery::scalar(m_db, "select Kod from SSMENATYPE where TP='О'").toLongLong();
+}
+
+void Generator::addCash(const CashRow &row)
+{
+    m_cash->bind("dt", DateTime::momentValue(row.moment))
+        .bind("income", row.amount.isNegative() ? 0 : 1)
+        .bind("cash", row.cash ? 1 : 0)
+        .bind("sum", row.amount)
+        .bind("prim", row.note)
+        .bind("article", row.article)
+        .bind("client", row.client)
+        .bind("order", row.order)
+        .bind("work", row.employee)
+        .bind("salary", row.salary)
+        .bind("ko", row.cashOrder ? 1 : 0)
+        .bind("kodko", row.cashOrder)
+        .exec();
+}
+
+void Generator::day(const QDate &date)
+{
+    if (date.dayOfWeek() == 1 || date == m_today.addYears(-m_size.years))
+        restock(date);
+    orders(date, schedule(date));
+    counterAndExpenses(date);
+    if (date.day() == 25)
+        bonuses(date);
+}
+
+// Masters work five days a week, staggered, with two weeks of leave a year
+// and now and then a day of sickness; the administrator works weekdays.
+QList<Master> Generator::schedule(const QDate &date)
+{
+    const QVariant day = DateTime::dateValue(date);
+    QList<Master> onShift;
+    for (const Master &m : m_masters) {
+        if ((date.dayOfWeek() + int(m.id)) % 7 < 2)
+            continue;
+        const int leaveStart = int((m.id * 37 + date.year() * 11) % 330) + 10;
+        const bool onLeave = date.dayOfYear() >= leaveStart && date.dayOfYear() < leaveStart + 14;
+        const bool sick = !onLeave && chance(2);
+        m_shift->bind("w", m.id).bind("d", day);
+        if (onLeave || sick)
+            m_shift->bind("type", onLeave ? m_vacation : m_sick).bind("b", QVariant()).bind("e", QVariant()).exec();
+        else {
+            m_shift->bind("type", 0).bind("b", 9 * 3600).bind("e", 21 * 3600).exec();
+            onShift.append(m);
+        }
+    }
+    if (date.dayOfWeek() <= 5)
+        m_shift->bind("w", m_adminId).bind("d", day).bind("type", 0).bind("b", 9 * 3600).bind("e", 18 * 3600).exec();
+    return onShift;
+}
+
+void Generator::orders(const QDate &date, const QList<Master> &onShift)
+{
+    if (onShift.isEmpty())
+        return;
+    // Each master's column fills from the opening time, one order after another.
+    QList<qint64> nextFree(onShift.size(), 9 * 3600);
+    for (int i = 0; i < m_size.ordersPerDay; ++i) {
+        const int slot = pick(0, int(onShift.size()) - 1);
+        const Master &master = onShift[slot];
+        const Client &client = anyClient();
+        Subscription *subscription = nullptr;
+        if (const auto held = m_subscriptions.find(client.kod); held != m_subscriptions.end())
+            for (Subscription &s : *held)
+                if (s.left > 0 && s.start <= date && date <= s.end)
+                    subscription = &s;
+        const Service &service = subscription ? m_services.at(m_subscriptionService)
+                                              : m_services.at(pick(0, int(m_services.size()) - 1));
+        const qint64 start = nextFree[slot] + (chance(30) ? 900 : 0);
+        if (start + service.seconds > 21 * 3600)
+            continue;
+        nextFree[slot] = start + service.seconds;
+        const int type = date < m_today ? 2 : (date == m_today ? pick(0, 2) : 0);
+        const qint64 z = m_order->bind("nomer", ++m_orderNumber)
+                             .bind("dt", DateTime::dateValue(date))
+                             .bind("begin", DateTime::momentValue(QDateTime(date, QTime(0, 0).addSecs(int(start)))))
+                             .bind("len", service.seconds)
+                             .bind("type", type)
+                             .bind("w", master.id)
+                             .bind("c", client.kod)
+                             .bind("pr", Money::fromRoubles(master.pr))
+                             .bind("added", DateTime::momentValue(QDateTime(date.addDays(-pick(0, 7)), QTime(10, pick(0, 59)))))
+                             .insert();
+        // A visit on a subscription is paid by it: the line's own price is 0.
+        const double skidka = service.noDiscount || subscription ? 0 : client.cardPr;
+        m_serviceLine->bind("z", z).bind("name", service.name).bind("time", service.seconds)
+            .bind("price", subscription ? Money() : service.price).bind("cost", subscription ? Money() : service.cost)
+            .bind("skidka", skidka).bind("nodisc", service.noDiscount ? 1 : 0)
+            .bind("pr", subscription ? Money() : Money::fromRoubles(service.prSalary)).bind("w", master.id)
+            .bind("ab", subscription ? subscription->kod : 0).bind("abnomer", subscription ? subscription->nomer : 0)
+            .bind("abprice", subscription ? service.price : Money()).bind("abcost", subscription ? service.cost : Money())
+            .bind("abpr", subscription ? Money::fromRoubles(service.prSalary) : Money())
+            .exec();
+        if (subscription)
+            --subscription->left;
+        Money total = subscription ? Money() : service.price.lessPercent(skidka);
+        if (chance(15))
+            sellGoods(date, z, master, client, total);
+        // Nearly every completed order is paid on the spot; a few stay in debt.
+        if (type == 2 && !total.isZero() && chance(97))
+            pay(date, nextFree[slot], z, client, total);
+    }
+}
+
+void Generator::sellGoods(const QDate &date, qint64 order, const Master &master, const Client &client, Money &total)
+{
+    Good &good = m_goods[size_t(pick(0, int(m_goods.size()) - 1))];
+    if (good.batches.empty())
+        return;
+    Batch &batch = good.batches.front();
+    const int count = std::min(batch.left, pick(1, 2));
+    const qint64 line = m_goodsLine->bind("z", order).bind("name", good.name).bind("count", count)
+                            .bind("price", batch.price).bind("cost", batch.cost).bind("skidka", double(client.cardPr))
+                            .bind("w", master.id).bind("good", good.kod).bind("batch", batch.receipt).insert();
+    m_writeOff->bind("dt", DateTime::dateValue(date)).bind("good", good.kod).bind("count", count)
+        .bind("fio", QStringLiteral("Администратор")).bind("batch", batch.receipt).bind("zm", line).bind("z", order).exec();
+    total += (batch.price * count).lessPercent(client.cardPr);
+    batch.left -= count;
+    if (batch.left == 0)
+        good.batches.erase(good.batches.begin());
+}
+
+// A quarter of the clients pay part in cash and the rest by card.
+void Generator::pay(const QDate &date, qint64 seconds, qint64 order, const Client &client, const Money &total)
+{
+    const QDateTime moment(date, QTime(0, 0).addSecs(int(seconds)));
+    const QString note = QStringLiteral("Оплата заказа №%1").arg(m_orderNumber);
+    if (chance(25) && total > Money::fromRoubles(1)) {
+        const Money part = Money::fromRoubles(total.units() / Money::Scale / 2);
+        addCash({moment, part, note, m_paymentArticle, true, client.kod, order});
+        addCash({moment, total - part, note, m_paymentArticle, false, client.kod, order});
+        return;
+    }
+    addCash({moment, total, note, m_paymentArticle, chance(70), client.kod, order});
+}
+
+// The day's other money: top-ups of client accounts, sales at the counter,
+// and the small expenses of the house.
+void Generator::counterAndExpenses(const QDate &date)
+{
+    if (date > m_today)
+        return;
+    auto at = [&](int hour) { return QDateTime(date, QTime(hour, pick(0, 59), pick(0, 59))); };
+    for (int i = 0; i < m_size.ordersPerDay / 2; ++i)
+        addCash({at(pick(9, 20)), Money::fromRoubles(500 * pick(2, 10)), QStringLiteral("Пополнение лицевого счета"),
+                 m_otherIncomeArticle, chance(60), anyClient().kod});
+    for (int i = 0; i < m_size.ordersPerDay * 5 / 2; ++i)
+        addCash({at(pick(9, 20)), Money::fromRoubles(50 * pick(3, 30)), QStringLiteral("Продажа сопутствующих товаров"),
+                 m_otherIncomeArticle, chance(50)});
+    const int expenses = pick(3, 8);
+    for (int i = 0; i < expenses; ++i) {
+        const bool purchase = chance(30);
+        addCash({at(pick(9, 20)), -Money::fromRoubles(100 * pick(2, purchase ? 80 : 20)),
+                 purchase ? QStringLiteral("Закупка расходных материалов") : QStringLiteral("Хозяйственные нужды"),
+                 purchase ? m_purchaseArticle : m_householdArticle, chance(80), 0, 0, m_adminId});
+    }
+}
+
+// Every week a delivery of each good whose shelf is empty, sized to the trade.
+void Generator::restock(const QDate &date)
+{
+    const int scale = std::max(1, m_size.ordersPerDay / 20);
+    for (Good &good : m_goods) {
+        if (!good.batches.empty())
+            continue;
+        const Money cost = good.price.percent(55);
+        const int count = pick(10, 30) * scale;
+        ++m_receiptNumber;
+        const qint64 kod = m_receipt->bind("num", m_receiptNumber)
+                               .bind("dt", DateTime::dateValue(date))
+                               .bind("good", good.kod)
+                               .bind("count", count)
+                               .bind("cost", cost)
+                               .bind("price", good.price)
+                               .bind("code", QStringLiteral("Т-%1").arg(good.kod))
+                               .bind("artic", QStringLiteral("A%1").arg(1000 + good.kod))
+                               .bind("shtr", QStringLiteral("46%1").arg(10000000000LL + good.kod * 7919 + m_receiptNumber))
+                               .bind("fio", QStringLiteral("Администратор"))
+                               .insert();
+        good.batches.push_back({kod, count, cost, good.price});
+        if (date <= m_today)
+            addCash({QDateTime(date, QTime(9, 30)), -(cost * count), QStringLiteral("Поставка: %1").arg(good.name),
+                     m_purchaseArticle, false, 0, 0, m_adminId});
+    }
+}
+
+} // namespace DemoData

@@ -1,0 +1,215 @@
+#include "reports/report_datasets.h"
+
+#include "core/date_time.h"
+#include "core/datasets/journal_sql.h"
+#include "core/db/sql_query.h"
+#include "core/datasets/line_values.h"
+#include "core/db/sqlite_dialect.h"
+
+using namespace JournalSql;
+
+namespace {
+
+// Orders `z` dated in the period; the period's ends are optional where the
+// report may list all orders.
+void period(Conditions &where, const DatasetParams &p, bool required)
+{
+    if (required || given(p, "dtstart"))
+        where.add("z.dt>=:dtstart");
+    if (required || given(p, "dtend"))
+        where.add("z.dt<=:dtend");
+}
+
+void bindPeriod(SqlQuery &query, const DatasetParams &p, bool required)
+{
+    for (const char *name : {"dtstart", "dtend"})
+        if (required || given(p, name))
+            query.bind(name, date(p, name));
+}
+
+// "Только исполненные": lines marked done of completed orders.
+void completedOnly(Conditions &where, const DatasetParams &p)
+{
+    if (p.get("completed").toBool())
+        where.add("z.zakaztype=2 and l.ch=1");
+}
+
+// Every service and goods line of the orders of a period, service lines
+// first, for the completed orders report; a service line counts its
+// subscription part in its price, cost and amount.
+Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
+{
+    Conditions where;
+    period(where, p, true);
+    if (givenKey(p, "kod_swork"))
+        where.add("z.kod_swork=:kod_swork");
+    if (givenKey(p, "kod_sclient"))
+        where.add("z.kod_sclient=:kod_sclient");
+    completedOnly(where, p);
+    const QString start = SqliteDialect::secondsOfDay("z.zakaztimebegin");
+    const QString from = QStringLiteral(
+        " from ZPLAN z join %1 l on l.kod_zplan=z.kod join SCLIENT c on c.kod=z.kod_sclient"
+        " join SWORK w on w.ID=z.kod_swork") + where.where() + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
+    const QString services = QStringLiteral(
+        "select z.zakaznomer as zakaznomer, z.dt as dt, %1 as zakaztimebegin, l.zakazname as zakazname,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, (%1+z.zakaztimeitog) % 86400 as zakaztimeend,"
+        " l.price+l.abonement_price as price, l.price_seb+l.abonement_priceseb as price_seb, z.pr_work as pr_work,"
+        " z.zakaztype as zakaztype, l.ch as ch, %2+l.abonement_price as summa,"
+        " l.abonement_prsalary+l.prsalary as prsalary, %3 as sotrudniku")
+        .arg(start, LineValueSql::service("l"),
+             percentOf("l.price+l.abonement_price-l.price_seb-l.abonement_priceseb",
+                       moneyPercent("l.abonement_prsalary") + "+" + moneyPercent("l.prsalary") + "+"
+                           + moneyPercent("z.pr_work")))
+        + from.arg("ZSERVICE");
+    const QString goods = QStringLiteral(
+        "select null as zakaznomer, z.dt as dt, null as zakaztimebegin, l.materialname as zakazname,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeend,"
+        " l.materialcount*l.price as price, l.materialcount*l.price_seb as price_seb, z.pr_work as pr_work,"
+        " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku")
+        .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")))
+        + from.arg("ZMATERIAL");
+    using K = ColumnKind;
+    const QList<DatasetColumn> kinds = {
+        {"zakaznomer", K::Integer}, {"dt", K::Date}, {"zakaztimebegin", K::TimeOfDay}, {"zakazname", K::Text},
+        {"clientfio", K::Text}, {"workname", K::Text}, {"zakaztimeend", K::TimeOfDay}, {"price", K::Money},
+        {"price_seb", K::Money}, {"pr_work", K::Money}, {"zakaztype", K::Integer}, {"ch", K::YesNo},
+        {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}};
+    auto read = [&](const QString &sql) {
+        SqlQuery query(db, sql);
+        bindPeriod(query, p, true);
+        for (const char *key : {"kod_swork", "kod_sclient"})
+            if (givenKey(p, key))
+                query.bind(key, p.get(key));
+        query.exec();
+        return Dataset::read(query, {}, kinds);
+    };
+    Dataset rows = read(services);
+    append(rows, read(goods));
+
+    compute(rows, "vipolnen", K::Text, [&](int r) -> QVariant {
+        if (rows.integer(r, u"zakaztype") != 2 || !rows.yesNo(r, u"ch") || rows.isNull(r, u"zakaztimeend"))
+            return {};
+        return DateTime::secondsText(rows.integer(r, u"zakaztimeend"));
+    });
+    return rows;
+}
+
+// Sales by name: list prices before discounts, service lines counted,
+// goods by quantity.
+Dataset hits(const Database &db, const DatasetParams &p, const QString &select, const QString &table,
+             const QString &name)
+{
+    Conditions where;
+    period(where, p, false);
+    completedOnly(where, p);
+    SqlQuery query(db, select + QStringLiteral(" from ZPLAN z join %1 l on l.kod_zplan=z.kod").arg(table)
+                           + where.where() + QStringLiteral(" group by l.%1 order by l.%1").arg(name));
+    bindPeriod(query, p, false);
+    query.exec();
+    return Dataset::read(query, {table}, {{"sumprice", ColumnKind::Money}, {"cnt", ColumnKind::Integer}});
+}
+
+Dataset dbHitUslug(const Database &db, const DatasetParams &p)
+{
+    return hits(db, p, "select l.zakazname as zakazname, sum(l.price) as sumprice, count(l.zakazname) as cnt",
+                "ZSERVICE", "zakazname");
+}
+
+Dataset dbHitMaterial(const Database &db, const DatasetParams &p)
+{
+    return hits(db, p,
+                "select l.materialname as materialname, sum(l.price*l.materialcount) as sumprice,"
+                " sum(l.materialcount) as cnt",
+                "ZMATERIAL", "materialname");
+}
+
+// Per client with lines in orders of the period: the services and goods
+// taken, their value after discounts, and the client's payments from the
+// first day up to the end of the last (a payment at midnight after it
+// belongs to the next day).
+Dataset dbHighClient(const Database &db, const DatasetParams &p)
+{
+    Conditions where;
+    period(where, p, true);
+    completedOnly(where, p);
+    const QString sql = QStringLiteral(
+        "with t as (select z.kod_sclient as cl, 1 as cnt, %1 as pr from ZPLAN z join ZSERVICE l on l.kod_zplan=z.kod%3"
+        "  union all select z.kod_sclient, l.materialcount, %2"
+        "  from ZPLAN z join ZMATERIAL l on l.kod_zplan=z.kod%3),"
+        " g as (select cl, sum(cnt) as sumcnt, sum(pr) as sumprice from t group by cl),"
+        " k as (select kod_sclient, sum(KassaSumma) as platezi from SKASSA"
+        "  where KassaData>=:dtstart and KassaData<:after and kod_sclient>0 group by kod_sclient)"
+        " select g.cl as cl, c.CLIENTFIO as fio, g.sumcnt as sumcnt, g.sumprice as sumprice, k.platezi as platezi"
+        " from g left join SCLIENT c on c.kod=g.cl left join k on k.kod_sclient=g.cl order by g.cl")
+        .arg(LineValueSql::service("l"), LineValueSql::goods("l"), where.where());
+    SqlQuery query(db, sql);
+    bindPeriod(query, p, true);
+    query.bind("after", dayAfter(p, "dtend"));
+    query.exec();
+    using K = ColumnKind;
+    return Dataset::read(query, {},
+                         {{"cl", K::Link}, {"fio", K::Text}, {"sumcnt", K::Integer}, {"sumprice", K::Money},
+                          {"platezi", K::Money}});
+}
+
+// A client's orders as a tree for the client card: each order with the value
+// of its lines marked done, then those lines under it (kod 0, kod_top the order).
+Dataset dbKassaClientZakaz(const Database &db, const DatasetParams &p)
+{
+    const QString service = LineValueSql::service("l");
+    const QString goods = LineValueSql::goods("l");
+    const QString linesOfClient = QStringLiteral(
+        " from ZPLAN z join %1 l on l.kod_zplan=z.kod where z.kod_sclient=:kod_sclient and l.ch=1");
+    const QString orders = QStringLiteral(
+        "select z.kod as kod, -1 as kod_top, z.zakaztype as zakaztype, z.zakaznomer as zakaznomer, z.dt as dt,"
+        " '' as strname, z.zakaztimebegin as zakaztimebegin, %1 as zakaztimeend,"
+        " s.total as sumservice, m.total as summaterial, coalesce(s.total,0)+coalesce(m.total,0) as suum"
+        " from ZPLAN z"
+        " left join (select l.kod_zplan, sum(%2) as total%4 group by l.kod_zplan) s on s.kod_zplan=z.kod"
+        " left join (select l.kod_zplan, sum(%3) as total%5 group by l.kod_zplan) m on m.kod_zplan=z.kod"
+        " where z.kod_sclient=:kod_sclient order by z.dt, z.zakaztimebegin, z.kod")
+        .arg(SqliteDialect::addSeconds("z.zakaztimebegin", "z.zakaztimeitog"), service, goods,
+             linesOfClient.arg("ZSERVICE"), linesOfClient.arg("ZMATERIAL"));
+    const QString lines = QStringLiteral(
+        "select 0 as kod, l.kod_zplan as kod_top, -1 as zakaztype, null as zakaznomer, null as dt, l.%1 as strname,"
+        " null as zakaztimebegin, null as zakaztimeend, null as sumservice, null as summaterial, %2 as suum"
+        "%3 order by z.dt, z.kod, l.kod");
+    using K = ColumnKind;
+    const QList<DatasetColumn> kinds = {
+        {"kod", K::Integer}, {"kod_top", K::Integer}, {"zakaztype", K::Integer}, {"zakaznomer", K::Integer},
+        {"dt", K::Date}, {"strname", K::Text}, {"zakaztimebegin", K::Moment}, {"zakaztimeend", K::Moment},
+        {"sumservice", K::Money}, {"summaterial", K::Money}, {"suum", K::Money}};
+    auto read = [&](const QString &sql) {
+        SqlQuery query(db, sql);
+        query.bind("kod_sclient", p.get("kod_sclient"));
+        query.exec();
+        return Dataset::read(query, {}, kinds);
+    };
+    Dataset rows = read(orders);
+    append(rows, read(lines.arg("zakazname", service, linesOfClient.arg("ZSERVICE"))));
+    append(rows, read(lines.arg("materialname", goods, linesOfClient.arg("ZMATERIAL"))));
+    // The order's date on an order row, the line's name on a line row.
+    compute(rows, "dtstr", K::Text, [&](int r) -> QVariant {
+        if (rows.integer(r, u"kod") != 0)
+            return rows.date(r, u"dt").toString(QStringLiteral("dd.MM.yyyy"));
+        return rows.value(r, u"strname");
+    });
+    return rows;
+}
+
+} // namespace
+
+QList<DatasetDef> reportDatasets()
+{
+    using K = ColumnKind;
+    return {
+        {"dbKassaClientZakaz", {{"kod_sclient", K::Link}}, dbKassaClientZakaz},
+        {"dbVipZakaz",
+         {{"dtstart", K::Date}, {"dtend", K::Date}, {"kod_swork", K::Link}, {"kod_sclient", K::Link},
+          {"completed", K::YesNo}},
+         dbVipZakaz},
+        {"dbHitUslug", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHitUslug},
+        {"dbHitMaterial", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHitMaterial},
+        {"dbHighClient", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHighClient},
+    };
+}

@@ -1,0 +1,51 @@
+#include "staff/staff_datasets.h"
+
+#include "core/datasets/dataset_query.h"
+#include "core/date_time.h"
+
+Dataset dbWork(const Database &db)
+{
+    Dataset rows = readDataset(db, "select * from SWORK where WORKDELETE = 0 order by ID", {"SWORK"});
+    // The list shows the dismissal date only for those really dismissed.
+    const int dataOut = rows.addColumn("CDATAOUT", ColumnKind::Text);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.yesNo(r, u"OUTB") && rows.date(r, u"DATAOUT").isValid())
+            rows.rows[r][dataOut] = rows.date(r, u"DATAOUT").toString("dd.MM.yyyy");
+    return rows;
+}
+
+Dataset dbLookupWork(const Database &db, const QDate &dtstart, const QDate &dtend)
+{
+    return readDataset(db,
+                       "select * from SWORK where DATAIN <= :dtstart and (DATAOUT >= :dtend or DATAOUT is null)"
+                       " and WORKDELETE = 0 and WRK = 1 order by ID",
+                       {"SWORK"}, {},
+                       {{"dtstart", DateTime::dateValue(dtstart)}, {"dtend", DateTime::dateValue(dtend)}});
+}
+
+Dataset dbLookupWork1(const Database &db)
+{
+    return readDataset(db, "select * from SWORK where WORKDELETE = 0 order by ID", {"SWORK"});
+}
+
+Dataset dbSmena(const Database &db, const QDate &smenaday)
+{
+    return readDataset(db,
+                       "select * from SSMENA a inner join SWORK b on b.ID = a.kod_swork"
+                       " where a.smenaday = :smenaday and a.smenatype = 0 order by a.Kod",
+                       {"SSMENA", "SWORK"}, {}, {{"smenaday", DateTime::dateValue(smenaday)}});
+}
+
+QList<DatasetDef> staffDatasets()
+{
+    return {
+        {"dbWork", {}, withoutParams(dbWork)},
+        {"dbLookupWork", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}},
+         [](const Database &db, const DatasetParams &p) {
+             return dbLookupWork(db, p.get("dtstart").toDate(), p.get("dtend").toDate());
+         }},
+        {"dbLookupWork1", {}, withoutParams(dbLookupWork1)},
+        {"dbSmena", {{"smenaday", ColumnKind::Date}},
+         [](const Database &db, const DatasetParams &p) { return dbSmena(db, p.get("smenaday").toDate()); }},
+    };
+}
