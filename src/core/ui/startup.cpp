@@ -15,6 +15,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/prompt.h"
 #include "core/ui/report_progress_window.h"
+#include "core/ui/user_directory_window.h"
 #include "core/update_check.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int run(QApplication &app)
     if (fmVhod.exec() != QDialog::Accepted)
         return 0;
     TfmMain fmMain(dm, fmVhod.rights());
+    fmMain.fmSpravkaUser()->userKod = fmVhod.userKod();
     fmMain.showMaximized();
     // The day starts in the appointment book, when the program has one.
     if (fmMain.action(MenuCommand::ZurnalZakazov)->isEnabled())
