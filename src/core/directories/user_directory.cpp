@@ -105,6 +105,7 @@ PasswordReset resetPassword(Database &db, const QString &username, const QString
         kods << find.value(0).toLongLong();
     if (kods.size() > 1)
         throw DomainError(QStringLiteral("Пользователей с именем «%1» несколько; укажите другое имя.").arg(name));
+    // No key is 0: every user counts.
     const bool lockedOut = managersBesides(db, 0) == 0;
     PasswordReset done = PasswordReset::PasswordSet;
     if (kods.isEmpty()) {
