@@ -1,9 +1,12 @@
+#include "cli/cli_args.h"
+#include "cli/cli_parser.h"
 #include "cli/commands.h"
 
 #include "app/subsystems.h"
 #include "core/date_time.h"
 #include "core/errors.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -19,29 +22,76 @@ void printJson(const QJsonDocument &document)
 
 namespace {
 
-struct Command {
-    const char *name;
-    int (*run)(const QStringList &);
-    const char *usage;
-};
-
-const Command commands[] = {
-    {"init-db", commandInitDb, "init-db --db FILE [--admin NAME] [--password TEXT]   создать новую базу"},
-    {"demo-data", commandDemoData, "demo-data --db FILE [--years N --masters N --orders-per-day N --clients N --seed N --today YYYY-MM-DD]"},
-    {"check", commandCheck, "check [--db FILE]   проверить целостность базы"},
-    {"backup", commandBackup, "backup [--db FILE] --to FILE   копия базы на ходу"},
-    {"dataset", commandDataset, "dataset NAME [--param name=value]... [--json] [--db FILE]"},
-    {"words", commandWords, "words СУММА   сумма прописью, как в кассовом ордере"},
-    {"statement", commandStatement, "statement --client KOD --out FILE [--db FILE]   сведения о клиенте в .xlsx"},
-};
-
-int usage()
+// In the order the help lists them.
+QList<CliCommand> commands()
 {
-    QTextStream err(stderr);
-    err << "tavrenix-cli КОМАНДА ...\n";
-    for (const Command &c : commands)
-        err << "  " << QString::fromUtf8(c.usage) << "\n";
-    return 2;
+    return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
+            datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand()};
+}
+
+QString programHelp(const QList<QCommandLineOption> &options)
+{
+    QList<std::pair<QString, QString>> list;
+    for (const CliCommand &c : commands())
+        list.append({c.name, c.summary});
+    return CliParser::helpText(QStringLiteral("tavrenix-cli [--db FILE] КОМАНДА [параметры]"),
+                               QStringLiteral("Работа с базой салона из командной строки. "
+                                              "Справка по команде: tavrenix-cli КОМАНДА --help"),
+                               options, QStringLiteral("Команды"), list);
+}
+
+QString commandHelp(const CliCommand &command, const QList<QCommandLineOption> &options)
+{
+    QString usage = QStringLiteral("tavrenix-cli %1 [параметры]").arg(command.name);
+    QList<std::pair<QString, QString>> list;
+    if (!command.positional.isEmpty()) {
+        usage += ' ' + command.positional;
+        list.append({command.positional, command.positionalHelp});
+    }
+    return CliParser::helpText(usage, command.summary, options, QStringLiteral("Аргументы"), list);
+}
+
+// --db, --help and --version may stand before the command's name; the rest
+// belongs to the command.
+int run(const QStringList &arguments)
+{
+    QCommandLineParser program;
+    program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("показать версию программы"));
+    const QList<QCommandLineOption> programOptions = {CliParser::dbOption(), CliParser::helpOption(), version};
+    program.addOptions(programOptions);
+    CliParser::parse(program, arguments);
+    if (program.isSet(version)) {
+        QTextStream(stdout) << "tavrenix-cli " << QCoreApplication::applicationVersion() << "\n";
+        return 0;
+    }
+    QStringList rest = program.positionalArguments();
+    const bool help = program.isSet(QStringLiteral("help"));
+    if (rest.isEmpty()) {
+        if (!help)
+            throw DomainError(QStringLiteral("Укажите команду; список команд: tavrenix-cli --help"));
+        QTextStream(stdout) << programHelp(programOptions);
+        return 0;
+    }
+
+    const QString name = rest.takeFirst();
+    const QList<CliCommand> all = commands();
+    const auto command = std::find_if(all.begin(), all.end(), [&](const CliCommand &c) { return c.name == name; });
+    if (command == all.end())
+        throw DomainError(QStringLiteral("Неизвестная команда %1; список команд: tavrenix-cli --help").arg(name));
+    QCommandLineParser parser;
+    const QList<QCommandLineOption> options =
+        command->options + QList<QCommandLineOption>{CliParser::dbOption(), CliParser::helpOption()};
+    parser.addOptions(options);
+    CliParser::parse(parser, QStringList{arguments.first()} + rest);
+    if (help || parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << commandHelp(*command, options);
+        return 0;
+    }
+    if (command->positional.isEmpty() && !parser.positionalArguments().isEmpty())
+        throw DomainError(QStringLiteral("Лишний аргумент команды %1: %2").arg(name, parser.positionalArguments().first()));
+    return command->run(CliArgs(parser, program.value(QStringLiteral("db"))));
 }
 
 } // namespace
@@ -52,20 +102,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrenix"));
     registerSubsystemDatasets();
-    QStringList arguments = app.arguments().mid(1);
-    if (arguments.isEmpty())
-        return usage();
-    const QString name = arguments.takeFirst();
-    for (const Command &c : commands) {
-        if (name != QLatin1String(c.name))
-            continue;
-        try {
-            return c.run(arguments);
-        } catch (const std::exception &e) {
-            QTextStream(stderr) << QString::fromUtf8(e.what()) << "\n";
-            return 1;
-        }
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVRENIX_VERSION));
+    try {
+        return run(app.arguments());
+    } catch (const std::exception &e) {
+        // One line, whatever the message: scripts read the first line of stderr.
+        QTextStream(stderr) << QString::fromUtf8(e.what()).replace('\n', ' ') << "\n";
+        return 1;
     }
-    QTextStream(stderr) << "Неизвестная команда: " << name << "\n";
-    return usage();
 }

@@ -38,7 +38,7 @@ QString joinPath(QString base, const QString &path)
 
 } // namespace
 
-QString DownloadString(const QString &url, bool https)
+std::optional<QString> request(const QString &url, bool https)
 {
     QUrl address = QUrl::fromUserInput(url);
     if (!address.isValid())
@@ -63,23 +63,22 @@ QString DownloadString(const QString &url, bool https)
     connectTimer.start(ConnectTimeoutMs);
     loop.exec();
 
-    QString body;
+    std::optional<QString> body;
     if (reply->error() == QNetworkReply::NoError)
         body = QString::fromUtf8(reply->readAll());
     reply->deleteLater();
     return body;
 }
 
-bool runOnce(const AppSettings &settings, const std::function<bool(const QUrl &)> &openPage)
+QString DownloadString(const QString &url, bool https)
+{
+    return request(url, https).value_or(QString());
+}
+
+bool runOnce(const AppSettings &settings, const std::function<bool(const QUrl &)> &openPage, const Ask &ask)
 {
     QFile marker(settings.updateMarkerPath());
-    if (marker.exists())
-        return false;
-    // The marker goes first, so the check runs once whatever its outcome.
-    if (!marker.open(QIODevice::WriteOnly))
-        return false;
-    marker.close();
-    if (settings.updateUrl().isEmpty())
+    if (marker.exists() || settings.updateUrl().isEmpty())
         return false;
 
     QUrl address(joinPath(settings.updateUrl(), QStringLiteral("/system/tavrenix/update/")));
@@ -87,7 +86,13 @@ bool runOnce(const AppSettings &settings, const std::function<bool(const QUrl &)
     query.addQueryItem(QStringLiteral("pc_id"), installationId());
     query.addQueryItem(QStringLiteral("lang"), QStringLiteral("ru"));
     address.setQuery(query);
-    if (DownloadString(address.toString(), true) != QLatin1String("update"))
+    const std::optional<QString> answer = ask ? ask(address.toString()) : request(address.toString(), true);
+    if (!answer)
+        return false;
+    // The service has answered: whatever it said, this installation is checked.
+    if (marker.open(QIODevice::WriteOnly))
+        marker.close();
+    if (*answer != QLatin1String("update"))
         return false;
     const QString page = settings.updatePage().isEmpty()
         ? joinPath(settings.updateUrl(), QStringLiteral("/soft/tavrenix/update/"))

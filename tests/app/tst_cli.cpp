@@ -1,3 +1,8 @@
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
+#include "core/login.h"
+#include "core/rights.h"
 #include "support/gtest_qt.h"
 
 #include <QDir>
@@ -18,10 +23,13 @@ struct CliRun {
     QString err;
 };
 
-CliRun cli(const QStringList &arguments)
+// Runs the program with `input` as its whole standard input.
+CliRun cli(const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess process;
     process.start(QStringLiteral(TAVRENIX_CLI), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     process.waitForFinished(120000);
     return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
 }
@@ -33,6 +41,23 @@ protected:
     {
         db = QDir(dir.path()).filePath("Tavrenix.db");
         ASSERT_EQ(cli({"init-db", "--db", db, "--admin", "Администратор", "--password", "1"}).code, 0);
+    }
+    qint64 userKod(const QString &name)
+    {
+        Database base(db);
+        return SqlQuery::scalar(base, "select kod from suser where username=:n", {{"n", name}}).toLongLong();
+    }
+    // The rights string that lets in `password` for the user, if it does.
+    std::optional<QString> login(const QString &name, const QString &password)
+    {
+        const qint64 kod = userKod(name);
+        Database base(db);
+        return Login::check(base, kod, password);
+    }
+    int version(const QString &path)
+    {
+        Database base(path);
+        return SqlQuery::scalar(base, "PRAGMA user_version").toInt();
     }
     QTemporaryDir dir;
     QString db;
@@ -59,6 +84,11 @@ TEST_F(Cli, RefusalsNameWhatIsWrong)
         {{"dataset", "dbParam", "--param", "bogus=1"}, "bogus"},
         {{"init-db"}, "уже существует"},
         {{"backup"}, "--to"},
+        {{"no-such-command"}, "no-such-command"},
+        {{"check", "--bogus"}, "--bogus"},
+        {{"check", "extra"}, "extra"},
+        {{"reset-password"}, "--user"},
+        {{"reset-password", "--user", "Никто", "--password", "x"}, "Никто"},
     };
     for (const Case &c : cases) {
         const CliRun run = cli(c.arguments + QStringList{"--db", db});
@@ -66,7 +96,113 @@ TEST_F(Cli, RefusalsNameWhatIsWrong)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.named))) << run.err.toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << "one line: " << run.err.toStdString();
     }
-    EXPECT_EQ(cli({"no-such-command"}).code, 2);
+    for (const QStringList &arguments : {QStringList{}, QStringList{"check", "--db"}}) {
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
+
+TEST_F(Cli, HelpForTheProgramAndEachCommand)
+{
+    const CliRun program = cli({"--help"});
+    ASSERT_EQ(program.code, 0);
+    for (const char *command : {"init-db", "demo-data", "check", "backup", "dataset", "words", "statement", "reset-password"}) {
+        EXPECT_TRUE(program.out.contains(command)) << command;
+        const CliRun help = cli({command, "--help"});
+        EXPECT_EQ(help.code, 0) << command;
+        EXPECT_TRUE(help.out.contains(QByteArray("tavrenix-cli ").append(command))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains("--db FILE")) << command;
+    }
+    EXPECT_TRUE(cli({"backup", "-h"}).out.contains("--to FILE"));
+    EXPECT_TRUE(cli({"--help", "dataset"}).out.contains("--param"));
+    const CliRun version = cli({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith("tavrenix-cli ")) << version.out.toStdString();
+}
+
+TEST_F(Cli, TheDatabaseMayBeNamedBeforeOrAfterTheCommand)
+{
+    for (const QStringList &arguments : {QStringList{"--db", db, "words", "1"}, QStringList{"--db", db, "check"},
+                                         QStringList{"check", "--db", db}, QStringList{"check", "--db=" + db}}) {
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.code, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+    }
+    // Named before the command, the file is the one opened.
+    const CliRun check = cli({"--db", db, "check"});
+    EXPECT_EQ(QJsonDocument::fromJson(check.out).object()["file"].toString(), QFileInfo(db).absoluteFilePath());
+}
+
+TEST_F(Cli, ResetPasswordAsksTwiceAndRefusesAMismatch)
+{
+    const CliRun given = cli({"reset-password", "--db", db, "--user", "Администратор", "--password", "новый"});
+    ASSERT_EQ(given.code, 0) << given.err.toStdString();
+    EXPECT_EQ(given.out.count('\n'), 1);
+    EXPECT_TRUE(login("Администратор", "новый"));
+
+    const CliRun mismatch = cli({"reset-password", "--db", db, "--user", "Администратор"}, "один\nдругой\n");
+    EXPECT_EQ(mismatch.code, 1);
+    EXPECT_EQ(mismatch.err.count('\n'), 1) << mismatch.err.toStdString();
+    EXPECT_TRUE(login("Администратор", "новый"));
+    EXPECT_EQ(cli({"reset-password", "--db", db, "--user", "Администратор"}, "только один\n").code, 1);
+    EXPECT_TRUE(login("Администратор", "новый"));
+
+    const CliRun asked = cli({"reset-password", "--db", db, "--user", "Администратор"}, "роза\nроза\n");
+    ASSERT_EQ(asked.code, 0) << asked.err.toStdString();
+    EXPECT_TRUE(login("Администратор", "роза"));
+}
+
+TEST_F(Cli, ResetPasswordMakesAUserManagerWhenNoneIsLeft)
+{
+    {
+        Database base(db);
+        SqlQuery::run(base, "update suser set prava=:p", {{"p", QString(RightsString::length, '0')}});
+    }
+    const CliRun run = cli({"reset-password", "--user", "Спасатель", "--db", db, "--password", "ключ"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(login("Спасатель", "ключ"), std::optional<QString>(QString(RightsString::length, '1')));
+    EXPECT_EQ(login("Администратор", "1"), std::optional<QString>(QString(RightsString::length, '0')));
+}
+
+TEST_F(Cli, LookingAndCopyingLeaveAnOlderFileAsItIs)
+{
+    const int older = Schema::currentVersion() - 1;
+    {
+        Database base(db);
+        SqlQuery::run(base, QStringLiteral("PRAGMA user_version=%1").arg(older));
+    }
+    const CliRun check = cli({"check", "--db", db});
+    EXPECT_EQ(QJsonDocument::fromJson(check.out).object()["version"].toInt(), older) << check.out.toStdString();
+    EXPECT_EQ(version(db), older);
+
+    const QString copy = QDir(dir.path()).filePath("copy.db");
+    ASSERT_EQ(cli({"backup", "--db", db, "--to", copy}).code, 0);
+    EXPECT_EQ(version(copy), older);
+    EXPECT_EQ(version(db), older);
+
+    const CliRun dataset = cli({"dataset", "dbParam", "--db", db, "--json"});
+    EXPECT_EQ(dataset.code, 1);
+    EXPECT_TRUE(dataset.err.contains(QString::number(older))) << dataset.err.toStdString();
+    EXPECT_TRUE(dataset.out.isEmpty());
+    EXPECT_EQ(version(db), older);
+}
+
+TEST(CliDemo, TheAdministratorGetsAPasswordAndIsToldIt)
+{
+    struct Case { QStringList extra; QString password; };
+    const Case cases[] = {{{}, "1234"}, {{"--password", "лилия"}, "лилия"}};
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString db = QDir(dir.path()).filePath("demo.db");
+        const CliRun run = cli(QStringList{"demo-data", "--db", db, "--masters", "2", "--orders-per-day", "2",
+                                           "--clients", "10"} + c.extra);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.filter(c.password).size(), 1) << run.out.toStdString();
+        Database base(db);
+        const qint64 admin = SqlQuery::scalar(base, "select kod from suser where username='Администратор'").toLongLong();
+        EXPECT_TRUE(Login::check(base, admin, c.password));
+    }
 }
 
 TEST_F(Cli, DemoDataThenCheckAndBackup)

@@ -111,22 +111,51 @@ TEST(UpdateCheck, EveryFailureIsTheEmptyAnswer)
     EXPECT_EQ(UpdateCheck::DownloadString(plain.url("/"), true), "");
 }
 
-TEST(UpdateCheck, RunsOncePerInstallation)
+TEST(UpdateCheck, RunsUntilTheServiceHasAnsweredOnce)
 {
     QTemporaryDir dir;
     const QString ini = QDir(dir.path()).filePath("Tavrenix.ini");
-    writeFile(ini, "[BD]\nPathBD=.\n");
+    const QString marker = QDir(dir.path()).filePath("chkupd");
     int opened = 0;
     auto open = [&](const QUrl &) { return ++opened > 0; };
+    int asked = 0;
+    auto offline = [&](const QString &) { ++asked; return std::optional<QString>(); };
 
-    // No update service configured: only the marker is made.
-    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open));
-    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("chkupd")));
+    // No update service configured: nothing is asked and nothing is written.
+    writeFile(ini, "[BD]\nPathBD=.\n");
+    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open, offline));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFileInfo::exists(marker));
 
-    // With the marker present nothing is asked, whatever is configured.
+    // No answer (offline, time-out): the next start asks again.
     OneAnswerServer server("update");
     writeFile(ini, ("[BD]\nPathBD=.\n[Update]\nUrl=" + server.url("")).toUtf8() + "\n");
-    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open));
-    EXPECT_TRUE(server.request.isEmpty());
-    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open, offline));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    // An answer: the page opens and the marker is written.
+    auto plain = [](const QString &url) { return UpdateCheck::request(url, false); };
+    EXPECT_TRUE(UpdateCheck::runOnce(AppSettings(ini), open, plain));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(server.request.contains("/system/tavrenix/update/?pc_id="));
+    EXPECT_TRUE(server.request.contains("&lang=ru HTTP/1.1"));
+    EXPECT_TRUE(QFileInfo::exists(marker));
+
+    // With the marker present nothing is asked, whatever is configured.
+    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), open, offline));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(UpdateCheck, AnyOtherAnswerStillCountsAsTheCheck)
+{
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath("Tavrenix.ini");
+    writeFile(ini, "[BD]\nPathBD=.\n[Update]\nUrl=http://updates.test\n");
+    bool opened = false;
+    EXPECT_FALSE(UpdateCheck::runOnce(AppSettings(ini), [&](const QUrl &) { return opened = true; },
+                                      [](const QString &) { return std::optional<QString>(""); }));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("chkupd")));
 }

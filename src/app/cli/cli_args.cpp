@@ -3,55 +3,37 @@
 #include "core/app_settings.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/sql_query.h"
 #include "core/errors.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
-CliArgs::CliArgs(const QStringList &arguments, const QStringList &switches)
+CliArgs::CliArgs(const QCommandLineParser &parser, const QString &db)
+    : positional(parser.positionalArguments())
+    , m_parser(parser)
+    , m_db(db)
 {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (!a.startsWith(QLatin1String("--"))) {
-            positional << a;
-            continue;
-        }
-        QString name = a.mid(2);
-        const qsizetype eq = name.indexOf('=');
-        if (eq > 0) {
-            m_options.append({name.left(eq), name.mid(eq + 1)});
-        } else if (switches.contains(name)) {
-            m_switches << name;
-        } else {
-            if (i + 1 >= arguments.size())
-                throw DomainError(QStringLiteral("Не задано значение параметра --%1").arg(name));
-            m_options.append({name, arguments[++i]});
-        }
-    }
 }
 
 QString CliArgs::option(const QString &name, const QString &fallback) const
 {
-    const QStringList all = options(name);
-    return all.isEmpty() ? fallback : all.last();
+    return m_parser.isSet(name) ? m_parser.value(name) : fallback;
 }
 
 QStringList CliArgs::options(const QString &name) const
 {
-    QStringList values;
-    for (const auto &[n, v] : m_options)
-        if (n == name)
-            values << v;
-    return values;
+    return m_parser.values(name);
 }
 
 bool CliArgs::has(const QString &name) const
 {
-    return m_switches.contains(name) || !options(name).isEmpty();
+    return m_parser.isSet(name);
 }
 
 QString CliArgs::databasePath() const
 {
-    const QString explicitPath = option("db");
+    const QString explicitPath = option("db", m_db);
     if (!explicitPath.isEmpty())
         return explicitPath;
     const QString settings = AppSettings::locate();
@@ -62,10 +44,32 @@ QString CliArgs::databasePath() const
 
 std::unique_ptr<Database> CliArgs::openDatabase() const
 {
+    auto db = openAsIs();
+    Schema::migrate(*db);
+    return db;
+}
+
+std::unique_ptr<Database> CliArgs::openAsIs() const
+{
     const QString path = databasePath();
     if (!QFileInfo::exists(path))
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
-    auto db = std::make_unique<Database>(path);
-    Schema::migrate(*db);
+    return std::make_unique<Database>(path);
+}
+
+std::unique_ptr<Database> CliArgs::openCurrent() const
+{
+    auto db = openAsIs();
+    if (const int version = schemaVersion(*db); version != Schema::currentVersion())
+        throw DomainError(QStringLiteral("База данных %1 имеет версию схемы %2, а эта программа работает с версией %3; "
+                                         "откройте её в программе, чтобы обновить")
+                              .arg(db->filePath())
+                              .arg(version)
+                              .arg(Schema::currentVersion()));
     return db;
+}
+
+int schemaVersion(const Database &db)
+{
+    return SqlQuery::scalar(db, "PRAGMA user_version").toInt();
 }

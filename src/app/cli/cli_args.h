@@ -1,31 +1,43 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class Database;
+class QCommandLineParser;
 
-// The arguments of one subcommand: positional words, "--name value" options
-// (an option may repeat) and "--flag" switches.
+// The parsed arguments of one command.
 class CliArgs
 {
 public:
-    CliArgs(const QStringList &arguments, const QStringList &switches);
+    // `parser` holds the command's own arguments; `db` is a --db given
+    // before the command's name.
+    CliArgs(const QCommandLineParser &parser, const QString &db);
 
     QStringList positional;
+    // The last value of an option, or fallback when it is not given.
     QString option(const QString &name, const QString &fallback = {}) const;
     QStringList options(const QString &name) const;
     bool has(const QString &name) const;
 
     // The database named by --db, else the one of the settings file.
     QString databasePath() const;
-    // Opens that database, bringing its schema up to date.
+    // Opens that database, bringing its schema up to date: for commands
+    // that write.
     std::unique_ptr<Database> openDatabase() const;
+    // Opens it exactly as it is, whatever its schema version: for commands
+    // that only look at the file or copy it.
+    std::unique_ptr<Database> openAsIs() const;
+    // Opens it as it is, refusing a file whose schema is not this program's:
+    // the datasets read only the tables and columns of the current schema.
+    std::unique_ptr<Database> openCurrent() const;
 
 private:
-    QList<std::pair<QString, QString>> m_options;
-    QStringList m_switches;
+    const QCommandLineParser &m_parser;
+    QString m_db;
 };
+
+// The schema version written in the file.
+int schemaVersion(const Database &db);

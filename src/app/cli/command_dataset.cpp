@@ -8,9 +8,10 @@
 
 #include <QJsonDocument>
 
-int commandDataset(const QStringList &arguments)
+namespace {
+
+int dataset(const CliArgs &args)
 {
-    const CliArgs args(arguments, {"json"});
     if (args.positional.size() != 1)
         throw DomainError(QStringLiteral("Укажите имя набора данных"));
     const DatasetDef *def = TDM::definition(args.positional.first());
@@ -28,8 +29,19 @@ int commandDataset(const QStringList &arguments)
             throw DomainError(QStringLiteral("Неизвестный параметр %1 набора данных %2").arg(name, def->name));
         params.set(known->name, DatasetJson::parse(name, eq < 0 ? QString() : pair.mid(eq + 1), known->kind));
     }
-    const auto db = args.openDatabase();
+    const auto db = args.openCurrent();
     const TDM dm(*db);
     printJson(QJsonDocument(DatasetJson::rows(dm.open(def->name, params))));
     return 0;
+}
+
+} // namespace
+
+CliCommand datasetCommand()
+{
+    return {QStringLiteral("dataset"), QStringLiteral("строки именованного набора данных в JSON"),
+            {{QStringLiteral("param"), QStringLiteral("параметр набора данных; можно повторять"),
+              QStringLiteral("name=value")},
+             {QStringLiteral("json"), QStringLiteral("вывод в JSON (другого нет)")}},
+            QStringLiteral("NAME"), QStringLiteral("имя набора данных, например dbParam"), dataset};
 }

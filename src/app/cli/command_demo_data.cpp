@@ -11,12 +11,18 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-int commandDemoData(const QStringList &arguments)
+namespace {
+
+int demoData(const CliArgs &args)
 {
-    const CliArgs args(arguments, {});
     const QString path = args.databasePath();
-    if (!QFileInfo::exists(path))
-        DatabaseSetup::create(path, args.option("admin", QStringLiteral("Администратор")), args.option("password"));
+    // A demo salon is opened by hand at once: its administrator gets a
+    // password that is easy to type, and is told it.
+    const QString admin = args.option("admin", QStringLiteral("Администратор"));
+    const QString password = args.option("password", QStringLiteral("1234"));
+    const bool created = !QFileInfo::exists(path);
+    if (created)
+        DatabaseSetup::create(path, admin, password);
     Database db(path);
     Schema::migrate(db);
 
@@ -44,6 +50,31 @@ int commandDemoData(const QStringList &arguments)
         QTextStream(stderr) << "\r" << percent << "%" << Qt::flush;
     });
     QTextStream(stderr) << "\n";
-    QTextStream(stdout) << path << "\n";
+    QTextStream out(stdout);
+    out << path << "\n";
+    if (created)
+        out << QStringLiteral("Администратор «%1», пароль: %2").arg(admin.trimmed(), password) << "\n";
     return 0;
+}
+
+QCommandLineOption valued(const char *name, const char *value, const QString &description)
+{
+    return {QString::fromLatin1(name), description, QString::fromLatin1(value)};
+}
+
+} // namespace
+
+CliCommand demoDataCommand()
+{
+    return {QStringLiteral("demo-data"),
+            QStringLiteral("правдоподобный салон (база создаётся, если файла нет); те же seed и день дают тот же салон"),
+            {valued("years", "N", QStringLiteral("сколько лет истории (1)")),
+             valued("masters", "N", QStringLiteral("сколько мастеров (6)")),
+             valued("orders-per-day", "N", QStringLiteral("заказов в день (20)")),
+             valued("clients", "N", QStringLiteral("сколько клиентов (600)")),
+             valued("seed", "N", QStringLiteral("начало случайной последовательности (1)")),
+             valued("today", "YYYY-MM-DD", QStringLiteral("день, к которому строится история (сегодня)")),
+             valued("admin", "NAME", QStringLiteral("имя администратора новой базы («Администратор»)")),
+             valued("password", "TEXT", QStringLiteral("пароль администратора новой базы (1234)"))},
+            {}, {}, demoData};
 }

@@ -9,10 +9,11 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace {
+
 // The client statement of one client written to a given file.
-int commandStatement(const QStringList &arguments)
+int statement(const CliArgs &args)
 {
-    const CliArgs args(arguments, {});
     bool ok = false;
     const qint64 kod = args.option("client").toLongLong(&ok);
     if (!ok)
@@ -27,4 +28,14 @@ int commandStatement(const QStringList &arguments)
         throw DomainError(QStringLiteral("Нет клиента с кодом %1").arg(kod));
     QTextStream(stdout) << written << "\n";
     return 0;
+}
+
+} // namespace
+
+CliCommand statementCommand()
+{
+    return {QStringLiteral("statement"), QStringLiteral("сведения о клиенте в .xlsx"),
+            {{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")},
+             {QStringLiteral("out"), QStringLiteral("файл .xlsx"), QStringLiteral("FILE")}},
+            {}, {}, statement};
 }

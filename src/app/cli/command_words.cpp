@@ -7,10 +7,10 @@
 
 #include <QTextStream>
 
-// The amount as a cash order writes it in words.
-int commandWords(const QStringList &arguments)
+namespace {
+
+int words(const CliArgs &args)
 {
-    const CliArgs args(arguments, {});
     if (args.positional.size() != 1)
         throw DomainError(QStringLiteral("Укажите одну сумму: words 1234.50"));
     const std::optional<Money> amount = Money::parse(args.positional.first());
@@ -18,4 +18,12 @@ int commandWords(const QStringList &arguments)
         throw DomainError(QStringLiteral("Сумма должна быть числом, например 1234.50, а не «%1»").arg(args.positional.first()));
     QTextStream(stdout) << SumNumToFull(*amount) << "\n";
     return 0;
+}
+
+} // namespace
+
+CliCommand wordsCommand()
+{
+    return {QStringLiteral("words"), QStringLiteral("сумма прописью, как её пишет кассовый ордер"), {},
+            QStringLiteral("СУММА"), QStringLiteral("сумма в рублях, например 1234.50"), words};
 }

@@ -1,18 +1,31 @@
 #pragma once
 
-#include <QStringList>
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
 
+class CliArgs;
 class QJsonDocument;
 
-// Each subcommand of tavrenix-cli; returns the exit code, throws DomainError
-// for a one-line refusal.
-int commandInitDb(const QStringList &arguments);
-int commandDemoData(const QStringList &arguments);
-int commandCheck(const QStringList &arguments);
-int commandBackup(const QStringList &arguments);
-int commandDataset(const QStringList &arguments);
-int commandWords(const QStringList &arguments);
-int commandStatement(const QStringList &arguments);
+// One command of tavrenix-cli. Every command also takes --db and --help.
+struct CliCommand {
+    QString name;
+    QString summary;                     // one line of the program's help
+    QList<QCommandLineOption> options;
+    QString positional;                  // "NAME", "СУММА"; empty when it takes none
+    QString positionalHelp;
+    // Returns the exit code; throws DomainError for a one-line refusal.
+    int (*run)(const CliArgs &args);
+};
+
+CliCommand initDbCommand();
+CliCommand demoDataCommand();
+CliCommand checkCommand();
+CliCommand backupCommand();
+CliCommand datasetCommand();
+CliCommand wordsCommand();
+CliCommand statementCommand();
+CliCommand resetPasswordCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

@@ -5,8 +5,8 @@
 
 class Database;
 
-// What a column holds, and so how it is stored (see the storage rules in
-// DESIGN.md) and how a dataset reads it back.
+// What a column holds, and so how it is stored and how a dataset reads it
+// back.
 enum class ColumnKind {
     Key,        // INTEGER PRIMARY KEY AUTOINCREMENT
     Link,       // key of another table, 0 for none

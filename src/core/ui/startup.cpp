@@ -14,8 +14,9 @@
 #include "core/ui/login_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/prompt.h"
-#include "core/ui/run_command.h"
 #include "core/ui/report_progress_window.h"
+#include "core/ui/run_command.h"
+#include "core/ui/user_directory_window.h"
 #include "core/update_check.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
         return 0;
     TfmMain fmMain(dm, fmVhod.rights());
     registerWindows(fmMain);
+    fmMain.fmSpravkaUser()->userKod = fmVhod.userKod();
     fmMain.showMaximized();
     // The day starts in the appointment book, when the program has one.
     if (fmMain.action(MenuCommand::ZurnalZakazov)->isEnabled())

@@ -131,9 +131,9 @@ void TfmSpravkaUser::remove()
     if (kod == 0 || !Prompt::confirmDelete(this))
         return;
     try {
-        UserDirectory::remove(m_dm.db(), kod);
+        UserDirectory::remove(m_dm.db(), kod, userKod);
     } catch (const DomainError &e) {
         Prompt::error(this, e.message());
     }
-    reload();
+    reload(kod);
 }

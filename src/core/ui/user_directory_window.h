@@ -19,6 +19,8 @@ public:
     explicit TfmSpravkaUser(TDM &dm, QWidget *parent = nullptr);
 
     DirectoryRights prava;
+    // The user logged in, set at start-up: he may not delete himself.
+    qint64 userKod = 0;
 
     // Lists the users again, keeping the one with key `kod` current when given.
     void reload(qint64 kod = 0);

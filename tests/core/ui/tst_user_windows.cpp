@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "core/ui/user_dialog.h"
 #include "core/ui/user_directory_window.h"
+#include "core/directories/user_directory.h"
 
 #include "support/scripted_prompt.h"
 #include "support/test_database.h"
@@ -186,12 +187,40 @@ private Q_SLOTS:
         QCOMPARE(prompt.messages, QStringList(3, noRightsMessage()));
         QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 1);
 
+        const qint64 vera = UserDirectory::add(m_base->db(), {"Вера", "", "", rightsWith({})});
         directory.prava.PravaDelete = true;
+        directory.reload(vera);
         prompt.messages.clear();
         directory.remove();
         QCOMPARE(prompt.messages, QStringList{QStringLiteral("Вы действительно хотите удалить запись?")});
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 0);
-        QCOMPARE(directory.findChild<QTableView *>("users")->model()->rowCount(), 0);
+        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 1);
+        QCOMPARE(directory.findChild<QTableView *>("users")->model()->rowCount(), 1);
+    }
+
+    void theLastUserManagerAndOneselfStay_data()
+    {
+        QTest::addColumn<bool>("adminLoggedIn");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("oneself") << true << "Нельзя удалить пользователя, под которым вы вошли в программу.";
+        QTest::newRow("last manager") << false << "Нельзя удалить последнего пользователя с правами на справочник "
+                                                  "пользователей: без него никто не сможет управлять пользователями.";
+    }
+
+    void theLastUserManagerAndOneselfStay()
+    {
+        QFETCH(bool, adminLoggedIn);
+        QFETCH(QString, refusal);
+        ScriptedPrompt prompt;
+        const qint64 admin = kodOf("admin");
+        const qint64 vera = UserDirectory::add(m_base->db(), {"Вера", "", "", rightsWith({})});
+        TfmSpravkaUser directory(*m_dm);
+        directory.prava.PravaDelete = true;
+        directory.userKod = adminLoggedIn ? admin : vera;
+        directory.reload(admin);
+        directory.remove();
+        QCOMPARE(prompt.messages, (QStringList{QStringLiteral("Вы действительно хотите удалить запись?"), refusal}));
+        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 2);
+        QCOMPARE(directory.currentKod(), admin);
     }
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace CliParser {
+
+// The options every command knows.
+QCommandLineOption dbOption();
+QCommandLineOption helpOption();
+
+// Parses `arguments` (the program's name first); a mistake in them is a
+// DomainError that names it.
+void parse(QCommandLineParser &parser, const QStringList &arguments);
+
+// The help of the program or of one command: the usage line, what it does,
+// then each option with its description.
+QString helpText(const QString &usage, const QString &summary, const QList<QCommandLineOption> &options,
+                 const QString &listTitle = {}, const QList<std::pair<QString, QString>> &list = {});
+
+} // namespace CliParser

@@ -1,0 +1,50 @@
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "cli/terminal_password.h"
+
+#include "core/db/database.h"
+#include "core/directories/user_directory.h"
+#include "core/errors.h"
+
+#include <QTextStream>
+
+namespace {
+
+int resetPassword(const CliArgs &args)
+{
+    const QString user = args.option("user").trimmed();
+    if (user.isEmpty())
+        throw DomainError(QStringLiteral("Укажите пользователя: --user NAME"));
+    // The file is checked before the password is asked for.
+    const auto db = args.openDatabase();
+    const QString password = args.has("password") ? args.option("password") : askNewPassword();
+    QTextStream out(stdout);
+    switch (UserDirectory::resetPassword(*db, user, password)) {
+    case UserDirectory::PasswordReset::PasswordSet:
+        out << QStringLiteral("Пароль пользователя «%1» изменён").arg(user) << "\n";
+        break;
+    case UserDirectory::PasswordReset::RightsRestored:
+        out << QStringLiteral("Пароль пользователя «%1» изменён; никто не управлял пользователями, "
+                              "и ему даны все права").arg(user) << "\n";
+        break;
+    case UserDirectory::PasswordReset::UserCreated:
+        out << QStringLiteral("Никто не управлял пользователями: создан пользователь «%1» со всеми правами "
+                              "и этим паролем").arg(user) << "\n";
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+CliCommand resetPasswordCommand()
+{
+    return {QStringLiteral("reset-password"),
+            QStringLiteral("новый пароль пользователя; если никто не может управлять пользователями, "
+                           "этот пользователь получает все права (и создаётся, если его нет)"),
+            {{QStringLiteral("user"), QStringLiteral("имя пользователя, как его показывает вход в программу"),
+              QStringLiteral("NAME")},
+             {QStringLiteral("password"), QStringLiteral("новый пароль; без него он спрашивается дважды"),
+              QStringLiteral("TEXT")}},
+            {}, {}, resetPassword};
+}
