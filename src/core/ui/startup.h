@@ -1,11 +1,17 @@
 #pragma once
 
 class QApplication;
+class QCoreApplication;
 
 namespace Startup {
 
 // The program's start: settings, the database (made on a first run), the
 // update check, the login and the main window; returns the exit code.
 int run(QApplication &app);
+
+// Qt's own texts (the buttons of message boxes, the context menu of a text
+// box) in Russian, from the translations Qt is installed with; false when
+// they are missing, and Qt then speaks English.
+bool loadQtTranslations(QCoreApplication &app);
 
 } // namespace Startup
