@@ -80,7 +80,7 @@ TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
     (new QVBoxLayout(m_outB))->addWidget(m_dataOut);
     m_day->setCaption(QStringLiteral("Дата рождения"));
     m_pasportData->setCaption(QStringLiteral("Дата выдачи паспорта"));
-    m_dataIn->setCaption(QStringLiteral("Принят"));
+    m_dataIn->setCaption(QStringLiteral("Дата принятия"));
     m_dataOut->setCaption(QStringLiteral("Дата увольнения"));
     connect(m_canPr, &QCheckBox::toggled, m_pr, &QWidget::setEnabled);
     connect(m_canSalary, &QCheckBox::toggled, m_salary, &QWidget::setEnabled);
