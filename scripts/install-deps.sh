@@ -5,7 +5,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
+  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n
   libzip-dev libpugixml-dev libsodium-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core

@@ -53,7 +53,7 @@ TfmSpravkaMaterial::TfmSpravkaMaterial(TDM &dm, QWidget *parent)
                          {"mname", {}, false},
                          {"kod_umaterial", {}, false},
                          {"KOD_TOP", {}, false}});
-    m_tree->setObjectName("cxDBTreeList1");
+    m_tree->setObjectName("tree");
     setView(m_tree);
 }
 

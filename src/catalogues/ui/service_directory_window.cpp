@@ -58,7 +58,7 @@ TfmSpravkaUslug::TfmSpravkaUslug(TDM &dm, QWidget *parent)
                          {"strAction", QStringLiteral("Акция"), true, Left},
                          {"pr", {}, false},
                          {"SERVICECANDISCOUNT", {}, false}});
-    m_tree->setObjectName("cxDBTreeList1");
+    m_tree->setObjectName("tree");
     auto *ellipsis = new EllipsisDelegate(
         [this](const QModelIndex &index) {
             const int row = m_model->datasetRow(index);

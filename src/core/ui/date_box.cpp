@@ -4,12 +4,15 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QWidgetAction>
 
 namespace {
 
 const QString Format = QStringLiteral("dd.MM.yyyy");
+// Years before this are typing slips (0990 for 1990), not dates of the salon.
+constexpr int FirstYear = 1900;
 
 } // namespace
 
@@ -48,11 +51,33 @@ DateBox::DateBox(QWidget *parent)
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_pick);
     setFocusProxy(m_edit);
+    // What was typed is shown back in the one usual form, so a slip shows at once.
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (const QDate typed = date(); typed.isValid())
+            setDate(typed);
+    });
+}
+
+QDate DateBox::parse(const QString &text)
+{
+    static const QRegularExpression dotted(QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"));
+    static const QRegularExpression packed(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{4})$"));
+    const QString trimmed = text.trimmed();
+    for (const QRegularExpression *form : {&dotted, &packed}) {
+        const QRegularExpressionMatch match = form->match(trimmed);
+        if (!match.hasMatch())
+            continue;
+        const int year = match.captured(3).toInt();
+        if (year < FirstYear)
+            return {};
+        return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
+    }
+    return {};
 }
 
 QDate DateBox::date() const
 {
-    return QDate::fromString(m_edit->text().trimmed(), Format);
+    return parse(m_edit->text());
 }
 
 void DateBox::setDate(const QDate &date)

@@ -1,6 +1,7 @@
 #include "core/ui/directory_tree_view.h"
 
 #include "core/ui/directory_tree_model.h"
+#include "core/ui/padded_delegate.h"
 
 #include <QHeaderView>
 
@@ -11,6 +12,7 @@ DirectoryTreeView::DirectoryTreeView(DirectoryTreeModel *model, QWidget *parent)
     , m_model(model)
 {
     setModel(model);
+    setItemDelegate(new PaddedDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -29,12 +31,10 @@ void DirectoryTreeView::settle()
         setColumnHidden(c, !columns[c].visible);
     setTreePosition(m_model->treeColumn());
     expandAll();
-    // Every figure gets a little air on both sides of its column.
+    // The delegate gives every figure its air on both sides of the column.
     for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].visible) {
-            resizeColumnToContents(c);
-            setColumnWidth(c, columnWidth(c) + 12);
-        }
+        if (columns[c].visible)
+            setColumnWidth(c, PaddedDelegate::fittedWidth(*this, *header(), c));
     m_treeWidth = std::max(columnWidth(m_model->treeColumn()) + 8, 220);
     fitTreeColumn();
     if (!currentIndex().isValid() && m_model->rowCount() > 0)

@@ -11,7 +11,7 @@ constexpr int ButtonWidth = 22;
 } // namespace
 
 EllipsisDelegate::EllipsisDelegate(std::function<bool(const QModelIndex &)> shown, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : PaddedDelegate(parent)
     , m_shown(std::move(shown))
 {
 }
@@ -24,12 +24,12 @@ QRect EllipsisDelegate::buttonRect(const QRect &cell)
 void EllipsisDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (!m_shown(index)) {
-        QStyledItemDelegate::paint(painter, option, index);
+        PaddedDelegate::paint(painter, option, index);
         return;
     }
     QStyleOptionViewItem text = option;
     text.rect.setRight(option.rect.right() - ButtonWidth);
-    QStyledItemDelegate::paint(painter, text, index);
+    PaddedDelegate::paint(painter, text, index);
 
     QStyleOptionButton button;
     button.rect = buttonRect(option.rect);
@@ -42,7 +42,7 @@ void EllipsisDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 QSize EllipsisDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QSize size = PaddedDelegate::sizeHint(option, index);
     size.rwidth() += ButtonWidth + 4;
     return size;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "core/ui/padded_delegate.h"
 
 #include <functional>
 
 // A cell with an ellipsis button at its right edge that opens more about the
 // row (the promotions of a service). `shown` says which rows have the button.
-class EllipsisDelegate : public QStyledItemDelegate
+class EllipsisDelegate : public PaddedDelegate
 {
     Q_OBJECT
 public:

@@ -2,13 +2,15 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 MoneyBox::MoneyBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
     // Amounts read as in the lists: "1 250,00".
     setLocale(QLocale(QLocale::Russian));
-    setDecimals(2);
-    setRange(0, 999'999'999.99);
+    setDecimals(4);
+    setRange(0, 999'999'999.9999);
     setGroupSeparatorShown(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -22,4 +24,14 @@ Money MoneyBox::money() const
 void MoneyBox::setMoney(const Money &amount)
 {
     setValue(amount.toDouble());
+}
+
+QString MoneyBox::textFromValue(double value) const
+{
+    const auto units = std::llround(value * Money::Scale);
+    const int places = units % 10 != 0 ? 4 : units % 100 != 0 ? 3 : 2;
+    QString text = locale().toString(value, 'f', places);
+    if (!isGroupSeparatorShown())
+        text.remove(locale().groupSeparator());
+    return text;
 }

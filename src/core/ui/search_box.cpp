@@ -9,9 +9,9 @@ SearchBox::SearchBox(const QString &caption, QWidget *parent)
     , m_edit(new QLineEdit(this))
     , m_search(new QToolButton(this))
 {
-    m_edit->setObjectName("edFindName");
+    m_edit->setObjectName("search");
     m_edit->setClearButtonEnabled(true);
-    m_search->setObjectName("search");
+    m_search->setObjectName("searchButton");
     m_search->setText(QStringLiteral("Поиск"));
     m_search->setToolTip(QStringLiteral("Поиск"));
     auto *layout = new QHBoxLayout(this);

@@ -6,7 +6,7 @@ class QLineEdit;
 class QToolButton;
 
 // The search panel on top of a directory: a captioned box with the text
-// to look for (edFindName) and the button "Поиск"; Enter in the box
+// to look for (search) and the button "Поиск" (searchButton); Enter in the box
 // searches as well.
 class SearchBox : public QGroupBox
 {

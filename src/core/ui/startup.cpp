@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <memory>
 
@@ -51,8 +53,19 @@ QString firstRun()
 
 } // namespace
 
+bool loadQtTranslations(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows)
 {
+    loadQtTranslations(app);
     QString settingsPath = AppSettings::locate();
     if (settingsPath.isEmpty()) {
         settingsPath = firstRun();

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QApplication;
+class QCoreApplication;
 class TfmMain;
 
 namespace Startup {
@@ -11,5 +12,10 @@ namespace Startup {
 // update check, the login and the main window, which registerWindows
 // gives the subsystems' windows; returns the exit code.
 int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows);
+
+// Qt's own texts (the buttons of message boxes, the context menu of a text
+// box) in Russian, from the translations Qt is installed with; false when
+// they are missing, and Qt then speaks English.
+bool loadQtTranslations(QCoreApplication &app);
 
 } // namespace Startup

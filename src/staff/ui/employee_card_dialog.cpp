@@ -1,6 +1,5 @@
 #include "staff/ui/employee_card_dialog.h"
 
-#include "core/errors.h"
 #include "core/ui/date_box.h"
 #include "core/ui/money_box.h"
 
@@ -79,6 +78,10 @@ TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
     m_info->setFixedHeight(64);
     m_outB->setCheckable(true);
     (new QVBoxLayout(m_outB))->addWidget(m_dataOut);
+    m_day->setCaption(QStringLiteral("Дата рождения"));
+    m_pasportData->setCaption(QStringLiteral("Дата выдачи паспорта"));
+    m_dataIn->setCaption(QStringLiteral("Дата принятия"));
+    m_dataOut->setCaption(QStringLiteral("Дата увольнения"));
     connect(m_canPr, &QCheckBox::toggled, m_pr, &QWidget::setEnabled);
     connect(m_canSalary, &QCheckBox::toggled, m_salary, &QWidget::setEnabled);
 
@@ -149,10 +152,12 @@ void TfmSvedeniaSotr::setEmployee(const EmployeeData &e)
     m_pasportVidan->setText(e.PASPORTVIDAN);
     m_canPr->setChecked(e.CANPR);
     m_pr->setEnabled(e.CANPR);
-    m_pr->setValue(e.CANPR ? e.PR : 0);
+    // Both figures are shown as stored whatever the boxes say: payroll reads
+    // SALARY as it is, so opening and saving a card changes nobody's pay.
+    m_pr->setValue(e.PR);
     m_canSalary->setChecked(e.CANSALARY);
     m_salary->setEnabled(e.CANSALARY);
-    m_salary->setMoney(e.CANSALARY ? e.SALARY : Money());
+    m_salary->setMoney(e.SALARY);
     m_info->setPlainText(e.INFO);
     m_dataIn->setDate(e.DATAIN);
     m_job->setCurrentText(e.JOB);
@@ -163,9 +168,6 @@ void TfmSvedeniaSotr::setEmployee(const EmployeeData &e)
 
 EmployeeData TfmSvedeniaSotr::employee() const
 {
-    for (const DateBox *box : {m_day, m_pasportData, m_dataIn, m_dataOut})
-        if (!box->isValid() && (box != m_dataOut || m_outB->isChecked()))
-            throw DomainError(QStringLiteral("Введенные неверные данные!"));
     EmployeeData e;
     e.tabnomerint = m_tabNomer->value();
     e.WORKNAME = m_name->text();
@@ -182,9 +184,9 @@ EmployeeData TfmSvedeniaSotr::employee() const
     e.OUTB = m_outB->isChecked();
     e.DATAOUT = m_dataOut->date();
     e.CANPR = m_canPr->isChecked();
-    e.PR = e.CANPR ? m_pr->value() : 0;
+    e.PR = m_pr->value();
     e.CANSALARY = m_canSalary->isChecked();
-    e.SALARY = e.CANSALARY ? m_salary->money() : Money();
+    e.SALARY = m_salary->money();
     e.WRK = m_work->isChecked();
     return e;
 }

@@ -14,8 +14,9 @@ class QPlainTextEdit;
 class QSpinBox;
 
 // "Сведения о сотруднике": the card of one employee. Toggling "Работает на
-// %:" or "Работает на окладе:" switches its figure on or off; the dismissal
-// date counts only while "Уволен:" is ticked.
+// %:" or "Работает на окладе:" lets its figure be edited or not, but the
+// figure is kept either way; the dismissal date counts only while "Уволен:"
+// is ticked.
 class TfmSvedeniaSotr : public EditDialog
 {
     Q_OBJECT
@@ -28,7 +29,8 @@ public:
     // be ticked) dismissed today, paid neither way yet, working with clients.
     void clearForNew(qint64 tabnomerint);
     void setEmployee(const EmployeeData &employee);
-    // What the card holds; a date that is not a date is refused.
+    // What the card holds; the dialog has refused dates that are not dates
+    // before its save asks for this.
     EmployeeData employee() const;
 
 private:

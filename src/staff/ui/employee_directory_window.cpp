@@ -4,19 +4,25 @@
 #include "core/db/dataset_model.h"
 #include "staff/employee_directory.h"
 #include "core/directories/program_params.h"
+#include "core/ui/padded_delegate.h"
 #include "core/ui/prompt.h"
 #include "staff/employee_list_document.h"
 #include "staff/ui/employee_card_dialog.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QColor>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QTableView>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
+
+constexpr int NameColumn = 1;
+constexpr int AddressColumn = 3;
 
 // Dismissed employees stay in the list, greyed.
 class DismissedGrey : public QIdentityProxyModel
@@ -82,23 +88,27 @@ TfmSpravkaSotr::TfmSpravkaSotr(TDM &dm, QWidget *parent)
                         {"OUTB", QStringLiteral("Уволен")}});
     auto *grey = new DismissedGrey(this);
     grey->setSourceModel(m_rows);
-    m_grid->setObjectName("cxGrid1");
+    m_grid->setObjectName("grid");
     m_grid->setModel(grey);
+    m_grid->setItemDelegate(new PaddedDelegate(m_grid));
     m_grid->setColumnHidden(8, true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(true);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4 * PaddedDelegate::VerticalPadding);
+    m_grid->horizontalHeader()->setHighlightSections(false);
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        m_grid->resizeColumnsToContents();
+        m_fitted.clear();
         for (int column = 0; column < m_rows->columnCount(); ++column)
-            m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 12);
-        m_grid->setColumnWidth(1, std::max(m_grid->columnWidth(1), 240));
-        m_grid->resizeRowsToContents();
+            m_fitted.append(m_grid->isColumnHidden(column)
+                                ? 0
+                                : PaddedDelegate::fittedWidth(*m_grid, *m_grid->horizontalHeader(), column));
+        fitColumns();
     });
+    m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfmSpravkaSotr::edit);
     setView(m_grid);
 
@@ -115,6 +125,27 @@ TfmSpravkaSotr::TfmSpravkaSotr(TDM &dm, QWidget *parent)
                 m_infoCommands.value(which)(id);
         });
         m_info.insert(which, action);
+    }
+}
+
+bool TfmSpravkaSotr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return DirectoryWindow::eventFilter(watched, event);
+}
+
+void TfmSpravkaSotr::fitColumns()
+{
+    // Every column gets what it needs; the room to spare goes to the names
+    // and addresses, so the list fills its window. When there is too little
+    // the list scrolls rather than clip a name.
+    const int needed = std::accumulate(m_fitted.begin(), m_fitted.end(), 0);
+    const int spare = std::max(0, m_grid->viewport()->width() - needed);
+    for (int column = 0; column < m_fitted.size(); ++column) {
+        const int share = column == NameColumn ? spare - spare / 2 : column == AddressColumn ? spare / 2 : 0;
+        if (!m_grid->isColumnHidden(column))
+            m_grid->setColumnWidth(column, m_fitted[column] + share);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/directory_window.h"
 
 #include <QHash>
+#include <QList>
 
 #include <functional>
 #include <optional>
@@ -44,14 +45,17 @@ protected:
     void removeRow() override;
     void reload() override;
     void printList() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitColumns();
     void reloadAt(qint64 id);
     void fillPositions();
 
     TDM &m_dm;
     DatasetModel *m_rows;
     QTableView *m_grid;
+    QList<int> m_fitted;   // what each column needs, 0 for a hidden one
     TfmSvedeniaSotr *m_card;
     QHash<Info, QAction *> m_info;
     QHash<Info, InfoCommand> m_infoCommands;

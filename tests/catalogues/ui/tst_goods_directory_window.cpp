@@ -68,6 +68,7 @@ private:
     std::unique_ptr<TfmMDIMaterial> openTab()
     {
         auto tab = std::make_unique<TfmMDIMaterial>(*m_fmSpravkaMaterial);
+        tab->resize(1000, 520);
         tab->show();
         return tab;
     }
@@ -113,6 +114,7 @@ private Q_SLOTS:
         QCOMPARE(model.indexOfRow(batch, 3).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QCOMPARE(model.indexOfRow(batch, 4).data().toString(), QStringLiteral("250,00"));
         saveShot(tab.get(), "goods_directory");
+        QVERIFY(tab->minimumSizeHint().width() <= 1000 && tab->minimumSizeHint().height() <= 540);
 
         // A delivery written off to the end is gone, with its figures.
         writeOff(db(), m_second, m_shampoo, 3);

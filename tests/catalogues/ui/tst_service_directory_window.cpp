@@ -79,6 +79,7 @@ private:
     std::unique_ptr<TfmMDIUslugi> openTab()
     {
         auto tab = std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug);
+        tab->resize(1000, 520);
         tab->show();
         return tab;
     }
@@ -133,6 +134,8 @@ private Q_SLOTS:
         // Groups carry no figures.
         QCOMPARE(model->indexOfRow(rowNamed(*tab, "Волосы"), 7).data().toString(), QString());
         saveShot(tab.get(), "service_directory");
+        // The tree and its commands fit a netbook's 1024×600 screen.
+        QVERIFY(tab->minimumSizeHint().width() <= 1000 && tab->minimumSizeHint().height() <= 540);
     }
 
     void addsAGroupAndAServiceInIt()

@@ -7,6 +7,7 @@
 #include "core/ui/date_box.h"
 #include "core/ui/directory_chooser.h"
 #include "core/ui/main_window.h"
+#include "core/ui/money_box.h"
 #include "staff/ui/employee_card_dialog.h"
 #include "staff/ui/staff_windows.h"
 #include "staff/ui/employee_directory_window.h"
@@ -78,7 +79,7 @@ private:
     std::unique_ptr<TfmMDIWork> openTab()
     {
         auto tab = std::make_unique<TfmMDIWork>(*m_fmSpravkaSotr);
-        tab->resize(1100, 500);
+        tab->resize(1280, 500);
         tab->show();
         QTest::qWaitForWindowExposed(tab.get());
         return tab;
@@ -90,7 +91,11 @@ private Q_SLOTS:
         m_base = std::make_unique<TestDatabase>();
         m_dm = std::make_unique<TDM>(db());
         m_prompt = std::make_unique<ScriptedPrompt>();
-        m_maria = EmployeeDirectory::add(db(), card("Смирнова Мария", 7, "Парикмахер"));
+        EmployeeData maria = card("Смирнова Мария", 7, "Парикмахер");
+        maria.TEL = "+7 912 345-67-89";
+        maria.ADRESS = "ул. Ленина, 12, кв. 5";
+        maria.MDAY = QDate(1990, 3, 5);
+        m_maria = EmployeeDirectory::add(db(), maria);
         m_irina = EmployeeDirectory::add(db(), card("Козлова Ирина", 8, "Мастер маникюра"));
         m_fmSpravkaSotr = std::make_unique<TfmSpravkaSotr>(*m_dm);
         m_fmSpravkaSotr->prava = {true, true, true};
@@ -137,7 +142,7 @@ private Q_SLOTS:
             dialog->findChild<QCheckBox *>("edCANSALARY")->setChecked(true);
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());
-            QCOMPARE(m_prompt->messages.last(), QStringLiteral("Введенные неверные данные!"));
+            QVERIFY(m_prompt->messages.last().startsWith(QStringLiteral("Поле «Дата рождения»: неверная дата «31.02.1990»")));
             setDate(dialog, "edDay", "");
             clickButton(dialog, "ok");
         });
@@ -169,6 +174,8 @@ private Q_SLOTS:
         QCOMPARE(tab->grid()->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(150, 150, 150));
         QVERIFY(!tab->grid()->model()->index(1, 1).data(Qt::ForegroundRole).isValid());
         saveShot(tab.get(), "employee_directory");
+        // The list and its commands fit a netbook's 1024×600 screen.
+        QVERIFY(tab->minimumSizeHint().width() <= 1000 && tab->minimumSizeHint().height() <= 540);
 
         onNextDialog([](QWidget *dialog) {
             dialog->findChild<QGroupBox *>("edOutB")->setChecked(false);
@@ -179,6 +186,55 @@ private Q_SLOTS:
         QVERIFY(!tab->grid()->model()->index(0, 1).data(Qt::ForegroundRole).isValid());
         QVERIFY(SqlQuery::scalar(db(), "select DATAOUT from SWORK where ID = :id", {{"id", m_maria}}).isNull());
         QCOMPARE(worknomer(), 8);   // editing gives no number
+    }
+
+    void openingAndSavingKeepsThePayWhateverTheBoxesSay()
+    {
+        // Payroll reads SALARY as stored, also with "на окладе" off.
+        EmployeeData percent = card("Орлова Вера", 9, "Визажист");
+        percent.PR = 7;
+        percent.SALARY = Money::fromUnits(150'005'000);
+        EmployeeData salary = card("Лебедева Ольга", 10, "Администратор");
+        salary.CANPR = false;
+        salary.PR = 12;
+        salary.CANSALARY = true;
+        salary.SALARY = Money::fromRoubles(20'000);
+        const qint64 vera = EmployeeDirectory::add(db(), percent);
+        const qint64 olga = EmployeeDirectory::add(db(), salary);
+        auto tab = openTab();
+        for (const qint64 id : {vera, olga}) {
+            tab->refresh();
+            for (int row = 0; row < tab->grid()->model()->rowCount(); ++row)
+                if (tab->grid()->model()->index(row, 0).data().toLongLong() == (id == vera ? 9 : 10))
+                    tab->grid()->selectRow(row);
+            QCOMPARE(tab->currentId(), id);
+            onNextDialog([&](QWidget *dialog) {
+                auto *salaryBox = dialog->findChild<MoneyBox *>("edSALARY");
+                auto *percentBox = dialog->findChild<QDoubleSpinBox *>("edPR");
+                QCOMPARE(salaryBox->money(), id == vera ? percent.SALARY : salary.SALARY);
+                QCOMPARE(salaryBox->isEnabled(), id == olga);
+                QCOMPARE(percentBox->value(), id == vera ? 7.0 : 12.0);
+                QCOMPARE(percentBox->isEnabled(), id == vera);
+                if (id == vera)
+                    saveShot(dialog, "employee_card");
+                QVERIFY(dialog->sizeHint().width() <= 1000 && dialog->sizeHint().height() <= 570);
+                clickButton(dialog, "ok");
+            });
+            tab->edit();
+            QVERIFY(m_prompt->messages.isEmpty());
+        }
+        const Dataset rows = m_dm->open(QStringLiteral("dbWork"));
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.integer(row, u"ID") == vera) {
+                QCOMPARE(rows.money(row, u"SALARY"), Money::fromUnits(150'005'000));
+                QCOMPARE(rows.integer(row, u"PR"), 7);
+                QVERIFY(!rows.yesNo(row, u"CANSALARY"));
+            } else if (rows.integer(row, u"ID") == olga) {
+                QCOMPARE(rows.money(row, u"SALARY"), Money::fromRoubles(20'000));
+                QCOMPARE(rows.integer(row, u"PR"), 12);
+                QVERIFY(!rows.yesNo(row, u"CANPR"));
+            }
+        }
     }
 
     void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }
@@ -233,7 +289,7 @@ private Q_SLOTS:
             QVERIFY(vibor->findChild<QRadioButton *>("employees")->isChecked());
             onNextDialog([](QWidget *directory) {
                 QVERIFY(directory->findChild<QWidget *>("pnBottom")->isVisible());
-                auto *grid = directory->findChild<QTableView *>("cxGrid1");
+                auto *grid = directory->findChild<QTableView *>("grid");
                 QCOMPARE(grid->model()->rowCount(), 2);
                 grid->selectRow(1);
                 clickButton(directory, "cxButton8");
