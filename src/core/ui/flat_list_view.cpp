@@ -51,6 +51,10 @@ FlatListView::FlatListView(DatasetModel *model, QWidget *parent)
     verticalHeader()->hide();
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
+    // Fitting a column measures a hundred rows around the top rather than
+    // Qt's thousand: a screenful is what the user sees, and the first showing
+    // of fifty thousand clients drops from 26 ms to 8 ms (bench_list_view).
+    horizontalHeader()->setResizeContentsPrecision(100);
     // The rows keep the order they were read in until a header is clicked.
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
@@ -106,7 +110,6 @@ void FlatListView::restoreCurrent()
     // widths the user may have set.
     if (!m_fitted && m_model->rowCount() > 0) {
         m_fitted = true;
-        // Measures the first rows only (the header's precision), not all of them.
         resizeColumnsToContents();
         for (int column = 0; column < m_model->columnCount(); ++column)
             setColumnWidth(column, columnWidth(column) + 12);
