@@ -54,6 +54,23 @@ protected:
     void printJournal() override { ++printed; }
 };
 
+// The cash report's period, both days whole.
+class PeriodOfCash : public JournalWindow
+{
+public:
+    explicit PeriodOfCash(TDM &dm)
+        : JournalWindow(dm, Dates::Period)
+    {
+        setColumns({{"KassaPrim", QStringLiteral("Примечание")}, {"calcSumma", QStringLiteral("Сумма")}});
+        setTotals({{"calcSumma", {}}});
+    }
+
+protected:
+    QString datasetName() const override { return QStringLiteral("dbOtshetKassa"); }
+    DatasetParams params() const override { return {{"dtstart", from()}, {"dtend", to()}}; }
+    void printJournal() override {}
+};
+
 } // namespace
 
 class TestJournalWindow : public QObject
@@ -180,6 +197,21 @@ private Q_SLOTS:
         m_journal->refresh();
         QCOMPARE(m_journal->grid()->currentIndex().row(), std::min(place, 3));
         QVERIFY(!currentNote().isEmpty());
+    }
+
+    void periodBarReadsBothEnds()
+    {
+        PeriodOfCash report(*m_dm);
+        report.setPeriod(Monday, Monday);
+        report.show();
+        QCOMPARE(report.rows()->rowCount(), 4);
+        QCOMPARE(report.total("calcSumma").value<Money>(), rub("1450.75"));
+
+        report.findChild<DateBox *>("to")->edit()->setText("03.03.2026");
+        QCOMPARE(report.rows()->rowCount(), 5);
+        report.findChild<DateBox *>("from")->setDate(Monday.addDays(1));
+        QCOMPARE(report.rows()->rowCount(), 1);
+        QCOMPARE(report.total("calcSumma").value<Money>(), rub("200"));
     }
 
     void commandWithoutItsRightIsRefused()
