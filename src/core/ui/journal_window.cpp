@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,7 +117,6 @@ QToolButton *stepButton(const char *name, const QString &text, const QString &hi
 JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
     : QWidget(parent)
     , m_dm(dm)
-    , m_dates(dates)
     , m_commands(new CommandPanel(this))
     , m_bar(new QHBoxLayout)
     , m_first(dateBox(dates == Dates::Day ? "day" : "from", this))
@@ -131,8 +131,8 @@ JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
     m_grid->setObjectName("grid");
 
     const QDate today = QDate::currentDate();
-    m_first->setDate(today);
     if (dates == Dates::Day) {
+        m_first->setDate(today);
         QToolButton *back = stepButton("previousDay", QStringLiteral("<"), QStringLiteral("Предыдущий день"), this);
         QToolButton *next = stepButton("nextDay", QStringLiteral(">"), QStringLiteral("Следующий день"), this);
         connect(back, &QToolButton::clicked, this, [this] { setDay(day().addDays(-1)); });
@@ -189,9 +189,16 @@ QDate JournalWindow::to() const
 
 void JournalWindow::setPeriod(const QDate &from, const QDate &to)
 {
-    m_first->setDate(from);
-    if (m_last)
-        m_last->setDate(to);
+    // Both ends first, then one reading.
+    {
+        const QSignalBlocker first(m_first->edit());
+        m_first->setDate(from);
+        if (m_last) {
+            const QSignalBlocker last(m_last->edit());
+            m_last->setDate(to);
+        }
+    }
+    datesEdited();
 }
 
 void JournalWindow::datesEdited()

@@ -82,7 +82,6 @@ private:
     int columnOf(int field) const;   // the grid column showing a dataset field, -1 when none
 
     TDM &m_dm;
-    Dates m_dates;
     CommandPanel *m_commands;
     QHBoxLayout *m_bar;
     DateBox *m_first;            // the day, or the start of the period
