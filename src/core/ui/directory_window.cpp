@@ -1,14 +1,8 @@
 #include "core/ui/directory_window.h"
 
-#include "core/errors.h"
-#include "core/ui/prompt.h"
-#include "core/ui/require_right.h"
-
 #include <QAbstractItemView>
-#include <QAction>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,62 +10,42 @@ namespace {
 
 const QString Choose = QStringLiteral("Выбрать");
 
-QPushButton *frameButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(caption);
-    // Enter in a search box must not press a command.
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 DirectoryWindow::DirectoryWindow(QWidget *parent)
     : QWidget(parent)
     , m_centre(new QVBoxLayout)
-    , m_bottom(new QWidget(this))
-    , m_cxButton8(frameButton("cxButton8", QStringLiteral("Закрыть"), m_bottom))
-    , m_menu(new QMenu(this))
+    , m_commands(new CommandPanel(this))
+    , m_chooserBar(new QWidget(this))
+    , m_chooseButton(new QPushButton(QStringLiteral("Закрыть"), m_chooserBar))
 {
-    auto *commands = new QVBoxLayout;
-    auto command = [&](const char *name, const QString &caption, void (DirectoryWindow::*slot)()) {
-        QPushButton *button = frameButton(name, caption, this);
-        commands->addWidget(button);
-        connect(button, &QPushButton::clicked, this, slot);
-    };
-    command("add", QStringLiteral("Добавить"), &DirectoryWindow::add);
-    command("edit", QStringLiteral("Редактировать"), &DirectoryWindow::edit);
-    command("delete", QStringLiteral("Удалить"), &DirectoryWindow::remove);
-    command("refresh", QStringLiteral("Обновить"), &DirectoryWindow::refresh);
-    commands->addStretch();
+    using Command = CommandPanel::Command;
+    m_commands->add(Command{QStringLiteral("Добавить"), "add", &prava.PravaAdd, [this] { addRow(); }});
+    m_commands->add(Command{QStringLiteral("Редактировать"), "edit", &prava.PravaEdit, [this] { editRow(); }});
+    m_commands->add(Command{QStringLiteral("Удалить"), "delete", &prava.PravaDelete, [this] { removeRow(); }});
+    m_commands->add(Command{QStringLiteral("Обновить"), "refresh", nullptr, [this] { reload(); }, CommandPanel::Button});
+    m_commands->addSeparator("printLine");
+    m_commands->add(Command{QStringLiteral("Печать"), "print", nullptr, [this] { printList(); }, CommandPanel::Menu});
 
-    connect(m_menu->addAction(QStringLiteral("Добавить")), &QAction::triggered, this, &DirectoryWindow::add);
-    connect(m_menu->addAction(QStringLiteral("Редактировать")), &QAction::triggered, this, &DirectoryWindow::edit);
-    connect(m_menu->addAction(QStringLiteral("Удалить")), &QAction::triggered, this, &DirectoryWindow::remove);
-    m_printSeparator = m_menu->addSeparator();
-    QAction *printAction = m_menu->addAction(QStringLiteral("Печать"));
-    printAction->setObjectName("print");
-    connect(printAction, &QAction::triggered, this, &DirectoryWindow::print);
-
-    auto *bottom = new QHBoxLayout(m_bottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addStretch();
-    bottom->addWidget(m_cxButton8);
-    m_bottom->setObjectName("pnBottom");
-    m_bottom->hide();
-    connect(m_cxButton8, &QPushButton::clicked, this, [this] {
+    m_chooseButton->setObjectName("choose");
+    m_chooseButton->setAutoDefault(false);
+    auto *bar = new QHBoxLayout(m_chooserBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch();
+    bar->addWidget(m_chooseButton);
+    m_chooserBar->setObjectName("chooserBar");
+    m_chooserBar->hide();
+    connect(m_chooseButton, &QPushButton::clicked, this, [this] {
         if (m_host && choiceAllowed())
             m_host->accept();
     });
 
     auto *middle = new QHBoxLayout;
     middle->addLayout(m_centre, 1);
-    middle->addLayout(commands);
+    middle->addWidget(m_commands);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);
-    layout->addWidget(m_bottom);
+    layout->addWidget(m_chooserBar);
 }
 
 DirectoryWindow::~DirectoryWindow()
@@ -87,12 +61,12 @@ void DirectoryWindow::wrap(DirectoryWindow *longLived)
 
 bool DirectoryWindow::isChooser() const
 {
-    return m_cxButton8->text() == Choose;
+    return m_chooseButton->text() == Choose;
 }
 
 bool DirectoryWindow::choose()
 {
-    m_cxButton8->setText(Choose);
+    m_chooseButton->setText(Choose);
     // The chooser borrows this window for the time of the choice and gives
     // it back to its owner afterwards, so the owner's lifetime rules stay.
     QWidget *home = parentWidget();
@@ -102,7 +76,8 @@ bool DirectoryWindow::choose()
         m_host->setWindowTitle(windowTitle());
         auto *layout = new QVBoxLayout(m_host);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_host->resize(1280, 680);
+        // Small enough for a 1024×600 screen with its task bar.
+        m_host->resize(980, 560);
     }
     m_host->layout()->addWidget(this);
     show();
@@ -120,51 +95,23 @@ void DirectoryWindow::setTopPanel(QWidget *panel)
 void DirectoryWindow::setView(QAbstractItemView *view)
 {
     m_centre->addWidget(view);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint &at) { m_menu->popup(view->viewport()->mapToGlobal(at)); });
+    m_commands->attach(view);
 }
 
 QAction *DirectoryWindow::addMenuCommand(const QString &caption)
 {
     // The directory's own commands stand apart from the editing ones.
     if (!m_ownCommands)
-        m_ownCommands = m_menu->insertSeparator(m_printSeparator);
-    auto *action = new QAction(caption, m_menu);
-    m_menu->insertAction(m_printSeparator, action);
-    return action;
+        m_commands->addSeparator({}, "printLine");
+    m_ownCommands = true;
+    return m_commands->add({caption, {}, nullptr, {}, CommandPanel::Menu}, "printLine");
 }
 
-void DirectoryWindow::gated(bool granted, void (DirectoryWindow::*command)())
-{
-    if (requireRight(granted, this))
-        (this->*command)();
-}
-
-void DirectoryWindow::add() { gated(prava.PravaAdd, &DirectoryWindow::addRow); }
-void DirectoryWindow::edit() { gated(prava.PravaEdit, &DirectoryWindow::editRow); }
-void DirectoryWindow::remove() { gated(prava.PravaDelete, &DirectoryWindow::removeRow); }
-
-void DirectoryWindow::refresh()
-{
-    attempt([this] { reload(); });
-}
-
-void DirectoryWindow::print()
-{
-    attempt([this] { printList(); });
-}
-
-bool DirectoryWindow::attempt(const std::function<void()> &command)
-{
-    try {
-        command();
-        return true;
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-        return false;
-    }
-}
+void DirectoryWindow::add() { m_commands->run("add"); }
+void DirectoryWindow::edit() { m_commands->run("edit"); }
+void DirectoryWindow::remove() { m_commands->run("delete"); }
+void DirectoryWindow::refresh() { m_commands->run("refresh"); }
+void DirectoryWindow::print() { m_commands->run("print"); }
 
 void DirectoryWindow::chooserShown()
 {
@@ -182,6 +129,6 @@ void DirectoryWindow::showEvent(QShowEvent *event)
     else if (!m_loaded)
         attempt([this] { reload(); });
     m_loaded = true;
-    m_bottom->setVisible(isChooser());
+    m_chooserBar->setVisible(isChooser());
     QWidget::showEvent(event);
 }

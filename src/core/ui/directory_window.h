@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rights.h"
+#include "core/ui/command_panel.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -10,7 +11,6 @@
 
 class QAbstractItemView;
 class QAction;
-class QMenu;
 class QPushButton;
 class QVBoxLayout;
 
@@ -23,11 +23,11 @@ class QVBoxLayout;
 //
 // Every directory has the same frame: an optional panel on top (a search
 // box), its list or tree in the centre, the buttons "Добавить",
-// "Редактировать", "Удалить" and "Обновить" on the right, the same commands
-// and "Печать" in the list's context menu, and at the bottom a panel with
-// the button cxButton8 that only a chooser shows. Adding, editing and
-// deleting ask for the matching right first; refreshing and printing are
-// open to everyone.
+// "Редактировать", "Удалить" and "Обновить" on the right, the editing
+// commands and "Печать" in the list's context menu, and at the bottom the
+// chooser bar with the button "Выбрать" that only a chooser shows. Adding,
+// editing and deleting ask for the matching right first; refreshing and
+// printing are open to everyone.
 class DirectoryWindow : public QWidget
 {
     Q_OBJECT
@@ -41,9 +41,9 @@ public:
     void wrap(DirectoryWindow *longLived);
     DirectoryWindow *longLived() const { return m_longLived; }
 
-    // The bottom button. Its caption "Выбрать" makes the window a chooser,
-    // and a chooser stays one: no caller sets the caption back.
-    QPushButton *cxButton8() const { return m_cxButton8; }
+    // The button of the chooser bar. Its caption "Выбрать" makes the window
+    // a chooser, and a chooser stays one: no caller sets the caption back.
+    QPushButton *chooseButton() const { return m_chooseButton; }
     bool isChooser() const;
 
     // Shows the long-lived instance modally as a chooser, in its own dialog
@@ -78,25 +78,23 @@ protected:
     void setTopPanel(QWidget *panel);
     // The list or tree; it gets the context menu.
     void setView(QAbstractItemView *view);
+    CommandPanel *commands() const { return m_commands; }
     // A command of the context menu between the editing commands and "Печать".
     QAction *addMenuCommand(const QString &caption);
 
     // Runs a command that writes; a refusal or a database error is shown to
     // the user and the window stays as it was. Returns whether it went through.
-    bool attempt(const std::function<void()> &command);
+    bool attempt(const std::function<void()> &command) { return ::attempt(this, command); }
 
     void showEvent(QShowEvent *event) override;
 
 private:
-    void gated(bool granted, void (DirectoryWindow::*command)());
-
     QPointer<DirectoryWindow> m_longLived;
     QVBoxLayout *m_centre;
-    QWidget *m_bottom;
-    QPushButton *m_cxButton8;
-    QMenu *m_menu;
-    QAction *m_printSeparator;
-    QAction *m_ownCommands = nullptr;   // the separator before them
+    CommandPanel *m_commands;
+    QWidget *m_chooserBar;
+    QPushButton *m_chooseButton;
+    bool m_ownCommands = false;   // whether the menu has the line above them
     QPointer<QDialog> m_host;
     bool m_loaded = false;
 };

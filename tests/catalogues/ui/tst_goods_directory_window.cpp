@@ -194,7 +194,7 @@ private Q_SLOTS:
             model.setCheckState(rowNamed(fm, "Шампунь"), Qt::Checked);
             QCOMPARE(model.checkState(rowNamed(fm, "Уход за волосами")), Qt::PartiallyChecked);
             saveShot(dialog, "goods_chooser");
-            clickButton(dialog, "cxButton8");
+            clickButton(dialog, "choose");
         });
         QVERIFY(m_fmSpravkaMaterial->chooseBatches());
         const Dataset batches = m_fmSpravkaMaterial->chosenBatches();
@@ -216,11 +216,11 @@ private Q_SLOTS:
             // Deliveries are not offered when a good is wanted.
             QCOMPARE(shownRows(fm).size(), 3);
             fm.tree()->setCurrentRow(rowNamed(fm, "Уход за волосами"));
-            clickButton(dialog, "cxButton8");
+            clickButton(dialog, "choose");
             QVERIFY(dialog->isVisible());
             QCOMPARE(m_prompt->messages, QStringList({"Выберите только товары!"}));
             fm.tree()->setCurrentRow(rowNamed(fm, "Бальзам"));
-            clickButton(dialog, "cxButton8");
+            clickButton(dialog, "choose");
         });
         QVERIFY(m_fmSpravkaMaterial->chooseGood());
         const Dataset good = m_fmSpravkaMaterial->chosenGood();

@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         auto tab = openTab();
         QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник услуг"));
-        QVERIFY(!tab->findChild<QWidget *>("pnBottom")->isVisible());
+        QVERIFY(!tab->findChild<QWidget *>("chooserBar")->isVisible());
         QCOMPARE(shownNames(*tab), QStringList({"Волосы", "Стрижки", "Стрижка женская", "Стрижка мужская", "Окрашивание",
                                                 "Маникюр"}));
         DirectoryTreeModel *model = tab->tree()->treeModel();
@@ -280,7 +280,7 @@ private Q_SLOTS:
         m_fmSpravkaUslug->dt = QDateTime(QDate(2026, 3, 10), QTime(10, 30));
         onNextDialog([this](QWidget *dialog) {
             TfmSpravkaUslug &fm = *m_fmSpravkaUslug;
-            QVERIFY(dialog->findChild<QWidget *>("pnBottom")->isVisible());
+            QVERIFY(dialog->findChild<QWidget *>("chooserBar")->isVisible());
             DirectoryTreeModel &model = *fm.tree()->treeModel();
             QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
             const QModelIndex cuts = model.indexOfRow(rowNamed(fm, "Стрижки"), model.treeColumn());
@@ -289,10 +289,10 @@ private Q_SLOTS:
             QCOMPARE(model.checkState(rowNamed(fm, "Стрижка мужская")), Qt::Checked);
             QCOMPARE(model.checkState(rowNamed(fm, "Волосы")), Qt::PartiallyChecked);
             saveShot(dialog, "service_chooser");
-            clickButton(dialog, "cxButton8");
+            clickButton(dialog, "choose");
         });
         QVERIFY(m_fmSpravkaUslug->choose());
-        QCOMPARE(m_fmSpravkaUslug->cxButton8()->text(), QStringLiteral("Выбрать"));
+        QCOMPARE(m_fmSpravkaUslug->chooseButton()->text(), QStringLiteral("Выбрать"));
         const Dataset chosen = m_fmSpravkaUslug->chosenServices();
         QStringList names;
         for (int row = 0; row < chosen.rowCount(); ++row)
@@ -329,7 +329,7 @@ private Q_SLOTS:
                 clickButton(info, "ok");
             });
             fm.showPromotions();
-            clickButton(dialog, "cxButton8");
+            clickButton(dialog, "choose");
         });
         QVERIFY(m_fmSpravkaUslug->choose());
     }

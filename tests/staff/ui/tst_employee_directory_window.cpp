@@ -288,11 +288,11 @@ private Q_SLOTS:
         onNextDialog([](QWidget *vibor) {
             QVERIFY(vibor->findChild<QRadioButton *>("employees")->isChecked());
             onNextDialog([](QWidget *directory) {
-                QVERIFY(directory->findChild<QWidget *>("pnBottom")->isVisible());
+                QVERIFY(directory->findChild<QWidget *>("chooserBar")->isVisible());
                 auto *grid = directory->findChild<QTableView *>("grid");
                 QCOMPARE(grid->model()->rowCount(), 2);
                 grid->selectRow(1);
-                clickButton(directory, "cxButton8");
+                clickButton(directory, "choose");
             });
             clickButton(vibor, "ok");
         });

@@ -1,0 +1,120 @@
+#include "core/ui/command_panel.h"
+
+#include "core/errors.h"
+#include "core/ui/prompt.h"
+#include "core/ui/require_right.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CommandPanel::CommandPanel(QWidget *parent)
+    : QWidget(parent)
+    , m_buttons(new QVBoxLayout(this))
+    , m_menu(new QMenu(this))
+{
+    setObjectName("commands");
+    m_buttons->setContentsMargins(0, 0, 0, 0);
+    m_buttons->addStretch();
+}
+
+int CommandPanel::find(const QString &name) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (!name.isEmpty() && m_rows[row].command.name == name)
+            return row;
+    return -1;
+}
+
+QAction *CommandPanel::menuPlace(int row) const
+{
+    for (; row >= 0 && row < m_rows.size(); ++row)
+        if (m_rows[row].action)
+            return m_rows[row].action;
+    return nullptr;
+}
+
+int CommandPanel::buttonPlace(int row) const
+{
+    for (; row >= 0 && row < m_rows.size(); ++row)
+        if (m_rows[row].button)
+            return m_buttons->indexOf(m_rows[row].button);
+    return m_buttons->count() - 1;   // before the stretch
+}
+
+QAction *CommandPanel::add(const Command &command, const QString &before)
+{
+    const int at = find(before);
+    Row row{command};
+    if (command.place & Button) {
+        row.button = new QPushButton(command.caption, this);
+        row.button->setObjectName(command.name);
+        row.button->setToolTip(command.caption);
+        // Enter in a search box must not press a command.
+        row.button->setAutoDefault(false);
+        m_buttons->insertWidget(buttonPlace(at), row.button);
+        connect(row.button, &QPushButton::clicked, this, [this, name = command.name] { run(name); });
+    }
+    if (command.place & Menu) {
+        row.action = new QAction(command.caption, m_menu);
+        row.action->setObjectName(command.name);
+        m_menu->insertAction(menuPlace(at), row.action);
+        if (command.action)
+            connect(row.action, &QAction::triggered, this, [this, name = command.name] { run(name); });
+    }
+    m_rows.insert(at < 0 ? m_rows.size() : at, row);
+    return row.action;
+}
+
+void CommandPanel::addSeparator(const QString &name, const QString &before)
+{
+    const int at = find(before);
+    Row row;
+    row.command.name = name;
+    row.action = m_menu->insertSeparator(menuPlace(at));
+    m_rows.insert(at < 0 ? m_rows.size() : at, row);
+}
+
+void CommandPanel::run(const QString &name)
+{
+    const int row = find(name);
+    if (row < 0)
+        return;
+    const Command &command = m_rows[row].command;
+    if (command.right && !requireRight(*command.right, window()))
+        return;
+    if (command.action)
+        attempt(window(), command.action);
+}
+
+QPushButton *CommandPanel::button(const QString &name) const
+{
+    const int row = find(name);
+    return row < 0 ? nullptr : m_rows[row].button;
+}
+
+QAction *CommandPanel::action(const QString &name) const
+{
+    const int row = find(name);
+    return row < 0 ? nullptr : m_rows[row].action;
+}
+
+void CommandPanel::attach(QAbstractItemView *view)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint &at) { m_menu->popup(view->viewport()->mapToGlobal(at)); });
+}
+
+bool attempt(QWidget *parent, const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const DomainError &e) {
+        Prompt::error(parent, e.message());
+        return false;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTableView>
+
+#include <functional>
+
+class DatasetModel;
+class QSortFilterProxyModel;
+
+// The colours of one row; an invalid colour leaves the view's own.
+struct RowColours {
+    QColor foreground;
+    QColor background;
+};
+
+// The list of a directory without a tree (clients, discount cards, cash
+// articles, the production calendar) and the grid of a journal: read-only,
+// one whole row selected at a time, sorted by a click on a header (money by
+// amount, dates by date), rows coloured by the window. Every row has the
+// same height, so a list of fifty thousand clients shows without measuring
+// each of them. With a key field the current row stays on the same record
+// whenever the rows are read again.
+class FlatListView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit FlatListView(DatasetModel *model, QWidget *parent = nullptr);
+
+    DatasetModel *datasetModel() const { return m_model; }
+
+    // The colours of a dataset row, asked for each row as it is drawn.
+    using Colours = std::function<RowColours(int datasetRow)>;
+    void setRowColours(Colours colours);
+
+    // The field that names a record; while set, a reload keeps the current
+    // record, or the row where it stood when it is gone.
+    void setKeyField(const QString &field) { m_keyField = field; }
+
+    // The dataset row of the current row, -1 when there is none.
+    int currentRow() const;
+    void setCurrentRow(int datasetRow);
+    // The dataset row whose key field holds `key`, -1 when none does.
+    int findKey(const QVariant &key) const;
+
+private:
+    void rememberCurrent();
+    void restoreCurrent();
+
+    DatasetModel *m_model;
+    QSortFilterProxyModel *m_sorted;
+    QString m_keyField;
+    QVariant m_keptKey;
+    int m_keptPlace = -1;   // the row on screen the current record had
+    bool m_fitted = false;  // whether the columns were fitted to the rows
+};
