@@ -1,8 +1,8 @@
 #include "clients/clients_datasets.h"
 
 #include "core/datasets/journal_sql.h"
-#include "core/db/sql_query.h"
 #include "core/datasets/line_values.h"
+#include "core/db/sql_query.h"
 
 using namespace JournalSql;
 

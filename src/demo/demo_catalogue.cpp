@@ -1,10 +1,10 @@
 #include "demo/demo_generator.h"
 
+#include "catalogues/goods_catalogue.h"
+#include "catalogues/service_catalogue.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "staff/employee_directory.h"
-#include "catalogues/goods_catalogue.h"
-#include "catalogues/service_catalogue.h"
 
 #include <cmath>
 

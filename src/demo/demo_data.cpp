@@ -3,8 +3,8 @@
 #include "core/db/database.h"
 #include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
-#include "demo/demo_generator.h"
 #include "core/errors.h"
+#include "demo/demo_generator.h"
 
 #include <QScopeGuard>
 

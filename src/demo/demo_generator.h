@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/db/sql_query.h"
-#include "demo/demo_data.h"
 #include "core/money.h"
+#include "demo/demo_data.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "reports/report_datasets.h"
 
-#include "core/date_time.h"
 #include "core/datasets/journal_sql.h"
-#include "core/db/sql_query.h"
 #include "core/datasets/line_values.h"
+#include "core/date_time.h"
+#include "core/db/sql_query.h"
 #include "core/db/sqlite_dialect.h"
 
 using namespace JournalSql;

@@ -1,9 +1,9 @@
 #include "staff/staff_datasets.h"
 
 #include "core/datasets/journal_sql.h"
+#include "core/date_time.h"
 #include "core/db/sql_query.h"
 #include "core/db/sqlite_dialect.h"
-#include "core/date_time.h"
 #include "core/money.h"
 
 using namespace JournalSql;

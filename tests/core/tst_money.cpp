@@ -1,5 +1,5 @@
-#include "core/money.h"
 #include "core/errors.h"
+#include "core/money.h"
 #include "support/gtest_qt.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/db/sql_query.h"
+#include "core/directories/user_directory.h"
 #include "core/errors.h"
 #include "core/login.h"
 #include "core/password_hash.h"
 #include "core/rights.h"
-#include "core/directories/user_directory.h"
 
 #include "support/gtest_qt.h"
 #include "support/test_database.h"

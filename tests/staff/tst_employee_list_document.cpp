@@ -1,7 +1,7 @@
 #include "core/data_module.h"
-#include "staff/employee_directory.h"
 #include "core/directories/organisation_details.h"
 #include "core/reports/document_sink.h"
+#include "staff/employee_directory.h"
 #include "staff/employee_list_document.h"
 
 #include "support/gtest_qt.h"

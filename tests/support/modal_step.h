@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/window_driver.h"
+#include "support/window_driver.h"
 
 #include <QPointer>
 

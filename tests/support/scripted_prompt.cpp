@@ -1,7 +1,7 @@
 #include "support/scripted_prompt.h"
 
-ScriptedPrompt::ScriptedPrompt() { Prompt::setHandler(this); }
-ScriptedPrompt::~ScriptedPrompt() { Prompt::setHandler(nullptr); }
+ScriptedPrompt::ScriptedPrompt() : m_previous(Prompt::setHandler(this)) {}
+ScriptedPrompt::~ScriptedPrompt() { Prompt::setHandler(m_previous); }
 
 void ScriptedPrompt::info(QWidget *, const QString &text) { messages << text; }
 

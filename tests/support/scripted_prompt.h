@@ -7,6 +7,7 @@
 
 // Installs itself as the Prompt handler for its lifetime: records every
 // message and answers confirmations from a queue (Yes when it is empty).
+// One made inside a test stands in front of the fixture's until it goes.
 class ScriptedPrompt : public Prompt::Handler
 {
 public:
@@ -18,4 +19,7 @@ public:
 
     QStringList messages;
     QList<bool> answers;
+
+private:
+    Prompt::Handler *m_previous;   // answers again once this one is gone
 };

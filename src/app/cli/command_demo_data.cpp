@@ -4,8 +4,8 @@
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
-#include "demo/demo_data.h"
 #include "core/errors.h"
+#include "demo/demo_data.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 
+#include "clients/client_statement.h"
 #include "core/db/database.h"
 #include "core/errors.h"
-#include "clients/client_statement.h"
 #include "core/reports/document_sink.h"
 
 #include <QFileInfo>

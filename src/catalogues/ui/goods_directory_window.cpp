@@ -1,12 +1,14 @@
 #include "catalogues/ui/goods_directory_window.h"
 
+#include "catalogues/goods_catalogue.h"
 #include "catalogues/goods_list_document.h"
 #include "core/data_module.h"
-#include "catalogues/goods_catalogue.h"
+#include "core/db/database.h"
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 #include "core/ui/tree_item_dialog.h"
 
 namespace {
@@ -33,6 +35,7 @@ TfmSpravkaMaterial::TfmSpravkaMaterial(TDM &dm, QWidget *parent)
                                                   QStringLiteral("Название группы товаров:"), 50, this))
     , m_fmAddEditMaterial(new TreeItemDialog(QStringLiteral("Товар"), QStringLiteral("Название товара:"), 50, this))
 {
+    reloadOnChangesOf(dm.db(), {"SMATERIAL", "UMATERIAL"});
     setObjectName("fmSpravkaMaterial");
     setWindowTitle(QStringLiteral("Справочник товаров"));
     m_fmVibGroupMaterial->setObjectName("fmVibGroupMaterial");
@@ -155,8 +158,7 @@ void TfmSpravkaMaterial::addRow()
                         : GoodsCatalogue::addGood(m_dm.db(), dialog->kod_top(), dialog->name());
         }))
         return;
-    attempt([&] { reloadAt(kod, 0); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reloadAt(kod, 0); });
 }
 
 void TfmSpravkaMaterial::editRow()
@@ -172,8 +174,7 @@ void TfmSpravkaMaterial::editRow()
                  group ? kod : 0);
     if (!dialog->run([&] { GoodsCatalogue::edit(m_dm.db(), kod, dialog->kod_top(), dialog->name()); }))
         return;
-    attempt([&] { reloadAt(kod, 0); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reloadAt(kod, 0); });
 }
 
 void TfmSpravkaMaterial::removeRow()
@@ -182,10 +183,9 @@ void TfmSpravkaMaterial::removeRow()
     if (row < 0 || !Prompt::confirmDelete(this))
         return;
     const qint64 kod = m_model->dataset().integer(row, u"KOD");
-    if (!attempt([&] { GoodsCatalogue::remove(m_dm.db(), kod); }))
+    if (!runCommand(this, [&] { GoodsCatalogue::remove(m_dm.db(), kod); }))
         return;
-    attempt([&] { reload(); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reload(); });
 }
 
 void TfmSpravkaMaterial::printList()

@@ -1,17 +1,19 @@
 #include "catalogues/ui/service_directory_window.h"
 
+#include "catalogues/service_catalogue.h"
 #include "catalogues/service_list_document.h"
 #include "catalogues/ui/info_action_dialog.h"
 #include "catalogues/ui/service_dialog.h"
 #include "core/data_module.h"
+#include "core/db/database.h"
 #include "core/date_time.h"
-#include "catalogues/service_catalogue.h"
 #include "core/directories/program_params.h"
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/ellipsis_delegate.h"
 #include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 #include "core/ui/search_box.h"
 #include "core/ui/tree_item_dialog.h"
 
@@ -41,6 +43,7 @@ TfmSpravkaUslug::TfmSpravkaUslug(TDM &dm, QWidget *parent)
     , m_fmAddEditService(new TfmAddEditService(this))
     , m_fmInfoAction(new TfmInfoAction(dm, this))
 {
+    reloadOnChangesOf(dm.db(), {"SSERVICE", "SACTION"});
     setObjectName("fmSpravkaUslug");
     setWindowTitle(QStringLiteral("Справочник услуг"));
     m_fmVibGroup->setObjectName("fmVibGroup");
@@ -99,7 +102,7 @@ Dataset TfmSpravkaUslug::selectedService() const
 
 void TfmSpravkaUslug::search()
 {
-    attempt([this] { reload(); });
+    runCommand(this, [this] { reload(); });
 }
 
 void TfmSpravkaUslug::reload()
@@ -153,8 +156,7 @@ void TfmSpravkaUslug::addRow()
         if (!m_fmAddEditService->run([&] { kod = ServiceCatalogue::addService(m_dm.db(), m_fmAddEditService->service()); }))
             return;
     }
-    attempt([&] { reloadAt(kod); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reloadAt(kod); });
 }
 
 void TfmSpravkaUslug::editRow()
@@ -185,8 +187,7 @@ void TfmSpravkaUslug::editRow()
         if (!m_fmAddEditService->run([&] { ServiceCatalogue::editService(m_dm.db(), kod, m_fmAddEditService->service()); }))
             return;
     }
-    attempt([&] { reloadAt(kod); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reloadAt(kod); });
 }
 
 void TfmSpravkaUslug::removeRow()
@@ -195,10 +196,9 @@ void TfmSpravkaUslug::removeRow()
     if (row < 0 || !Prompt::confirmDelete(this))
         return;
     const qint64 kod = m_model->dataset().integer(row, u"KOD");
-    if (!attempt([&] { ServiceCatalogue::remove(m_dm.db(), kod); }))
+    if (!runCommand(this, [&] { ServiceCatalogue::remove(m_dm.db(), kod); }))
         return;
-    attempt([&] { reload(); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reload(); });
 }
 
 void TfmSpravkaUslug::printList()

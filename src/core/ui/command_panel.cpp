@@ -1,8 +1,7 @@
 #include "core/ui/command_panel.h"
 
-#include "core/errors.h"
-#include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
+#include "core/ui/run_command.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -86,7 +85,7 @@ void CommandPanel::run(const QString &name)
     if (command.right && !requireRight(*command.right, window()))
         return;
     if (command.action)
-        attempt(window(), command.action);
+        runCommand(window(), command.action);
 }
 
 QPushButton *CommandPanel::button(const QString &name) const
@@ -108,13 +107,3 @@ void CommandPanel::attach(QAbstractItemView *view)
             [this, view](const QPoint &at) { m_menu->popup(view->viewport()->mapToGlobal(at)); });
 }
 
-bool attempt(QWidget *parent, const std::function<void()> &command)
-{
-    try {
-        command();
-        return true;
-    } catch (const DomainError &e) {
-        Prompt::error(parent, e.message());
-        return false;
-    }
-}

@@ -64,6 +64,3 @@ private:
     QMenu *m_menu;
 };
 
-// Runs a command that writes; a refusal or database error is shown to the
-// user over `parent` and the window stays as it was. Returns whether it went through.
-bool attempt(QWidget *parent, const std::function<void()> &command);

@@ -1,5 +1,8 @@
 #include "core/ui/directory_window.h"
 
+#include "core/ui/change_watch.h"
+#include "core/ui/run_command.h"
+
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -20,9 +23,9 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     , m_chooseButton(new QPushButton(QStringLiteral("Закрыть"), m_chooserBar))
 {
     using Command = CommandPanel::Command;
-    m_commands->add(Command{QStringLiteral("Добавить"), "add", &prava.PravaAdd, [this] { addRow(); }});
-    m_commands->add(Command{QStringLiteral("Редактировать"), "edit", &prava.PravaEdit, [this] { editRow(); }});
-    m_commands->add(Command{QStringLiteral("Удалить"), "delete", &prava.PravaDelete, [this] { removeRow(); }});
+    m_commands->add(Command{QStringLiteral("Добавить"), "add", &prava.PravaAdd, [this] { runOwn(&DirectoryWindow::addRow); }});
+    m_commands->add(Command{QStringLiteral("Редактировать"), "edit", &prava.PravaEdit, [this] { runOwn(&DirectoryWindow::editRow); }});
+    m_commands->add(Command{QStringLiteral("Удалить"), "delete", &prava.PravaDelete, [this] { runOwn(&DirectoryWindow::removeRow); }});
     m_commands->add(Command{QStringLiteral("Обновить"), "refresh", nullptr, [this] { reload(); }, CommandPanel::Button});
     m_commands->addSeparator("printLine");
     m_commands->add(Command{QStringLiteral("Печать"), "print", nullptr, [this] { printList(); }, CommandPanel::Menu});
@@ -107,6 +110,19 @@ QAction *DirectoryWindow::addMenuCommand(const QString &caption)
     return m_commands->add({caption, {}, nullptr, {}, CommandPanel::Menu}, "printLine");
 }
 
+void DirectoryWindow::runOwn(void (DirectoryWindow::*command)())
+{
+    if (m_watch)
+        m_watch->heldOff([this, command] { (this->*command)(); });
+    else
+        (this->*command)();
+}
+
+void DirectoryWindow::reloadOnChangesOf(const Database &db, const QStringList &tables)
+{
+    m_watch = new ChangeWatch(this, db, tables, [this] { reload(); }, [this] { m_loaded = false; });
+}
+
 void DirectoryWindow::add() { m_commands->run("add"); }
 void DirectoryWindow::edit() { m_commands->run("edit"); }
 void DirectoryWindow::remove() { m_commands->run("delete"); }
@@ -125,9 +141,9 @@ void DirectoryWindow::showEvent(QShowEvent *event)
     // The tabbed copy reads its rows when it first shows and then on
     // "Обновить"; the chooser sets itself up every time it is called.
     if (isChooser())
-        attempt([this] { chooserShown(); });
+        runCommand(this, [this] { chooserShown(); });
     else if (!m_loaded)
-        attempt([this] { reload(); });
+        runCommand(this, [this] { reload(); });
     m_loaded = true;
     m_chooserBar->setVisible(isChooser());
     QWidget::showEvent(event);

@@ -5,10 +5,13 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
+class ChangeWatch;
+class Database;
 class QAbstractItemView;
 class QAction;
 class QPushButton;
@@ -57,10 +60,6 @@ public Q_SLOTS:
     void refresh();
     void print();
 
-Q_SIGNALS:
-    // A row was added, changed or deleted (windows that show the rows elsewhere refresh).
-    void changed();
-
 protected:
     // The directory's own commands, run once the right is granted.
     virtual void addRow() {}
@@ -81,14 +80,16 @@ protected:
     CommandPanel *commands() const { return m_commands; }
     // A command of the context menu between the editing commands and "Печать".
     QAction *addMenuCommand(const QString &caption);
-
-    // Runs a command that writes; a refusal or a database error is shown to
-    // the user and the window stays as it was. Returns whether it went through.
-    bool attempt(const std::function<void()> &command) { return ::attempt(this, command); }
+    // Reads the rows again whenever a write lands in one of `tables`, made
+    // here or in any other window: at once when shown, else on the next
+    // showing. The window's own add, edit and delete reload it themselves.
+    void reloadOnChangesOf(const Database &db, const QStringList &tables);
 
     void showEvent(QShowEvent *event) override;
 
 private:
+    void runOwn(void (DirectoryWindow::*command)());
+
     QPointer<DirectoryWindow> m_longLived;
     QVBoxLayout *m_centre;
     CommandPanel *m_commands;
@@ -97,4 +98,5 @@ private:
     bool m_ownCommands = false;   // whether the menu has the line above them
     QPointer<QDialog> m_host;
     bool m_loaded = false;
+    ChangeWatch *m_watch = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "core/ui/journal_window.h"
 
 #include "core/money.h"
+#include "core/ui/change_watch.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/date_box.h"
 #include "core/ui/flat_list_view.h"
+#include "core/ui/run_command.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -208,7 +210,7 @@ void JournalWindow::datesEdited()
     if (!m_loaded || !from().isValid() || !to().isValid())
         return;
     if (from() != m_readFirst || to() != m_readLast)
-        attempt(this, [this] { reload(); });
+        runCommand(this, [this] { reload(); });
 }
 
 void JournalWindow::setColumns(const QList<DatasetModelColumn> &columns)
@@ -306,11 +308,16 @@ QVariant JournalWindow::total(const QString &field) const
     return {};
 }
 
+void JournalWindow::reloadOnChangesOf(const QStringList &tables)
+{
+    new ChangeWatch(this, m_dm.db(), tables, [this] { reload(); }, [this] { m_loaded = false; });
+}
+
 void JournalWindow::showEvent(QShowEvent *event)
 {
     // The rows are read when the journal first shows and then whenever its dates change.
     if (!m_loaded)
-        attempt(this, [this] { reload(); });
+        runCommand(this, [this] { reload(); });
     m_loaded = true;
     QWidget::showEvent(event);
 }

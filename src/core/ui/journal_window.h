@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -70,6 +71,9 @@ protected:
     void setKeyField(const QString &field);
     // A filter of the journal, placed in the bar after the dates.
     void addToBar(QWidget *widget);
+    // Reads the rows again whenever a write lands in one of `tables`: at
+    // once when shown, else on the next showing.
+    void reloadOnChangesOf(const QStringList &tables);
 
     void showEvent(QShowEvent *event) override;
 

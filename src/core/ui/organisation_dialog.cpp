@@ -3,8 +3,8 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/ui/dialog_frame.h"
-#include "core/ui/run_command.h"
 #include "core/ui/require_right.h"
+#include "core/ui/run_command.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -32,4 +32,9 @@ bool Prompt::confirmDelete(QWidget *parent)
     return confirm(parent, QStringLiteral("Вы действительно хотите удалить запись?"));
 }
 
-void Prompt::setHandler(Handler *handler) { current = handler ? handler : &messageBoxes; }
+Prompt::Handler *Prompt::setHandler(Handler *handler)
+{
+    Handler *previous = current == &messageBoxes ? nullptr : current;
+    current = handler ? handler : &messageBoxes;
+    return previous;
+}

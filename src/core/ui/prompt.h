@@ -24,6 +24,7 @@ public:
     // "Вы действительно хотите удалить запись?"
     static bool confirmDelete(QWidget *parent);
 
-    // Replaces the message boxes (nullptr restores them); the caller keeps ownership.
-    static void setHandler(Handler *handler);
+    // Replaces the message boxes (nullptr restores them); the caller keeps
+    // ownership. Returns the handler it replaces (nullptr for the boxes).
+    static Handler *setHandler(Handler *handler);
 };

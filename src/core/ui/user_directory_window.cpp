@@ -2,12 +2,12 @@
 
 #include "core/data_module.h"
 #include "core/db/dataset_model.h"
+#include "core/directories/user_directory.h"
 #include "core/errors.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
 #include "core/ui/user_dialog.h"
-#include "core/directories/user_directory.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

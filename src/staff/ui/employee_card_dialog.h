@@ -1,7 +1,7 @@
 #pragma once
 
-#include "staff/employee_directory.h"
 #include "core/ui/edit_dialog.h"
+#include "staff/employee_directory.h"
 
 class DateBox;
 class MoneyBox;

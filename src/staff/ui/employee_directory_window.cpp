@@ -1,11 +1,13 @@
 #include "staff/ui/employee_directory_window.h"
 
 #include "core/data_module.h"
+#include "core/db/database.h"
 #include "core/db/dataset_model.h"
-#include "staff/employee_directory.h"
 #include "core/directories/program_params.h"
 #include "core/ui/padded_delegate.h"
 #include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
+#include "staff/employee_directory.h"
 #include "staff/employee_list_document.h"
 #include "staff/ui/employee_card_dialog.h"
 
@@ -75,6 +77,7 @@ TfmSpravkaSotr::TfmSpravkaSotr(TDM &dm, QWidget *parent)
     , m_grid(new QTableView(this))
     , m_card(new TfmSvedeniaSotr(this))
 {
+    reloadOnChangesOf(dm.db(), {"SWORK"});
     setObjectName("fmSpravkaSotr");
     setWindowTitle(QStringLiteral("Справочник сотрудников"));
     m_rows->setColumns({{"tabnomerint", QStringLiteral("Таб.№:")},
@@ -204,8 +207,7 @@ void TfmSpravkaSotr::addRow()
     qint64 id = 0;
     if (!m_card->run([&] { id = EmployeeDirectory::add(m_dm.db(), m_card->employee()); }))
         return;
-    attempt([&] { reloadAt(id); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reloadAt(id); });
 }
 
 void TfmSpravkaSotr::editRow()
@@ -217,8 +219,7 @@ void TfmSpravkaSotr::editRow()
     m_card->setEmployee(fromRow(m_rows->dataset(), m_grid->currentIndex().row()));
     if (!m_card->run([&] { EmployeeDirectory::edit(m_dm.db(), id, m_card->employee()); }))
         return;
-    attempt([&] { reloadAt(id); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reloadAt(id); });
 }
 
 void TfmSpravkaSotr::removeRow()
@@ -226,10 +227,9 @@ void TfmSpravkaSotr::removeRow()
     const qint64 id = currentId();
     if (id == 0 || !Prompt::confirmDelete(this))
         return;
-    if (!attempt([&] { EmployeeDirectory::remove(m_dm.db(), id); }))
+    if (!runCommand(this, [&] { EmployeeDirectory::remove(m_dm.db(), id); }))
         return;
-    attempt([&] { reload(); });
-    Q_EMIT changed();
+    runCommand(this, [&] { reload(); });
 }
 
 void TfmSpravkaSotr::printList()

@@ -1,25 +1,20 @@
-#include "support/directory_rights_rows.h"
-#include "support/salon_rows.h"
-#include "catalogues/ui/goods_directory_window.h"
-#include "core/data_module.h"
-#include "core/db/sql_query.h"
 #include "catalogues/goods_catalogue.h"
-#include "core/reports/document_sink.h"
+#include "catalogues/ui/goods_directory_window.h"
+#include "core/db/sql_query.h"
 #include "core/rights.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/group_choice.h"
+#include "support/directory_rights_rows.h"
+#include "support/salon_rows.h"
+#include "support/window_fixture.h"
 
 #include "support/modal_step.h"
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
 #include "support/xlsx_cells.h"
 
 #include <QAbstractItemModelTester>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -57,13 +52,11 @@ class TestGoodsDirectoryWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<WindowFixture> m_f;
     std::unique_ptr<TfmSpravkaMaterial> m_fmSpravkaMaterial;
     qint64 m_care = 0, m_shampoo = 0, m_balm = 0, m_first = 0, m_second = 0;
 
-    Database &db() { return m_base->db(); }
+    Database &db() { return m_f->db(); }
 
     std::unique_ptr<TfmMDIMaterial> openTab()
     {
@@ -76,23 +69,21 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(db());
-        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_f = std::make_unique<WindowFixture>();
         m_care = GoodsCatalogue::addGroup(db(), -1, "Уход за волосами");
         m_shampoo = GoodsCatalogue::addGood(db(), m_care, "Шампунь");
         m_balm = GoodsCatalogue::addGood(db(), m_care, "Бальзам");
         m_first = receipt(db(), m_shampoo, 10, 101, Money::fromUnits(1'205'000), Money::fromRoubles(250));
         writeOff(db(), m_first, m_shampoo, 4);
         m_second = receipt(db(), m_shampoo, 3, 102, Money::fromRoubles(130), Money::fromRoubles(260));
-        m_fmSpravkaMaterial = std::make_unique<TfmSpravkaMaterial>(*m_dm);
+        m_fmSpravkaMaterial = std::make_unique<TfmSpravkaMaterial>(m_f->dm());
         m_fmSpravkaMaterial->prava = {true, true, true};
     }
 
     void cleanup()
     {
         m_fmSpravkaMaterial.reset();
-        m_prompt.reset();
+        m_f.reset();
     }
 
     void tabShowsGoodsWithTheirDeliveries()
@@ -160,13 +151,13 @@ private Q_SLOTS:
         }));
         tab->edit();
         tab->remove();
-        QCOMPARE(m_prompt->messages, QStringList(2, "Поставки товара ведутся в журнале учета движения товаров!"));
+        QCOMPARE(m_f->prompt().messages, QStringList(2, "Поставки товара ведутся в журнале учета движения товаров!"));
 
         // Deleting a group removes only its row; its goods show at the top.
-        m_prompt->messages.clear();
+        m_f->prompt().messages.clear();
         tab->tree()->setCurrentRow(rowNamed(*tab, "Уход"));
         tab->remove();
-        QCOMPARE(m_prompt->messages, QStringList({"Вы действительно хотите удалить запись?"}));
+        QCOMPARE(m_f->prompt().messages, QStringList({"Вы действительно хотите удалить запись?"}));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SMATERIAL").toLongLong(), 3);
         QCOMPARE(shownRows(*tab).first().first(), QStringLiteral("Шампунь"));
     }
@@ -181,7 +172,7 @@ private Q_SLOTS:
         auto tab = openTab();
         tab->tree()->setCurrentRow(rowNamed(*tab, "Бальзам"));
         clickButton(tab.get(), command.toLatin1().constData());
-        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage()}));
+        QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SMATERIAL").toLongLong(), 3);
     }
 
@@ -218,7 +209,7 @@ private Q_SLOTS:
             fm.tree()->setCurrentRow(rowNamed(fm, "Уход за волосами"));
             clickButton(dialog, "choose");
             QVERIFY(dialog->isVisible());
-            QCOMPARE(m_prompt->messages, QStringList({"Выберите только товары!"}));
+            QCOMPARE(m_f->prompt().messages, QStringList({"Выберите только товары!"}));
             fm.tree()->setCurrentRow(rowNamed(fm, "Бальзам"));
             clickButton(dialog, "choose");
         });
@@ -231,15 +222,11 @@ private Q_SLOTS:
 
     void printListsTheGoods()
     {
-        QTemporaryDir out;
-        SavingDocumentSink sink(out.path());
-        DocumentSink::setCurrent(&sink);
         auto tab = openTab();
         tab->print();
-        DocumentSink::setCurrent(nullptr);
-        const QStringList files = QDir(out.path()).entryList({"Материалы*.xlsx"});
+        const QStringList files = m_f->printed("Материалы*.xlsx");
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        const XlsxCells sheet = XlsxCells::read(files.first());
         QCOMPARE(sheet.bands().count("Line"), 2);
         QCOMPARE(sheet.at("B5"), QStringLiteral("Шампунь"));
         QCOMPARE(sheet.at("G5"), QStringLiteral("9"));

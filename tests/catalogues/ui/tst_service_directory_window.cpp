@@ -1,13 +1,11 @@
+#include "catalogues/promotions.h"
+#include "catalogues/service_catalogue.h"
 #include "catalogues/ui/info_action_dialog.h"
 #include "catalogues/ui/service_dialog.h"
 #include "catalogues/ui/service_directory_window.h"
-#include "core/data_module.h"
 #include "core/db/dataset_model.h"
 #include "core/db/sql_query.h"
-#include "catalogues/promotions.h"
-#include "catalogues/service_catalogue.h"
 #include "core/directories/program_params.h"
-#include "core/reports/document_sink.h"
 #include "core/rights.h"
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
@@ -16,18 +14,15 @@
 #include "core/ui/money_box.h"
 #include "core/ui/search_box.h"
 #include "core/ui/tree_item_dialog.h"
+#include "support/window_fixture.h"
 
 #include "support/directory_rights_rows.h"
 #include "support/modal_step.h"
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
 #include "support/xlsx_cells.h"
 
 #include <QAbstractItemModelTester>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -67,13 +62,11 @@ class TestServiceDirectoryWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<WindowFixture> m_f;
     std::unique_ptr<TfmSpravkaUslug> m_fmSpravkaUslug;
     qint64 m_hair = 0, m_cuts = 0, m_womens = 0, m_mens = 0, m_colour = 0, m_manicure = 0;
 
-    Database &db() { return m_base->db(); }
+    Database &db() { return m_f->db(); }
 
     // The tab the main menu opens, shown and read.
     std::unique_ptr<TfmMDIUslugi> openTab()
@@ -97,23 +90,21 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(db());
-        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_f = std::make_unique<WindowFixture>();
         m_hair = ServiceCatalogue::addGroup(db(), -1, "Волосы");
         m_cuts = ServiceCatalogue::addGroup(db(), m_hair, "Стрижки");
         m_womens = service("Стрижка женская", m_cuts, 1250);
         m_mens = service("Стрижка мужская", m_cuts, 800);
         m_colour = service("Окрашивание", m_hair, 3000);
         m_manicure = service("Маникюр", -1, 900);
-        m_fmSpravkaUslug = std::make_unique<TfmSpravkaUslug>(*m_dm);
+        m_fmSpravkaUslug = std::make_unique<TfmSpravkaUslug>(m_f->dm());
         m_fmSpravkaUslug->prava = allRights();
     }
 
     void cleanup()
     {
         m_fmSpravkaUslug.reset();
-        m_prompt.reset();
+        m_f.reset();
     }
 
     void tabShowsTheTreeWithItsColumns()
@@ -180,7 +171,7 @@ private Q_SLOTS:
         const int added = rowNamed(*tab, "Укладка вечерняя");
         QCOMPARE(tab->tree()->currentRow(), added);
         QCOMPARE(tab->tree()->treeModel()->indexOfRow(added, 7).data().toString(), QStringLiteral("1 500,00"));
-        QCOMPARE(m_prompt->messages, QStringList());
+        QCOMPARE(m_f->prompt().messages, QStringList());
     }
 
     void editKeepsTheDialogOpenUntilTheSaveGoesThrough()
@@ -195,7 +186,7 @@ private Q_SLOTS:
             dialog->findChild<QLineEdit *>("name")->setText("  ");
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());
-            QCOMPARE(m_prompt->messages, QStringList({"Укажите название группы услуг!"}));
+            QCOMPARE(m_f->prompt().messages, QStringList({"Укажите название группы услуг!"}));
             dialog->findChild<QLineEdit *>("name")->setText("Парикмахерские услуги");
             clickButton(dialog, "ok");
         });
@@ -236,7 +227,7 @@ private Q_SLOTS:
         tab->tree()->setCurrentRow(rowNamed(*tab, "Маникюр"));
         const qint64 before = SqlQuery::scalar(db(), "select count(*) from SSERVICE where SERVICEDELETE = 0").toLongLong();
         clickButton(tab.get(), command.toLatin1().constData());
-        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage()}));
+        QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSERVICE where SERVICEDELETE = 0").toLongLong(), before);
     }
 
@@ -244,11 +235,11 @@ private Q_SLOTS:
     {
         auto tab = openTab();
         tab->tree()->setCurrentRow(rowNamed(*tab, "Волосы"));
-        m_prompt->answers = {false, true};
+        m_f->prompt().answers = {false, true};
         tab->remove();
         QCOMPARE(rowNamed(*tab, "Волосы") >= 0, true);
         tab->remove();
-        QCOMPARE(m_prompt->messages,
+        QCOMPARE(m_f->prompt().messages,
                  QStringList({"Вы действительно хотите удалить запись?", "Вы действительно хотите удалить запись?"}));
         QCOMPARE(SqlQuery::scalar(db(), "select SERVICEDELETE from SSERVICE where KOD = :k", {{"k", m_hair}}).toInt(), 1);
         // What was inside the group keeps its parent and is shown at the top.
@@ -336,22 +327,18 @@ private Q_SLOTS:
 
     void printGivesTheWholeCatalogue()
     {
-        QTemporaryDir out;
-        SavingDocumentSink sink(out.path());
-        DocumentSink::setCurrent(&sink);
         auto tab = openTab();
         tab->searchBox()->edit()->setText("Мани");
         tab->search();
         tab->print();
-        DocumentSink::setCurrent(nullptr);
-        const QStringList files = QDir(out.path()).entryList({"Услуги*.xlsx"});
+        const QStringList files = m_f->printed("Услуги*.xlsx");
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        const XlsxCells sheet = XlsxCells::read(files.first());
         QCOMPARE(sheet.bands().count("Line"), 6);
         QCOMPARE(sheet.at("C5"), QStringLiteral("Волосы"));
         // The window keeps what it was searching for.
         QCOMPARE(shownNames(*tab), QStringList({"Маникюр"}));
-        QCOMPARE(m_prompt->messages, QStringList());
+        QCOMPARE(m_f->prompt().messages, QStringList());
     }
 };
 

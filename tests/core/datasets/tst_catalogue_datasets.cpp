@@ -1,13 +1,13 @@
-#include "core/data_module.h"
 #include "catalogues/catalogue_datasets.h"
-#include "catalogues/goods_datasets.h"
 #include "catalogues/goods_catalogue.h"
+#include "catalogues/goods_datasets.h"
 #include "catalogues/promotions.h"
 #include "catalogues/service_catalogue.h"
 #include "catalogues/subscription_types.h"
+#include "core/data_module.h"
 #include "core/db/sql_query.h"
-#include "support/salon_rows.h"
 #include "support/gtest_qt.h"
+#include "support/salon_rows.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "core/data_module.h"
 #include "clients/clients_datasets.h"
+#include "core/data_module.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
-#include "support/salon_rows.h"
 #include "support/gtest_qt.h"
+#include "support/salon_rows.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/db/dataset_model.h"
 #include "core/ui/flat_list_view.h"
 
-#include "window_driver.h"
+#include "support/window_driver.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -6,10 +6,7 @@
 #include "core/ui/date_box.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/journal_window.h"
-
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
-#include "window_driver.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -41,6 +38,7 @@ public:
                     {"rashod", QStringLiteral("Расход")}});
         setTotals({{"prihod", {}}, {"rashod", {}}, {"KassaSumma", QStringLiteral("Итого:")}});
         setKeyField("Kod");
+        reloadOnChangesOf({"SKASSA"});
         commands()->add({QStringLiteral("Добавить"), "add", &prava.KassaPravaAdd, [this] { ++added; }}, "refresh");
     }
 
@@ -78,15 +76,13 @@ class TestJournalWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<WindowFixture> m_f;
     std::unique_ptr<DayOfCash> m_journal;
 
     qint64 cash(const char *moment, const char *amount, const char *note)
     {
         const Money summa = rub(amount);
-        SqlQuery q(m_base->db(), "insert into SKASSA (KassaData, pr_rash, KassaMoney, KassaSumma, KassaPrim, kod_sarticle)"
+        SqlQuery q(m_f->db(), "insert into SKASSA (KassaData, pr_rash, KassaMoney, KassaSumma, KassaPrim, kod_sarticle)"
                                  " values (:at, :in, 1, :s, :prim, 1)");
         return q.bind("at", QString::fromLatin1(moment))
             .bind("in", summa.isNegative() ? 0 : 1)
@@ -114,15 +110,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(m_base->db());
-        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_f = std::make_unique<WindowFixture>();
         cash("2026-03-02 09:15:00", "1000", "стрижка");
         cash("2026-03-02 12:40:00", "500.50", "окрашивание");
         cash("2026-03-02 18:05:00", "-300", "хозтовары");
         cash("2026-03-02 23:59:00", "250.25", "маникюр");
         cash("2026-03-03 00:00:00", "200", "вторник");
-        m_journal = std::make_unique<DayOfCash>(*m_dm);
+        m_journal = std::make_unique<DayOfCash>(m_f->dm());
         m_journal->setDay(Monday);
         m_journal->resize(900, 420);
         m_journal->show();
@@ -131,7 +125,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_journal.reset();
-        m_prompt.reset();
+        m_f.reset();
     }
 
     void changingTheDayReadsItsRows()
@@ -152,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(notes().size(), 4);
         date->setText("03.03.2026");
         QCOMPARE(notes(), QStringList({"вторник"}));
-        QVERIFY(m_prompt->messages.isEmpty());
+        QVERIFY(m_f->prompt().messages.isEmpty());
     }
 
     void footerSumsTheRowsShown()
@@ -166,9 +160,8 @@ private Q_SLOTS:
         QCOMPARE(m_journal->total("prihod").value<Money>(), rub("200"));
         QCOMPARE(m_journal->total("rashod").value<Money>(), Money());
 
-        // Another cash row of the day counts once the rows are read again.
+        // A cash row written anywhere counts at once.
         cash("2026-03-03 10:00:00", "-45.10", "вода");
-        m_journal->refresh();
         QCOMPARE(m_journal->total("rashod").value<Money>(), rub("-45.10"));
         QCOMPARE(m_journal->total("KassaSumma").value<Money>(), rub("154.90"));
     }
@@ -192,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(currentNote(), QStringLiteral("хозтовары"));
 
         // Gone, its place goes to the row that now stands there.
-        SqlQuery(m_base->db(), "delete from SKASSA where Kod=:kod").bind("kod", later).exec();
+        SqlQuery(m_f->db(), "delete from SKASSA where Kod=:kod").bind("kod", later).exec();
         const int place = m_journal->grid()->currentIndex().row();
         m_journal->refresh();
         QCOMPARE(m_journal->grid()->currentIndex().row(), std::min(place, 3));
@@ -201,7 +194,7 @@ private Q_SLOTS:
 
     void periodBarReadsBothEnds()
     {
-        PeriodOfCash report(*m_dm);
+        PeriodOfCash report(m_f->dm());
         report.setPeriod(Monday, Monday);
         report.show();
         QCOMPARE(report.rows()->rowCount(), 4);
@@ -218,7 +211,7 @@ private Q_SLOTS:
     {
         clickButton(m_journal.get(), "add");
         m_journal->commands()->action("add")->trigger();
-        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage(), noRightsMessage()}));
+        QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage(), noRightsMessage()}));
         QCOMPARE(m_journal->added, 0);
 
         m_journal->prava.KassaPravaAdd = true;
@@ -228,7 +221,7 @@ private Q_SLOTS:
         // Printing asks for no right.
         m_journal->print();
         QCOMPARE(m_journal->printed, 1);
-        QCOMPARE(m_prompt->messages.size(), 2);
+        QCOMPARE(m_f->prompt().messages.size(), 2);
     }
 };
 

@@ -1,14 +1,10 @@
-#include "core/data_module.h"
 #include "core/db/sql_query.h"
+#include "core/directories/user_directory.h"
 #include "core/login.h"
 #include "core/password_hash.h"
 #include "core/rights.h"
 #include "core/ui/login_window.h"
-#include "core/directories/user_directory.h"
-
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
-#include "window_driver.h"
+#include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,8 +17,7 @@ class TestLoginWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<WindowFixture> m_f;
     qint64 m_anna = 0;
     qint64 m_blank = 0;
 
@@ -39,20 +34,19 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(m_base->db());
+        m_f = std::make_unique<WindowFixture>();
         // Anna may open the order journal and add employees, change the
         // settings and keep the goods journal; nothing else.
         QString prava(RightsString::length, '0');
         for (int position : {1, 18, 57, 62})
             prava[position - 1] = '1';
-        m_anna = UserDirectory::add(m_base->db(), {"Анна", "", "Роза", prava});
-        m_blank = UserDirectory::add(m_base->db(), {"Гость", "", "", QString(RightsString::length, '0')});
+        m_anna = UserDirectory::add(m_f->db(), {"Анна", "", "Роза", prava});
+        m_blank = UserDirectory::add(m_f->db(), {"Гость", "", "", QString(RightsString::length, '0')});
     }
 
     void listsUsersWithTheFirstSelected()
     {
-        TfmVhod window(*m_dm);
+        TfmVhod window(m_f->dm());
         auto *users = window.findChild<QComboBox *>("user");
         QCOMPARE(users->count(), 3);
         QCOMPARE(users->currentText(), QStringLiteral("admin"));
@@ -65,7 +59,7 @@ private Q_SLOTS:
     void rightPasswordSetsTheUsersFlags()
     {
         ScriptedPrompt prompt;
-        TfmVhod window(*m_dm);
+        TfmVhod window(m_f->dm());
         window.show();
         logIn(window, "Анна", "Роза");
         QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -85,7 +79,7 @@ private Q_SLOTS:
     void wrongPasswordWarnsAndAllowsAnotherTry()
     {
         ScriptedPrompt prompt;
-        TfmVhod window(*m_dm);
+        TfmVhod window(m_f->dm());
         window.show();
         for (const QString &wrong : {QStringLiteral("роза"), QStringLiteral(""), QStringLiteral("Роза ")}) {
             logIn(window, "Анна", wrong);
@@ -101,7 +95,7 @@ private Q_SLOTS:
     void emptyPasswordLogsInAUserWithoutOne()
     {
         ScriptedPrompt prompt;
-        TfmVhod window(*m_dm);
+        TfmVhod window(m_f->dm());
         window.show();
         logIn(window, "Гость", "");
         QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -111,7 +105,7 @@ private Q_SLOTS:
 
     void closeCancelsTheLogin()
     {
-        TfmVhod window(*m_dm);
+        TfmVhod window(m_f->dm());
         window.show();
         clickButton(&window, "cancel");
         QVERIFY(!window.isVisible());
@@ -123,21 +117,21 @@ private Q_SLOTS:
 
     void legacyPlainPasswordIsRehashed()
     {
-        SqlQuery::run(m_base->db(), "update suser set pass='старый' where kod=:kod", {{"kod", m_anna}});
-        TfmVhod window(*m_dm);
+        SqlQuery::run(m_f->db(), "update suser set pass='старый' where kod=:kod", {{"kod", m_anna}});
+        TfmVhod window(m_f->dm());
         window.show();
         logIn(window, "Анна", "старый");
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        const QString stored = SqlQuery::scalar(m_base->db(), "select pass from suser where kod=:kod", {{"kod", m_anna}}).toString();
+        const QString stored = SqlQuery::scalar(m_f->db(), "select pass from suser where kod=:kod", {{"kod", m_anna}}).toString();
         QVERIFY(PasswordHash::isHash(stored));
         QVERIFY(PasswordHash::verify("старый", stored));
     }
 
     void noUsersMeansNoWayIn()
     {
-        SqlQuery::run(m_base->db(), "delete from suser");
+        SqlQuery::run(m_f->db(), "delete from suser");
         ScriptedPrompt prompt;
-        TfmVhod window(*m_dm);
+        TfmVhod window(m_f->dm());
         window.show();
         QCOMPARE(window.findChild<QComboBox *>("user")->count(), 0);
         QTest::keyClick(window.findChild<QLineEdit *>("password"), Qt::Key_Return);

@@ -1,14 +1,12 @@
-#include "core/data_module.h"
+#include "app/ui/subsystem_windows.h"
 #include "core/db/sql_query.h"
 #include "core/rights.h"
+#include "core/ui/directory_chooser.h"
 #include "core/ui/directory_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/organisation_dialog.h"
 #include "core/ui/settings_dialog.h"
-
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
-#include "window_driver.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -55,8 +53,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<WindowFixture> m_f;
     int m_created = 0;
     int m_opened = 0;
 
@@ -74,14 +71,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(m_base->db());
+        m_f = std::make_unique<WindowFixture>();
         m_created = m_opened = 0;
     }
 
     void menuBarFollowsTheTable()
     {
-        TfmMain main(*m_dm, everything());
+        TfmMain main(m_f->dm(), everything());
         QStringList menus;
         for (QAction *menu : main.menuBar()->actions())
             menus << menu->text();
@@ -111,14 +107,14 @@ private Q_SLOTS:
         // Every right but the one this command needs.
         Rights rights = everything();
         rights.fmMain.*menuItem(command).right = false;
-        TfmMain main(*m_dm, rights);
+        TfmMain main(m_f->dm(), rights);
         standIns(main);
         main.run(command);
         QCOMPARE(prompt.messages, QStringList{noRightsMessage()});
         QCOMPARE(m_created, 0);
         QVERIFY(main.mdiArea()->subWindowList().isEmpty());
 
-        TfmMain allowed(*m_dm, everything());
+        TfmMain allowed(m_f->dm(), everything());
         standIns(allowed);
         allowed.run(command);
         QCOMPARE(m_created, 1);
@@ -128,7 +124,7 @@ private Q_SLOTS:
     void settingsWithoutTheRightShowNoDialog()
     {
         ScriptedPrompt prompt;
-        TfmMain main(*m_dm, Rights{});
+        TfmMain main(m_f->dm(), Rights{});
         main.run(MenuCommand::Nastr);
         QCOMPARE(prompt.messages, QStringList{noRightsMessage()});
         QVERIFY(!main.fmNastr()->isVisible());
@@ -137,7 +133,7 @@ private Q_SLOTS:
     void organisationDetailsWithoutTheRightAreNotSaved()
     {
         ScriptedPrompt prompt;
-        TfmMain main(*m_dm, Rights{});
+        TfmMain main(m_f->dm(), Rights{});
         onNextModal([&prompt](QWidget *dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("fmSpravkaOsnova"));
             dialog->findChild<QLineEdit *>("NAME")->setText("Салон «Роза»");
@@ -147,12 +143,12 @@ private Q_SLOTS:
             clickButton(dialog, "cancel");
         });
         main.run(MenuCommand::SpravkaOsnova);
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from SMAIN").toInt(), 0);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from SMAIN").toInt(), 0);
     }
 
     void sameJournalTwiceIsOneWindowAndOneTab()
     {
-        TfmMain main(*m_dm, everything());
+        TfmMain main(m_f->dm(), everything());
         standIns(main);
         main.show();
         main.run(MenuCommand::ZurnalZakazov);
@@ -171,7 +167,7 @@ private Q_SLOTS:
 
     void closingAChildTakesItsTabAway()
     {
-        TfmMain main(*m_dm, everything());
+        TfmMain main(m_f->dm(), everything());
         standIns(main);
         main.show();
         QVERIFY(!main.closeTabAction()->isEnabled());
@@ -199,9 +195,29 @@ private Q_SLOTS:
         QCOMPARE(tabs(main)->count(), 1);
     }
 
+    void subsystemsGiveTheirDirectoriesAtStart()
+    {
+        TfmMain main(m_f->dm(), everything());
+        registerSubsystemWindows(main);
+        main.show();
+        const QList<std::pair<MenuCommand, QString>> built = {
+            {MenuCommand::MDIWork, "Справочник сотрудников"},
+            {MenuCommand::MDIUslugi, "Справочник услуг"},
+            {MenuCommand::MDIMaterial, "Справочник товаров"},
+        };
+        for (const auto &[command, caption] : built) {
+            QVERIFY(main.action(command)->isEnabled());
+            main.run(command);
+            QCOMPARE(main.openWindow(command)->windowTitle(), caption);
+        }
+        QCOMPARE(tabs(main)->count(), 3);
+        QVERIFY(!main.action(MenuCommand::MDIClients)->isEnabled());
+        QVERIFY(main.fmViborSpravka()->findChild<QWidget *>("employees")->isEnabled());
+    }
+
     void directoryTabCopiesTheRightsOfItsLongLivedWindow()
     {
-        TfmMain main(*m_dm, everything());
+        TfmMain main(m_f->dm(), everything());
         DirectoryWindow fmSpravkaClients;
         fmSpravkaClients.setWindowTitle("Справочник клиентов");
         fmSpravkaClients.prava = {true, false, true};

@@ -5,10 +5,7 @@
 #include "core/ui/organisation_dialog.h"
 #include "core/ui/settings_dialog.h"
 #include "core/ui/year_dialog.h"
-
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
-#include "window_driver.h"
+#include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -26,20 +23,20 @@ class TestSmallDialogs : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
+    std::unique_ptr<WindowFixture> m_f;
 
     QVariant param(const char *column)
     {
-        return SqlQuery::scalar(m_base->db(), QStringLiteral("select %1 from SPARAM").arg(column));
+        return SqlQuery::scalar(m_f->db(), QStringLiteral("select %1 from SPARAM").arg(column));
     }
 
 private Q_SLOTS:
-    void init() { m_base = std::make_unique<TestDatabase>(); }
+    void init() { m_f = std::make_unique<WindowFixture>(); }
 
     void settingsAreWrittenToTheParameterRow()
     {
         ScriptedPrompt prompt;
-        TfmNastr dialog(m_base->db());
+        TfmNastr dialog(m_f->db());
         dialog.load();
         QCOMPARE(dialog.findChild<QTimeEdit *>("TIMESTART")->time(), QTime(9, 0));
         QCOMPARE(dialog.findChild<QSpinBox *>("HOUROFDAY")->value(), 8);
@@ -63,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(param("KO2").toInt(), 41);
         QCOMPARE(param("umaterialnum").toInt(), 7);
         QCOMPARE(param("LENGTHKOD").toInt(), 6);       // not shown, kept as it was
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from SPARAM").toInt(), 1);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from SPARAM").toInt(), 1);
     }
 
     void settingsTheSalonCannotWorkWithAreRefused_data()
@@ -87,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QTime, slot);
         QFETCH(QString, message);
         ScriptedPrompt prompt;
-        TfmNastr dialog(m_base->db());
+        TfmNastr dialog(m_f->db());
         dialog.load();
         dialog.show();
         dialog.findChild<QTimeEdit *>("TIMESTART")->setTime(start);
@@ -104,7 +101,7 @@ private Q_SLOTS:
     void organisationDetailsInsertOneRowThenEditIt()
     {
         ScriptedPrompt prompt;
-        TfmSpravkaOsnova dialog(m_base->db());
+        TfmSpravkaOsnova dialog(m_f->db());
         dialog.Prava = true;
         dialog.load();
         QVERIFY(dialog.findChild<QLineEdit *>("NAME")->text().isEmpty());
@@ -115,8 +112,8 @@ private Q_SLOTS:
         saveShot(&dialog, "organisation_dialog");
         clickButton(&dialog, "ok");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from SMAIN").toInt(), 1);
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select KOD from SMAIN").toInt(), 1);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from SMAIN").toInt(), 1);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select KOD from SMAIN").toInt(), 1);
 
         dialog.load();
         QCOMPARE(dialog.findChild<QLineEdit *>("BIK")->text(), QStringLiteral("044525225"));
@@ -124,10 +121,10 @@ private Q_SLOTS:
         dialog.findChild<QLineEdit *>("NAME")->setText("Салон «Лилия»");
         dialog.findChild<QLineEdit *>("PRIM")->clear();
         clickButton(&dialog, "ok");
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from SMAIN").toInt(), 1);
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select NAME from SMAIN").toString(), QStringLiteral("Салон «Лилия»"));
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select BIK from SMAIN").toString(), QStringLiteral("044525225"));
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select PRIM from SMAIN").toString(), QString());
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from SMAIN").toInt(), 1);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select NAME from SMAIN").toString(), QStringLiteral("Салон «Лилия»"));
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select BIK from SMAIN").toString(), QStringLiteral("044525225"));
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select PRIM from SMAIN").toString(), QString());
         QVERIFY(prompt.messages.isEmpty());
     }
 

@@ -1,15 +1,11 @@
-#include "core/data_module.h"
 #include "core/db/sql_query.h"
+#include "core/directories/user_directory.h"
 #include "core/login.h"
 #include "core/password_hash.h"
 #include "core/rights.h"
 #include "core/ui/user_dialog.h"
 #include "core/ui/user_directory_window.h"
-#include "core/directories/user_directory.h"
-
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
-#include "window_driver.h"
+#include "support/window_fixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -37,24 +33,22 @@ class TestUserWindows : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<WindowFixture> m_f;
 
     qint64 kodOf(const QString &name)
     {
-        return SqlQuery::scalar(m_base->db(), "select kod from suser where username=:n", {{"n", name}}).toLongLong();
+        return SqlQuery::scalar(m_f->db(), "select kod from suser where username=:n", {{"n", name}}).toLongLong();
     }
     QString stored(const char *column, qint64 kod)
     {
-        return SqlQuery::scalar(m_base->db(), QStringLiteral("select %1 from suser where kod=:kod").arg(column),
+        return SqlQuery::scalar(m_f->db(), QStringLiteral("select %1 from suser where kod=:kod").arg(column),
                                 {{"kod", kod}}).toString();
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(m_base->db());
+        m_f = std::make_unique<WindowFixture>();
     }
 
     void boxInsideAnUntickedGroupKeepsItsOwnTick()
@@ -129,7 +123,7 @@ private Q_SLOTS:
     void addingAUserStoresTheDialogsRightsAndAHash()
     {
         ScriptedPrompt prompt;
-        TfmSpravkaUser directory(*m_dm);
+        TfmSpravkaUser directory(m_f->dm());
         directory.prava.PravaAdd = true;
         directory.reload();
         onNextModal([](QWidget *dialog) {
@@ -148,15 +142,15 @@ private Q_SLOTS:
         QCOMPARE(stored("prava", vera), rightsWith({1, 3, 57}));
         QVERIFY(PasswordHash::isHash(stored("pass", vera)));
         QCOMPARE(directory.currentKod(), vera);
-        QCOMPARE(Login::check(m_base->db(), vera, "тюльпан"), std::optional<QString>(rightsWith({1, 3, 57})));
+        QCOMPARE(Login::check(m_f->db(), vera, "тюльпан"), std::optional<QString>(rightsWith({1, 3, 57})));
         QVERIFY(prompt.messages.isEmpty());
     }
 
     void editingWithAnEmptyPasswordKeepsIt()
     {
-        TfmSpravkaUser directory(*m_dm);
+        TfmSpravkaUser directory(m_f->dm());
         directory.prava.PravaEdit = true;
-        UserDirectory::add(m_base->db(), {"Вера", "", "", rightsWith({})});
+        UserDirectory::add(m_f->db(), {"Вера", "", "", rightsWith({})});
         const qint64 admin = kodOf("admin");
         directory.reload(admin);
         directory.show();
@@ -172,28 +166,28 @@ private Q_SLOTS:
         directory.edit();
         QCOMPARE(stored("username", admin), QStringLiteral("Администратор"));
         QCOMPARE(stored("prava", admin).at(61), QLatin1Char('0'));
-        QVERIFY(Login::check(m_base->db(), admin, "secret"));
+        QVERIFY(Login::check(m_f->db(), admin, "secret"));
     }
 
     void eachCommandNeedsItsRight()
     {
         ScriptedPrompt prompt;
         prompt.answers = {true};
-        TfmSpravkaUser directory(*m_dm);
+        TfmSpravkaUser directory(m_f->dm());
         directory.reload();
         directory.add();
         directory.edit();
         directory.remove();
         QCOMPARE(prompt.messages, QStringList(3, noRightsMessage()));
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 1);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from suser").toInt(), 1);
 
-        const qint64 vera = UserDirectory::add(m_base->db(), {"Вера", "", "", rightsWith({})});
+        const qint64 vera = UserDirectory::add(m_f->db(), {"Вера", "", "", rightsWith({})});
         directory.prava.PravaDelete = true;
         directory.reload(vera);
         prompt.messages.clear();
         directory.remove();
         QCOMPARE(prompt.messages, QStringList{QStringLiteral("Вы действительно хотите удалить запись?")});
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 1);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from suser").toInt(), 1);
         QCOMPARE(directory.findChild<QTableView *>("users")->model()->rowCount(), 1);
     }
 
@@ -212,14 +206,14 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         ScriptedPrompt prompt;
         const qint64 admin = kodOf("admin");
-        const qint64 vera = UserDirectory::add(m_base->db(), {"Вера", "", "", rightsWith({})});
-        TfmSpravkaUser directory(*m_dm);
+        const qint64 vera = UserDirectory::add(m_f->db(), {"Вера", "", "", rightsWith({})});
+        TfmSpravkaUser directory(m_f->dm());
         directory.prava.PravaDelete = true;
         directory.userKod = adminLoggedIn ? admin : vera;
         directory.reload(admin);
         directory.remove();
         QCOMPARE(prompt.messages, (QStringList{QStringLiteral("Вы действительно хотите удалить запись?"), refusal}));
-        QCOMPARE(SqlQuery::scalar(m_base->db(), "select count(*) from suser").toInt(), 2);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from suser").toInt(), 2);
         QCOMPARE(directory.currentKod(), admin);
     }
 };

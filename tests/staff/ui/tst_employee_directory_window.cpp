@@ -1,27 +1,24 @@
-#include "core/data_module.h"
 #include "core/db/sql_query.h"
-#include "staff/employee_directory.h"
 #include "core/directories/program_params.h"
-#include "core/reports/document_sink.h"
+#include "core/errors.h"
 #include "core/rights.h"
 #include "core/ui/date_box.h"
 #include "core/ui/directory_chooser.h"
 #include "core/ui/main_window.h"
 #include "core/ui/money_box.h"
+#include "staff/employee_directory.h"
 #include "staff/ui/employee_card_dialog.h"
-#include "staff/ui/staff_windows.h"
 #include "staff/ui/employee_directory_window.h"
+#include "staff/ui/staff_windows.h"
+#include "support/window_fixture.h"
 
 #include "support/directory_rights_rows.h"
 #include "support/modal_step.h"
-#include "support/scripted_prompt.h"
-#include "support/test_database.h"
 #include "support/xlsx_cells.h"
 
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -29,7 +26,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -67,13 +63,11 @@ class TestEmployeeDirectoryWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDatabase> m_base;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<WindowFixture> m_f;
     std::unique_ptr<TfmSpravkaSotr> m_fmSpravkaSotr;
     qint64 m_maria = 0, m_irina = 0;
 
-    Database &db() { return m_base->db(); }
+    Database &db() { return m_f->db(); }
     qint64 worknomer() { return ProgramParamsStore::read(db()).worknomer; }
 
     std::unique_ptr<TfmMDIWork> openTab()
@@ -88,23 +82,43 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_base = std::make_unique<TestDatabase>();
-        m_dm = std::make_unique<TDM>(db());
-        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_f = std::make_unique<WindowFixture>();
         EmployeeData maria = card("Смирнова Мария", 7, "Парикмахер");
         maria.TEL = "+7 912 345-67-89";
         maria.ADRESS = "ул. Ленина, 12, кв. 5";
         maria.MDAY = QDate(1990, 3, 5);
         m_maria = EmployeeDirectory::add(db(), maria);
         m_irina = EmployeeDirectory::add(db(), card("Козлова Ирина", 8, "Мастер маникюра"));
-        m_fmSpravkaSotr = std::make_unique<TfmSpravkaSotr>(*m_dm);
+        m_fmSpravkaSotr = std::make_unique<TfmSpravkaSotr>(m_f->dm());
         m_fmSpravkaSotr->prava = {true, true, true};
     }
 
     void cleanup()
     {
         m_fmSpravkaSotr.reset();
-        m_prompt.reset();
+        m_f.reset();
+    }
+
+    void everyCopyShowsWhatAnotherWindowWrote()
+    {
+        auto tab = openTab();
+        QCOMPARE(cell(*tab, 0, 1), QStringLiteral("Смирнова Мария"));
+        // Another window (the payroll, a second tab) renames an employee:
+        // the open tab shows it at once, the hidden chooser when it shows.
+        EmployeeData renamed = card("Смирнова-Орлова Мария", 7, "Парикмахер");
+        EmployeeDirectory::edit(db(), m_maria, renamed);
+        QCOMPARE(cell(*tab, 0, 1), QStringLiteral("Смирнова-Орлова Мария"));
+        onNextDialog([](QWidget *directory) {
+            auto *grid = directory->findChild<QTableView *>("grid");
+            QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("Смирнова-Орлова Мария"));
+            directory->close();
+        });
+        m_fmSpravkaSotr->chooseEmployee();
+
+        // A refused command announces nothing and leaves the rows as read.
+        renamed.WORKNAME.clear();
+        QVERIFY_THROWS_EXCEPTION(DomainError, EmployeeDirectory::edit(db(), m_maria, renamed));
+        QCOMPARE(cell(*tab, 0, 1), QStringLiteral("Смирнова-Орлова Мария"));
     }
 
     void addProposesTheNextNumberAndSavesOnlyOnSave()
@@ -135,14 +149,14 @@ private Q_SLOTS:
             // Every reason at once, and the card stays open with what was typed.
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());
-            QCOMPARE(m_prompt->messages,
+            QCOMPARE(m_f->prompt().messages,
                      QStringList({"Дата принятия не может быть больше даты увольнения!\nУкажите взаиморасчеты!"}));
             setDate(dialog, "edDay", "31.02.1990");
             dialog->findChild<QGroupBox *>("edOutB")->setChecked(false);
             dialog->findChild<QCheckBox *>("edCANSALARY")->setChecked(true);
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());
-            QVERIFY(m_prompt->messages.last().startsWith(QStringLiteral("Поле «Дата рождения»: неверная дата «31.02.1990»")));
+            QVERIFY(m_f->prompt().messages.last().startsWith(QStringLiteral("Поле «Дата рождения»: неверная дата «31.02.1990»")));
             setDate(dialog, "edDay", "");
             clickButton(dialog, "ok");
         });
@@ -221,9 +235,9 @@ private Q_SLOTS:
                 clickButton(dialog, "ok");
             });
             tab->edit();
-            QVERIFY(m_prompt->messages.isEmpty());
+            QVERIFY(m_f->prompt().messages.isEmpty());
         }
-        const Dataset rows = m_dm->open(QStringLiteral("dbWork"));
+        const Dataset rows = m_f->dm().open(QStringLiteral("dbWork"));
         for (int row = 0; row < rows.rowCount(); ++row) {
             if (rows.integer(row, u"ID") == vera) {
                 QCOMPARE(rows.money(row, u"SALARY"), Money::fromUnits(150'005'000));
@@ -246,7 +260,7 @@ private Q_SLOTS:
         m_fmSpravkaSotr->prava = rights;
         auto tab = openTab();
         clickButton(tab.get(), command.toLatin1().constData());
-        QCOMPARE(m_prompt->messages, QStringList({noRightsMessage()}));
+        QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SWORK").toLongLong(), 2);
     }
 
@@ -254,7 +268,7 @@ private Q_SLOTS:
     {
         auto tab = openTab();
         tab->grid()->selectRow(1);
-        m_prompt->answers = {false};
+        m_f->prompt().answers = {false};
         tab->remove();
         QCOMPARE(tab->grid()->model()->rowCount(), 2);
         tab->remove();
@@ -282,7 +296,7 @@ private Q_SLOTS:
 
     void chooserNamesAnEmployeeForTheDirectoryChooser()
     {
-        TfmMain main(*m_dm, Rights::fromString(QString(RightsString::length, '1')));
+        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
         Staff::registerWindows(main);
         TfmViborSpravka &chooser = *main.fmViborSpravka();
         onNextDialog([](QWidget *vibor) {
@@ -320,15 +334,11 @@ private Q_SLOTS:
 
     void printListsEveryone()
     {
-        QTemporaryDir out;
-        SavingDocumentSink sink(out.path());
-        DocumentSink::setCurrent(&sink);
         auto tab = openTab();
         tab->print();
-        DocumentSink::setCurrent(nullptr);
-        const QStringList files = QDir(out.path()).entryList({"Сведения об сотрудниках*.xlsx"});
+        const QStringList files = m_f->printed("Сведения об сотрудниках*.xlsx");
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        const XlsxCells sheet = XlsxCells::read(files.first());
         QCOMPARE(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Line"}));
         QCOMPARE(sheet.at("C6"), QStringLiteral("Козлова Ирина"));
     }
