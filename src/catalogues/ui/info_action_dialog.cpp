@@ -3,9 +3,8 @@
 #include "core/data_module.h"
 #include "core/date_time.h"
 #include "core/db/dataset_model.h"
-#include "core/errors.h"
 #include "core/ui/dialog_frame.h"
-#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -45,14 +44,10 @@ TfmInfoAction::TfmInfoAction(TDM &dm, QWidget *parent)
 void TfmInfoAction::showFor(qint64 kod_sservice, const QDateTime &dt)
 {
     setWindowTitle(QStringLiteral("Действующие услугу на ") + dt.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
-    try {
-        m_rows->setDataset(m_dm.open(QStringLiteral("dbInfoAction"),
-                                     {{"kod_sservice", kod_sservice},
-                                      {"dt", dt.date()},
-                                      {"tm", DateTime::timeValue(dt.time())}}));
-    } catch (const DomainError &e) {
-        Prompt::error(parentWidget(), e.message());
-        return;
-    }
-    exec();
+    if (runCommand(parentWidget(), [&] {
+            m_rows->setDataset(m_dm.open(QStringLiteral("dbInfoAction"), {{"kod_sservice", kod_sservice},
+                                                                           {"dt", dt.date()},
+                                                                           {"tm", DateTime::timeValue(dt.time())}}));
+        }))
+        exec();
 }

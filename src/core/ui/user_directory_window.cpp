@@ -3,10 +3,10 @@
 #include "core/data_module.h"
 #include "core/db/dataset_model.h"
 #include "core/directories/user_directory.h"
-#include "core/errors.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
+#include "core/ui/run_command.h"
 #include "core/ui/user_dialog.h"
 
 #include <QHBoxLayout>
@@ -93,12 +93,8 @@ void TfmSpravkaUser::add()
         return;
     m_dialog->clearForNew();
     while (m_dialog->exec() == QDialog::Accepted) {
-        try {
-            reload(UserDirectory::add(m_dm.db(), m_dialog->user()));
+        if (runCommand(m_dialog, [this] { reload(UserDirectory::add(m_dm.db(), m_dialog->user())); }))
             return;
-        } catch (const DomainError &e) {
-            Prompt::error(m_dialog, e.message());
-        }
     }
 }
 
@@ -113,13 +109,11 @@ void TfmSpravkaUser::edit()
     const int row = m_grid->currentIndex().row();
     m_dialog->setUser({users.text(row, u"USERNAME"), users.text(row, u"LOGIN"), {}, users.text(row, u"PRAVA")});
     while (m_dialog->exec() == QDialog::Accepted) {
-        try {
-            UserDirectory::edit(m_dm.db(), kod, m_dialog->user());
-            reload(kod);
+        if (runCommand(m_dialog, [&] {
+                UserDirectory::edit(m_dm.db(), kod, m_dialog->user());
+                reload(kod);
+            }))
             return;
-        } catch (const DomainError &e) {
-            Prompt::error(m_dialog, e.message());
-        }
     }
 }
 
@@ -130,10 +124,6 @@ void TfmSpravkaUser::remove()
     const qint64 kod = currentKod();
     if (kod == 0 || !Prompt::confirmDelete(this))
         return;
-    try {
-        UserDirectory::remove(m_dm.db(), kod, userKod);
-    } catch (const DomainError &e) {
-        Prompt::error(this, e.message());
-    }
+    runCommand(this, [&] { UserDirectory::remove(m_dm.db(), kod, userKod); });
     reload(kod);
 }
