@@ -346,9 +346,9 @@ private Q_SLOTS:
         DocumentSink::setCurrent(nullptr);
         const QStringList files = QDir(out.path()).entryList({"Услуги*.xlsx"});
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
-        QCOMPARE(sheet.bands().count("Line"), 6);
-        QCOMPARE(sheet.at("C5"), QStringLiteral("Волосы"));
+        const XlsxCells sheet(QDir(out.path()).filePath(files.first()));
+        QCOMPARE(sheet.bands().mid(4), QStringList({"Group", "Group", "Line", "Line", "Line", "Line"}));
+        QCOMPARE(sheet.text("C5"), QStringLiteral("Волосы"));
         // The window keeps what it was searching for.
         QCOMPARE(shownNames(*tab), QStringList({"Маникюр"}));
         QCOMPARE(m_prompt->messages, QStringList());

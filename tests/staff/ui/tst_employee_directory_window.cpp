@@ -328,9 +328,9 @@ private Q_SLOTS:
         DocumentSink::setCurrent(nullptr);
         const QStringList files = QDir(out.path()).entryList({"Сведения об сотрудниках*.xlsx"});
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(QDir(out.path()).filePath(files.first()));
+        const XlsxCells sheet(QDir(out.path()).filePath(files.first()));
         QCOMPARE(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Line"}));
-        QCOMPARE(sheet.at("C6"), QStringLiteral("Козлова Ирина"));
+        QCOMPARE(sheet.text("C6"), QStringLiteral("Козлова Ирина"));
     }
 };
 
