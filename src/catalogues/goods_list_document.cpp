@@ -54,15 +54,14 @@ QString print(const TDM &dm, DocumentSink *sink)
     TA7Rep Rep(sink);
     openSalonDocument(Rep, dm.db(), QStringLiteral("Материалы.xlsx"));
     // A group's band holds only its name, in bold.
-    pasteDatasetBands(
-        Rep, [kind](const QVariantList &row) { return row[kind].toInt() == 1 ? QStringLiteral("Group") : QStringLiteral("Line"); },
-        inTreeOrder(goods, u"KOD", u"KOD_TOP"),
-        {{"#m1#", "MATERIALNAME"},
-         {"#m2#", "MATERIALKOD"},
-         {"#m3#", "MATERIALARTIC"},
-         {"#m4#", "MATERIALSUMMA"},
-         {"#m5#", "MATERIALPRICE"},
-         {"#m6#", "ostatok"}});
+    const Dataset list = inTreeOrder(goods, u"KOD", u"KOD_TOP");
+    pasteDatasetBands(Rep, groupOrLine(list, u"TTOP"), list,
+                      {{"#m1#", "MATERIALNAME"},
+                       {"#m2#", "MATERIALKOD"},
+                       {"#m3#", "MATERIALARTIC"},
+                       {"#m4#", "MATERIALSUMMA"},
+                       {"#m5#", "MATERIALPRICE"},
+                       {"#m6#", "ostatok"}});
     return Rep.Show();
 }
 

@@ -14,20 +14,17 @@ QString print(const TDM &dm, const QDateTime &dt, DocumentSink *sink)
     const Dataset services = inTreeOrder(dm.open(QStringLiteral("dbService"),
                                                  {{"dt", dt.date()}, {"tm", DateTime::timeValue(dt.time())}}),
                                          u"KOD", u"KOD_TOP");
-    const int ttop = services.requireIndex(u"TTOP");
     TA7Rep Rep(sink);
     openSalonDocument(Rep, dm.db(), QStringLiteral("Услуги.xlsx"));
     // A group's band holds only its key and name, in bold.
-    pasteDatasetBands(
-        Rep, [ttop](const QVariantList &row) { return row[ttop].toInt() == 1 ? QStringLiteral("Group") : QStringLiteral("Line"); },
-        services,
-        {{"#m1#", "KOD"},
-         {"#m2#", "SERVICENAME"},
-         {"#m3#", "C_SERVICETIME"},
-         {"#m4#", "SERVICESUMMA"},
-         {"#m5#", "SERVICEPRICE"},
-         {"#m6#", "SERVICEPRSALARY"},
-         {"#m7#", "strAction"}});
+    pasteDatasetBands(Rep, groupOrLine(services, u"TTOP"), services,
+                      {{"#m1#", "KOD"},
+                       {"#m2#", "SERVICENAME"},
+                       {"#m3#", "C_SERVICETIME"},
+                       {"#m4#", "SERVICESUMMA"},
+                       {"#m5#", "SERVICEPRICE"},
+                       {"#m6#", "SERVICEPRSALARY"},
+                       {"#m7#", "strAction"}});
     return Rep.Show();
 }
 

@@ -2,6 +2,14 @@
 
 #include "core/reports/a7rep.h"
 
+BandOfRow groupOrLine(const Dataset &rows, QStringView groupField)
+{
+    const int group = rows.requireIndex(groupField);
+    return [group](const QVariantList &row) {
+        return row[group].toInt() == 1 ? QStringLiteral("Group") : QStringLiteral("Line");
+    };
+}
+
 void pasteDatasetBands(TA7Rep &rep, const BandOfRow &bandOf, const Dataset &rows, const QList<BandField> &fields)
 {
     QList<int> columns;

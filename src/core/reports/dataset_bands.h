@@ -22,6 +22,10 @@ struct BandField {
 // The band a row goes into, for lists whose groups and leaves look different.
 using BandOfRow = std::function<QString(const QVariantList &row)>;
 
+// For a catalogue tree: a row whose `groupField` holds 1 goes into the band
+// "Group", any other into "Line".
+BandOfRow groupOrLine(const Dataset &rows, QStringView groupField);
+
 // Pastes a band for every row of `rows`, in their order, and fills its
 // placeholders from `fields`. Every field is looked up before anything is
 // pasted: a field the dataset lacks is a DomainError, never a blank column.

@@ -21,7 +21,9 @@ Dataset goods()
 {
     Dataset rows;
     rows.columns = {{"name", ColumnKind::Text}, {"count", ColumnKind::Integer}, {"total", ColumnKind::Integer}};
-    rows.rows = {{"Шампунь", qint64(2), QVariant()}, {"Бальзам", QVariant(), QVariant()}, {"Всего", qint64(3), qint64(7)}};
+    rows.rows = {{"Шампунь", qint64(2), QVariant()},
+                 {"Бальзам", QVariant(), QVariant()},
+                 {"Всего", qint64(3), qint64(7)}};
     return rows;
 }
 
@@ -40,13 +42,17 @@ TEST_F(DatasetBandsTest, EveryRowGoesIntoItsBandWithItsValues)
     const Dataset rows = goods();
     const int total = rows.requireIndex(u"total");
     rep.OpenTemplate(bands);
-    pasteDatasetBands(
-        rep, [total](const QVariantList &row) { return row[total].isNull() ? QStringLiteral("Line") : QStringLiteral("Foot"); },
-        rows,
-        {{"#name#", "NAME"},   // fields are found whatever their case
-         {"#count#", "count", [](const QVariant &value, const QVariantList &) { return value.isNull() ? QVariant(0) : value; }},
-         {"#sum#", "count"},
-         {"#total#", "total"}});
+    const BandOfRow lineOrFoot = [total](const QVariantList &row) {
+        return row[total].isNull() ? QStringLiteral("Line") : QStringLiteral("Foot");
+    };
+    const auto zeroWhenEmpty = [](const QVariant &value, const QVariantList &) {
+        return value.isNull() ? QVariant(0) : value;
+    };
+    pasteDatasetBands(rep, lineOrFoot, rows,
+                      {{"#name#", "NAME"},   // fields are found whatever their case
+                       {"#count#", "count", zeroWhenEmpty},
+                       {"#sum#", "count"},
+                       {"#total#", "total"}});
     const XlsxCells out(rep.Show());
     EXPECT_EQ(out.bands(), QStringList({"Line", "Line", "Foot"}));
     EXPECT_EQ(out.text("B1"), "Шампунь");
