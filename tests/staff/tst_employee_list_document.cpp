@@ -29,11 +29,11 @@ TEST(EmployeeListDocument, TitleThenOneLinePerEmployee)
     SavingDocumentSink sink(out.path());
 
     // No one yet: the heading alone, without a salon name.
-    XlsxCells empty = XlsxCells::read(EmployeeListDocument::print(dm, &sink));
+    XlsxCells empty(EmployeeListDocument::print(dm, &sink));
     EXPECT_EQ(empty.bands(), QStringList({"Title", "Title", "Title", "Title"}));
-    EXPECT_EQ(empty.at("B1"), "");
-    EXPECT_EQ(empty.at("B2"), "Сведения о сотрудниках");
-    EXPECT_EQ(empty.at("C4"), "Ф.И.О.");
+    EXPECT_EQ(empty.text("B1"), "");
+    EXPECT_EQ(empty.text("B2"), "Сведения о сотрудниках");
+    EXPECT_EQ(empty.text("C4"), "Ф.И.О.");
 
     OrganisationDetails::save(t.db(), {{"NAME", "Салон «Лотос»"}});
     EmployeeData maria;
@@ -55,15 +55,15 @@ TEST(EmployeeListDocument, TitleThenOneLinePerEmployee)
     olga.DATAOUT = QDate(2025, 6, 30);
     EmployeeDirectory::add(t.db(), olga);
 
-    const XlsxCells sheet = XlsxCells::read(EmployeeListDocument::print(dm, &sink));
+    const XlsxCells sheet(EmployeeListDocument::print(dm, &sink));
     EXPECT_EQ(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Line"}));
-    EXPECT_EQ(sheet.at("B1"), "Салон «Лотос»");
-    const QStringList first = {sheet.at("B5"), sheet.at("C5"), sheet.at("D5"), sheet.at("E5"), sheet.at("F5"),
-                               sheet.at("G5"), sheet.at("H5"), sheet.at("I5")};
+    EXPECT_EQ(sheet.text("B1"), "Салон «Лотос»");
+    const QStringList first = {sheet.text("B5"), sheet.text("C5"), sheet.text("D5"), sheet.text("E5"), sheet.text("F5"),
+                               sheet.text("G5"), sheet.text("H5"), sheet.text("I5")};
     EXPECT_EQ(first, QStringList({"12", "Смирнова Мария Ивановна", "Парикмахер", "ул. Садовая, 5", "+7 900 123-45-67",
                                   serial(QDate(1990, 4, 17)), serial(QDate(2024, 2, 1)), ""}));
     // Unknown birthday stays empty; the dismissed one shows the date of leaving.
-    EXPECT_EQ(sheet.at("C6"), "Козлова Ольга");
-    EXPECT_EQ(sheet.at("G6"), "");
-    EXPECT_EQ(sheet.at("I6"), serial(QDate(2025, 6, 30)));
+    EXPECT_EQ(sheet.text("C6"), "Козлова Ольга");
+    EXPECT_EQ(sheet.text("G6"), "");
+    EXPECT_EQ(sheet.text("I6"), serial(QDate(2025, 6, 30)));
 }

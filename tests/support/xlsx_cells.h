@@ -1,18 +1,45 @@
 #pragma once
 
-#include <QList>
-#include <QMap>
+#include "core/reports/ooxml_package.h"
+
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
-// The first sheet of a written workbook as a test reads it back: the text
-// of every cell by reference ("B5"), inline strings and values as stored.
-struct XlsxCells {
-    QMap<QString, QString> cells;
-    int rows = 0;   // the last row that holds a cell
+#include <pugixml.hpp>
 
-    QString at(const QString &ref) const { return cells.value(ref); }
-    // Column A of rows 1..rows: the band each output row was copied from.
+// A written workbook read back for checking: the cells of its first sheet by
+// reference ("B5"), their styles, the merged ranges and defined names.
+class XlsxCells
+{
+public:
+    struct Cell {
+        QString type;      // "s", "inlineStr", "n" (a number) ...
+        QString text;      // the string (all its runs), or the <v> of a number
+        QString formula;
+        int style = 0;
+    };
+
+    explicit XlsxCells(const QString &path);
+
+    OoxmlPackage package;
+    pugi::xml_document sheet;
+    pugi::xml_document workbook;
+    pugi::xml_document styles;
+
+    const Cell *cell(const QString &ref) const;
+    QString text(const QString &ref) const;         // "" for a missing cell
+    // Column A of rows 1..lastRow, "" for gaps: the band each output row was copied from.
     QStringList bands() const;
+    int lastRow() const { return m_lastRow; }       // the last row that holds a cell
+    QStringList merges() const;
+    QString definedName(const QString &name) const;
+    QString numberFormat(int style) const;           // the format code, or the built-in id as text
+    bool bold(const QString &ref) const;             // the font of the cell's style is bold
 
-    static XlsxCells read(const QString &path);
+private:
+    pugi::xml_node cellFormat(int style) const;
+
+    QHash<QString, Cell> m_cells;
+    int m_lastRow = 0;
 };

@@ -226,10 +226,10 @@ private Q_SLOTS:
         tab->print();
         const QStringList files = m_f->printed("Материалы*.xlsx");
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(files.first());
-        QCOMPARE(sheet.bands().count("Line"), 2);
-        QCOMPARE(sheet.at("B5"), QStringLiteral("Шампунь"));
-        QCOMPARE(sheet.at("G5"), QStringLiteral("9"));
+        const XlsxCells sheet(files.first());
+        QCOMPARE(sheet.bands().mid(4), QStringList({"Group", "Line", "Line"}));
+        QCOMPARE(sheet.text("B6"), QStringLiteral("Шампунь"));
+        QCOMPARE(sheet.text("G6"), QStringLiteral("9"));
     }
 };
 

@@ -333,9 +333,9 @@ private Q_SLOTS:
         tab->print();
         const QStringList files = m_f->printed("Услуги*.xlsx");
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(files.first());
-        QCOMPARE(sheet.bands().count("Line"), 6);
-        QCOMPARE(sheet.at("C5"), QStringLiteral("Волосы"));
+        const XlsxCells sheet(files.first());
+        QCOMPARE(sheet.bands().mid(4), QStringList({"Group", "Group", "Line", "Line", "Line", "Line"}));
+        QCOMPARE(sheet.text("C5"), QStringLiteral("Волосы"));
         // The window keeps what it was searching for.
         QCOMPARE(shownNames(*tab), QStringList({"Маникюр"}));
         QCOMPARE(m_f->prompt().messages, QStringList());

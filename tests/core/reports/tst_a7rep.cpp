@@ -4,7 +4,7 @@
 #include "core/money.h"
 #include "core/reports/document_sink.h"
 #include "support/gtest_qt.h"
-#include "xlsx_cells.h"
+#include "support/xlsx_cells.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -53,7 +53,7 @@ TEST_F(A7RepTest, BandsArePastedInOrderAndFilledSeparately)
 {
     const XlsxCells out(buildJournal());
     // Column A keeps the band names; nothing of the template is left below.
-    EXPECT_EQ(out.columnA(), QStringList({"Title", "Head", "Line", "Line", "Foot"}));
+    EXPECT_EQ(out.bands(), QStringList({"Title", "Head", "Line", "Line", "Foot"}));
     EXPECT_EQ(out.lastRow(), 5);
 
     EXPECT_EQ(out.text("B1"), "Отчёт за май");              // fixed text kept around the value
@@ -122,7 +122,7 @@ TEST_F(A7RepTest, BandOutsideTheWindowPastesNothing)
     }
     rep.SetValue("июнь", "июль");
     const XlsxCells out(rep.Show());
-    EXPECT_EQ(out.columnA(), QStringList({"Title"}));
+    EXPECT_EQ(out.bands(), QStringList({"Title"}));
     EXPECT_EQ(out.text("B1"), "Отчёт за июнь");
 }
 

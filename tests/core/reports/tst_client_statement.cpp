@@ -3,8 +3,8 @@
 #include "core/db/sql_query.h"
 #include "core/reports/document_sink.h"
 #include "support/gtest_qt.h"
+#include "support/xlsx_cells.h"
 #include "support/test_database.h"
-#include "xlsx_cells.h"
 
 #include <QTemporaryDir>
 
@@ -43,7 +43,7 @@ protected:
     static QList<int> rows(const XlsxCells &out, const QString &band)
     {
         QList<int> found;
-        const QStringList names = out.columnA();
+        const QStringList names = out.bands();
         for (int i = 0; i < names.size(); ++i)
             if (names[i] == band)
                 found << i + 1;
@@ -158,7 +158,7 @@ TEST_F(ClientStatementTest, ClientWithNothingGetsTitleAndZeroTotals)
     for (int i = 0; i < 11; ++i)
         expected << "Title";
     expected << "ItogoTitle" << "ItogoLine" << "ItogoLine" << "ItogoLine";
-    EXPECT_EQ(out.columnA(), expected);
+    EXPECT_EQ(out.bands(), expected);
     for (int row : rows(out, "ItogoLine"))
         EXPECT_EQ(at(out, "H", row), "0");
     EXPECT_EQ(out.text("D9"), "");   // no card

@@ -338,9 +338,9 @@ private Q_SLOTS:
         tab->print();
         const QStringList files = m_f->printed("Сведения об сотрудниках*.xlsx");
         QCOMPARE(files.size(), 1);
-        const XlsxCells sheet = XlsxCells::read(files.first());
+        const XlsxCells sheet(files.first());
         QCOMPARE(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Line"}));
-        QCOMPARE(sheet.at("C6"), QStringLiteral("Козлова Ирина"));
+        QCOMPARE(sheet.text("C6"), QStringLiteral("Козлова Ирина"));
     }
 };
 
