@@ -2,9 +2,9 @@
 
 #include "core/data_module.h"
 #include "core/datasets/dataset_query.h"
+#include "core/db/dataset_tree.h"
 #include "core/reports/a7rep.h"
 #include "core/reports/dataset_bands.h"
-#include "core/reports/dataset_tree_order.h"
 #include "core/reports/salon_document.h"
 
 #include <QHash>

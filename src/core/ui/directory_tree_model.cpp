@@ -1,5 +1,7 @@
 #include "core/ui/directory_tree_model.h"
 
+#include "core/db/dataset_tree.h"
+
 #include "core/db/dataset_model.h"
 
 #include <QFont>
@@ -58,29 +60,9 @@ void DirectoryTreeModel::build()
     if (rowCount == 0)
         return;
 
-    const int key = m_dataset.requireIndex(m_keyField);
-    const int parentKey = m_dataset.requireIndex(m_parentField);
-    QHash<qint64, int> byKey;
-    // Walking backwards leaves each key with its first row.
-    for (int r = rowCount - 1; r >= 0; --r)
-        byKey.insert(m_dataset.rows[r][key].toLongLong(), r);
-    for (int r = 0; r < rowCount; ++r) {
-        const QVariant top = m_dataset.rows[r][parentKey];
-        const int parent = top.isNull() || top.toLongLong() == -1 ? -1 : byKey.value(top.toLongLong(), -1);
-        m_nodes[r].parent = parent == r ? -1 : parent;
-    }
-    // A chain that leads back to where it started has no way to the top:
-    // its row is shown there instead.
-    for (int r = 0; r < rowCount; ++r) {
-        int up = m_nodes[r].parent;
-        for (int steps = 0; up != -1 && steps <= rowCount; ++steps) {
-            if (up == r) {
-                m_nodes[r].parent = -1;
-                break;
-            }
-            up = m_nodes[up].parent;
-        }
-    }
+    const QList<int> parents = treeParents(m_dataset, m_keyField, m_parentField);
+    for (int r = 0; r < rowCount; ++r)
+        m_nodes[r].parent = parents[r];
     for (int r = 0; r < rowCount; ++r) {
         QList<int> &siblings = m_nodes[r].parent == -1 ? m_top : m_nodes[m_nodes[r].parent].children;
         m_nodes[r].position = int(siblings.size());

@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/reports/a7rep.h"
-#include "core/reports/dataset_tree_order.h"
+#include "core/db/dataset_tree.h"
 #include "core/reports/document_sink.h"
 #include "support/gtest_qt.h"
 #include "support/xlsx_cells.h"

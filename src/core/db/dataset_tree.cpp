@@ -1,4 +1,4 @@
-#include "core/reports/dataset_tree_order.h"
+#include "core/db/dataset_tree.h"
 
 #include <QHash>
 
@@ -14,11 +14,11 @@ void walk(const QList<QList<int>> &children, const QList<int> &siblings, QList<i
 
 } // namespace
 
-Dataset inTreeOrder(const Dataset &rows, QStringView keyField, QStringView parentField)
+QList<int> treeParents(const Dataset &rows, QStringView keyField, QStringView parentField)
 {
     const int count = rows.rowCount();
     if (count == 0)
-        return rows;
+        return {};
     const int key = rows.requireIndex(keyField);
     const int parentKey = rows.requireIndex(parentField);
 
@@ -44,6 +44,15 @@ Dataset inTreeOrder(const Dataset &rows, QStringView keyField, QStringView paren
             up = parent[up];
         }
     }
+    return parent;
+}
+
+Dataset inTreeOrder(const Dataset &rows, QStringView keyField, QStringView parentField)
+{
+    const int count = rows.rowCount();
+    if (count == 0)
+        return rows;
+    const QList<int> parent = treeParents(rows, keyField, parentField);
     QList<int> top;
     QList<QList<int>> children(count);
     for (int r = 0; r < count; ++r)
