@@ -63,7 +63,7 @@ void RecordWriter::put(const char *name, Percent value)
         store(def, qint64(value.toWhole()));
         break;
     case PercentScale::Number:
-    case PercentScale::None:   // a Number column not marked: plain numbers all the same
+    case PercentScale::None:   // never: every Number column is marked (schema_columns.h checks)
         store(def, value.toNumber());
         break;
     }

@@ -247,4 +247,20 @@ constexpr const ColumnSpec *find(std::string_view table, std::string_view column
     return nullptr;
 }
 
+// A percent column's scale must be the one its kind stores.
+constexpr bool percentsMatchTheirKinds()
+{
+    for (const TableSpec &t : all)
+        for (const ColumnSpec &c : t.columns) {
+            const bool ok = c.percent == PercentScale::None ? c.kind != ColumnKind::Number
+                          : c.percent == PercentScale::Money ? c.kind == ColumnKind::Money
+                          : c.percent == PercentScale::Number ? c.kind == ColumnKind::Number
+                                                              : c.kind == ColumnKind::Integer;
+            if (!ok)
+                return false;
+        }
+    return true;
+}
+static_assert(percentsMatchTheirKinds(), "a percent column of a kind that cannot keep its scale");
+
 } // namespace SchemaData
