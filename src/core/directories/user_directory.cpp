@@ -5,11 +5,10 @@
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
+#include "core/directories/input_check.h"
 #include "core/errors.h"
 #include "core/password_hash.h"
 #include "core/rights.h"
-
-#include <tuple>
 
 namespace UserDirectory {
 
@@ -19,12 +18,7 @@ void checkInput(const UserData &user)
 {
     if (user.username.trimmed().isEmpty())
         throw DomainError(QStringLiteral("Введите Ф.И.О. пользователя."));
-    for (const auto &[column, value, caption] : {std::tuple{"USERNAME", user.username.trimmed(), "Ф.И.О."},
-                                                 std::tuple{"LOGIN", user.login, "Логин"}}) {
-        const QString problem = RecordWriter::widthProblem("SUSER", column, value, caption);
-        if (!problem.isEmpty())
-            throw DomainError(problem);
-    }
+    InputCheck("SUSER").fits("USERNAME", user.username.trimmed(), "Ф.И.О.").fits("LOGIN", user.login, "Логин").done();
     if (user.prava.size() != RightsString::length)
         throw DomainError(QStringLiteral("Строка прав пользователя должна содержать %1 символ.").arg(RightsString::length));
 }
