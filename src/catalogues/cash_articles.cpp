@@ -1,5 +1,6 @@
 #include "catalogues/cash_articles.h"
 
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -16,6 +17,13 @@ void check(const ArticleData &a)
         .done();
 }
 
+Record<"SARTICLE"> row(const ArticleData &a)
+{
+    Record<"SARTICLE"> row;
+    row.set("ArticleName", a.ArticleName).set("ArticleKod", a.ArticleKod).set("ArticlePrim", a.ArticlePrim);
+    return row;
+}
+
 } // namespace
 
 namespace CashArticles {
@@ -24,11 +32,7 @@ qint64 add(Database &db, bool ArticleType, const ArticleData &article)
 {
     check(article);
     Transaction transaction(db);
-    SqlQuery insert(db, "insert into SARTICLE (ArticleName, ArticleKod, ArticlePrim, ArticleType, ArticleDelete)"
-                        " values (:name, :code, :prim, :type, 0)");
-    insert.bind("name", article.ArticleName).bind("code", article.ArticleKod).bind("prim", article.ArticlePrim);
-    insert.bind("type", ArticleType ? 1 : 0);
-    const qint64 kod = insert.insert();
+    const qint64 kod = row(article).set("ArticleType", ArticleType).set("ArticleDelete", false).insert(db);
     transaction.commit();
     return kod;
 }
@@ -38,8 +42,7 @@ void edit(Database &db, qint64 kod, const ArticleData &article)
     check(article);
     Transaction transaction(db);
     Directory::requireRow(db, "SARTICLE", "Kod", kod, QStringLiteral("Статья не найдена!"));
-    SqlQuery::run(db, "update SARTICLE set ArticleName = :name, ArticleKod = :code, ArticlePrim = :prim where Kod = :kod",
-                  {{"name", article.ArticleName}, {"code", article.ArticleKod}, {"prim", article.ArticlePrim}, {"kod", kod}});
+    row(article).update(db, kod);
     transaction.commit();
 }
 

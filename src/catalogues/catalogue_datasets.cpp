@@ -94,7 +94,7 @@ Dataset dbAction(const Database &db)
             // A service row shows its price and its price during the promotion.
             const Money price = rows.money(r, u"serviceprice");
             row[dateBegin] = price.toDisplayString();
-            row[dateEnd] = price.lessPercent(double(rows.integer(r, u"actionpr"))).toDisplayString();
+            row[dateEnd] = price.lessPercent(Percent::fromWhole(rows.integer(r, u"actionpr"))).toDisplayString();
         } else {
             row[dateBegin] = rows.date(r, u"actiondatabegin").toString("dd.MM.yyyy");
             row[dateEnd] = rows.date(r, u"actiondataend").toString("dd.MM.yyyy");

@@ -1,5 +1,6 @@
 #include "catalogues/discount_cards.h"
 
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -15,6 +16,13 @@ void check(const QString &name, double percent)
         .done();
 }
 
+Record<"SKARTA"> row(const QString &name, double percent)
+{
+    Record<"SKARTA"> row;
+    row.set("KARTANAME", name).set("KARTAPR", Percent::fromNumber(percent));
+    return row;
+}
+
 } // namespace
 
 namespace DiscountCards {
@@ -23,9 +31,7 @@ qint64 add(Database &db, const QString &KARTANAME, double KARTAPR)
 {
     check(KARTANAME, KARTAPR);
     Transaction transaction(db);
-    SqlQuery insert(db, "insert into SKARTA (KARTANAME, KARTAPR) values (:name, :percent)");
-    insert.bind("name", KARTANAME).bind("percent", Directory::wholePercent(KARTAPR));
-    const qint64 kod = insert.insert();
+    const qint64 kod = row(KARTANAME, KARTAPR).insert(db);
     transaction.commit();
     return kod;
 }
@@ -35,8 +41,7 @@ void edit(Database &db, qint64 kod, const QString &KARTANAME, double KARTAPR)
     check(KARTANAME, KARTAPR);
     Transaction transaction(db);
     Directory::requireRow(db, "SKARTA", "KOD", kod, QStringLiteral("Дисконтная карта не найдена!"));
-    SqlQuery::run(db, "update SKARTA set KARTANAME = :name, KARTAPR = :percent where KOD = :kod",
-                  {{"name", KARTANAME}, {"percent", Directory::wholePercent(KARTAPR)}, {"kod", kod}});
+    row(KARTANAME, KARTAPR).update(db, kod);
     transaction.commit();
 }
 

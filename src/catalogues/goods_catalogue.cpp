@@ -1,5 +1,6 @@
 #include "catalogues/goods_catalogue.h"
 
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -14,9 +15,12 @@ qint64 add(Database &db, qint64 kod_top, const QString &name, int ttop)
         .done();
     Transaction transaction(db);
     Directory::checkTreeParent(db, "SMATERIAL", "MATERIALDELETE", 0, kod_top);
-    SqlQuery insert(db, "insert into SMATERIAL (KOD_TOP, TTOP, MATERIALNAME, MATERIALDELETE) values (:kod_top, :ttop, :name, 0)");
-    insert.bind("kod_top", kod_top).bind("ttop", ttop).bind("name", name);
-    const qint64 kod = insert.insert();
+    const qint64 kod = Record<"SMATERIAL">()
+                           .set("KOD_TOP", kod_top)
+                           .set("TTOP", ttop)
+                           .set("MATERIALNAME", name)
+                           .set("MATERIALDELETE", false)
+                           .insert(db);
     transaction.commit();
     return kod;
 }
@@ -37,8 +41,7 @@ void edit(Database &db, qint64 kod, qint64 kod_top, const QString &name)
     Transaction transaction(db);
     Directory::requireRow(db, "SMATERIAL", "KOD", kod, QStringLiteral("Товар не найден!"));
     Directory::checkTreeParent(db, "SMATERIAL", "MATERIALDELETE", kod, kod_top);
-    SqlQuery::run(db, "update SMATERIAL set KOD_TOP = :kod_top, MATERIALNAME = :name where KOD = :kod",
-                  {{"kod_top", kod_top}, {"name", name}, {"kod", kod}});
+    Record<"SMATERIAL">().set("KOD_TOP", kod_top).set("MATERIALNAME", name).update(db, kod);
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "catalogues/production_calendar.h"
 
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -27,15 +28,13 @@ qint64 setMonth(Database &db, int SYEAR, int SMONTH, int SDAY)
                                                {{"y", SYEAR}, {"m", SMONTH}});
     qint64 kod = 0;
     if (existing.isNull()) {
-        SqlQuery insert(db, "insert into SCALENDAR (SDAY, SYEAR, SMONTH) values (:h, :y, :m)");
-        insert.bind("h", SDAY).bind("y", SYEAR).bind("m", SMONTH);
-        kod = insert.insert();
+        kod = Record<"SCALENDAR">().set("SDAY", SDAY).set("SYEAR", SYEAR).set("SMONTH", SMONTH).insert(db);
     } else {
         kod = existing.toLongLong();
         // One row per month: the first is kept, any stray duplicate goes.
         SqlQuery::run(db, "delete from SCALENDAR where SYEAR = :y and SMONTH = :m and Kod <> :kod",
                       {{"y", SYEAR}, {"m", SMONTH}, {"kod", kod}});
-        SqlQuery::run(db, "update SCALENDAR set SDAY = :h where Kod = :kod", {{"h", SDAY}, {"kod", kod}});
+        Record<"SCALENDAR">().set("SDAY", SDAY).update(db, kod);
     }
     transaction.commit();
     return kod;
@@ -48,8 +47,7 @@ void edit(Database &db, qint64 kod, int SYEAR, int SMONTH, int SDAY)
     Directory::requireRow(db, "SCALENDAR", "Kod", kod, QStringLiteral("Месяц календаря не найден!"));
     SqlQuery::run(db, "delete from SCALENDAR where SYEAR = :y and SMONTH = :m and Kod <> :kod",
                   {{"y", SYEAR}, {"m", SMONTH}, {"kod", kod}});
-    SqlQuery::run(db, "update SCALENDAR set SYEAR = :y, SMONTH = :m, SDAY = :h where Kod = :kod",
-                  {{"y", SYEAR}, {"m", SMONTH}, {"h", SDAY}, {"kod", kod}});
+    Record<"SCALENDAR">().set("SYEAR", SYEAR).set("SMONTH", SMONTH).set("SDAY", SDAY).update(db, kod);
     transaction.commit();
 }
 

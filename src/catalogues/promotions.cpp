@@ -1,6 +1,6 @@
 #include "catalogues/promotions.h"
 
-#include "core/date_time.h"
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -33,21 +33,16 @@ void check(const Database &db, const PromotionData &p)
 
 void insertRows(Database &db, qint64 kod_action, const PromotionData &p)
 {
-    SqlQuery insert(db,
-                    "insert into SACTION (ActionName, ActionDataBegin, ActionDataEnd, ActionTimeBegin, ActionTimeEnd,"
-                    " ActionPr, kod_action, kod_sservice)"
-                    " values (:name, :dateBegin, :dateEnd, :timeBegin, :timeEnd, :percent, :kod_action, :service)");
-    insert.bind("name", p.ActionName)
-        .bind("dateBegin", DateTime::dateValue(p.ActionDataBegin))
-        .bind("dateEnd", DateTime::dateValue(p.ActionDataEnd))
-        .bind("timeBegin", p.ActionTimeBegin)
-        .bind("timeEnd", p.ActionTimeEnd)
-        .bind("percent", Directory::wholePercent(p.ActionPr))
-        .bind("kod_action", kod_action);
-    for (qint64 service : p.services) {
-        insert.bind("service", service);
-        insert.exec();
-    }
+    Record<"SACTION"> row;
+    row.set("ActionName", p.ActionName)
+        .set("ActionDataBegin", p.ActionDataBegin)
+        .set("ActionDataEnd", p.ActionDataEnd)
+        .set("ActionTimeBegin", Seconds{p.ActionTimeBegin})
+        .set("ActionTimeEnd", Seconds{p.ActionTimeEnd})
+        .set("ActionPr", Percent::fromNumber(p.ActionPr))
+        .set("kod_action", kod_action);
+    for (qint64 service : p.services)
+        row.set("kod_sservice", service).insert(db);
 }
 
 void requirePromotion(const Database &db, qint64 kod_action)

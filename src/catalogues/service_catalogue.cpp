@@ -1,5 +1,6 @@
 #include "catalogues/service_catalogue.h"
 
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -37,16 +38,18 @@ void requireRow(const Database &db, qint64 kod, int ttop)
         throw DomainError(ttop == 1 ? QStringLiteral("Группа услуг не найдена!") : QStringLiteral("Услуга не найдена!"));
 }
 
-void bindService(SqlQuery &q, const ServiceData &s)
+Record<"SSERVICE"> serviceRow(const ServiceData &s)
 {
-    q.bind("KOD_TOP", s.KOD_TOP)
-        .bind("SERVICENAME", s.SERVICENAME)
-        .bind("SERVICECODE", s.SERVICECODE)
-        .bind("SERVICETIME", s.SERVICETIME)
-        .bind("SERVICESUMMA", s.SERVICESUMMA)
-        .bind("SERVICEPRICE", s.SERVICEPRICE)
-        .bind("SERVICEPRSALARY", Directory::wholePercent(s.SERVICEPRSALARY))
-        .bind("SERVICECANDISCOUNT", s.SERVICECANDISCOUNT ? 1 : 0);
+    Record<"SSERVICE"> row;
+    row.set("KOD_TOP", s.KOD_TOP)
+        .set("SERVICENAME", s.SERVICENAME)
+        .set("SERVICECODE", s.SERVICECODE)
+        .set("SERVICETIME", Seconds{s.SERVICETIME})
+        .set("SERVICESUMMA", s.SERVICESUMMA)
+        .set("SERVICEPRICE", s.SERVICEPRICE)
+        .set("SERVICEPRSALARY", Percent::fromNumber(s.SERVICEPRSALARY))
+        .set("SERVICECANDISCOUNT", s.SERVICECANDISCOUNT);
+    return row;
 }
 
 } // namespace
@@ -58,9 +61,12 @@ qint64 addGroup(Database &db, qint64 kod_top, const QString &name)
     checkGroupName(name);
     Transaction transaction(db);
     Directory::checkTreeParent(db, "SSERVICE", "SERVICEDELETE", 0, kod_top);
-    SqlQuery insert(db, "insert into SSERVICE (SERVICEDELETE, KOD_TOP, TTOP, SERVICENAME) values (0, :kod_top, 1, :name)");
-    insert.bind("kod_top", kod_top).bind("name", name);
-    const qint64 kod = insert.insert();
+    const qint64 kod = Record<"SSERVICE">()
+                           .set("SERVICEDELETE", false)
+                           .set("KOD_TOP", kod_top)
+                           .set("TTOP", 1)
+                           .set("SERVICENAME", name)
+                           .insert(db);
     transaction.commit();
     return kod;
 }
@@ -70,13 +76,7 @@ qint64 addService(Database &db, const ServiceData &service)
     checkService(service);
     Transaction transaction(db);
     Directory::checkTreeParent(db, "SSERVICE", "SERVICEDELETE", 0, service.KOD_TOP);
-    SqlQuery insert(db,
-                    "insert into SSERVICE (SERVICEDELETE, KOD_TOP, TTOP, SERVICENAME, SERVICETIME, SERVICECODE,"
-                    " SERVICESUMMA, SERVICEPRICE, SERVICEPRSALARY, SERVICECANDISCOUNT)"
-                    " values (0, :KOD_TOP, 0, :SERVICENAME, :SERVICETIME, :SERVICECODE, :SERVICESUMMA, :SERVICEPRICE,"
-                    " :SERVICEPRSALARY, :SERVICECANDISCOUNT)");
-    bindService(insert, service);
-    const qint64 kod = insert.insert();
+    const qint64 kod = serviceRow(service).set("SERVICEDELETE", false).set("TTOP", 0).insert(db);
     transaction.commit();
     return kod;
 }
@@ -87,8 +87,7 @@ void editGroup(Database &db, qint64 kod, qint64 kod_top, const QString &name)
     Transaction transaction(db);
     requireRow(db, kod, 1);
     Directory::checkTreeParent(db, "SSERVICE", "SERVICEDELETE", kod, kod_top);
-    SqlQuery::run(db, "update SSERVICE set KOD_TOP = :kod_top, SERVICENAME = :name where KOD = :kod",
-                  {{"kod_top", kod_top}, {"name", name}, {"kod", kod}});
+    Record<"SSERVICE">().set("KOD_TOP", kod_top).set("SERVICENAME", name).update(db, kod);
     transaction.commit();
 }
 
@@ -98,13 +97,7 @@ void editService(Database &db, qint64 kod, const ServiceData &service)
     Transaction transaction(db);
     requireRow(db, kod, 0);
     Directory::checkTreeParent(db, "SSERVICE", "SERVICEDELETE", kod, service.KOD_TOP);
-    SqlQuery update(db,
-                    "update SSERVICE set KOD_TOP = :KOD_TOP, SERVICENAME = :SERVICENAME, SERVICETIME = :SERVICETIME,"
-                    " SERVICECODE = :SERVICECODE, SERVICESUMMA = :SERVICESUMMA, SERVICEPRICE = :SERVICEPRICE,"
-                    " SERVICEPRSALARY = :SERVICEPRSALARY, SERVICECANDISCOUNT = :SERVICECANDISCOUNT where KOD = :kod");
-    bindService(update, service);
-    update.bind("kod", kod);
-    update.exec();
+    serviceRow(service).update(db, kod);
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "catalogues/subscription_types.h"
 
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -27,18 +28,23 @@ void check(const SubscriptionTypeData &t)
 
 void insertServices(Database &db, qint64 kod, const SubscriptionTypeData &t)
 {
-    SqlQuery insert(db,
-                    "insert into SASERVICE (kod_sabonement, aservicename, aservicetime, aservicesumma, aserviceprice,"
-                    " aserviceprsalary, aservicedelete) values (:kod, :name, :time, :cost, :price, :share, 0)");
-    insert.bind("kod", kod);
-    for (const SubscriptionTypeService &s : t.services) {
-        insert.bind("name", s.aservicename)
-            .bind("time", s.aservicetime)
-            .bind("cost", s.aservicesumma)
-            .bind("price", s.aserviceprice)
-            .bind("share", Directory::wholePercent(s.aserviceprsalary));
-        insert.exec();
-    }
+    for (const SubscriptionTypeService &s : t.services)
+        Record<"SASERVICE">()
+            .set("kod_sabonement", kod)
+            .set("aservicename", s.aservicename)
+            .set("aservicetime", Seconds{s.aservicetime})
+            .set("aservicesumma", s.aservicesumma)
+            .set("aserviceprice", s.aserviceprice)
+            .set("aserviceprsalary", Percent::fromNumber(s.aserviceprsalary))
+            .set("aservicedelete", false)
+            .insert(db);
+}
+
+Record<"SABONEMENT"> row(const SubscriptionTypeData &t)
+{
+    Record<"SABONEMENT"> row;
+    row.set("abonementname", t.abonementname).set("abonementcount", t.abonementcount);
+    return row;
 }
 
 } // namespace
@@ -49,9 +55,7 @@ qint64 add(Database &db, const SubscriptionTypeData &type)
 {
     check(type);
     Transaction transaction(db);
-    SqlQuery insert(db, "insert into SABONEMENT (abonementname, abonementdelete, abonementcount) values (:name, 0, :count)");
-    insert.bind("name", type.abonementname).bind("count", type.abonementcount);
-    const qint64 kod = insert.insert();
+    const qint64 kod = row(type).set("abonementdelete", false).insert(db);
     insertServices(db, kod, type);
     transaction.commit();
     return kod;
@@ -62,8 +66,7 @@ void edit(Database &db, qint64 kod, const SubscriptionTypeData &type)
     check(type);
     Transaction transaction(db);
     Directory::requireRow(db, "SABONEMENT", "kod", kod, QStringLiteral("Абонемент не найден!"));
-    SqlQuery::run(db, "update SABONEMENT set abonementname = :name, abonementcount = :count where kod = :kod",
-                  {{"name", type.abonementname}, {"count", type.abonementcount}, {"kod", kod}});
+    row(type).update(db, kod);
     SqlQuery::run(db, "delete from SASERVICE where kod_sabonement = :kod", {{"kod", kod}});
     insertServices(db, kod, type);
     transaction.commit();

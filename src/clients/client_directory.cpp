@@ -1,6 +1,6 @@
 #include "clients/client_directory.h"
 
-#include "core/date_time.h"
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -10,7 +10,7 @@ namespace {
 
 struct CardType {
     QString name;
-    qint64 percent = 0;
+    Percent percent;
 };
 
 // Refuses bad input; returns the card type whose name and percent the client takes.
@@ -40,23 +40,25 @@ CardType check(const Database &db, qint64 kod, const ClientData &c)
     type.exec();
     if (!type.next())
         throw DomainError(QStringLiteral("Выбранный вид дисконтной карты не найден!"));
-    return {type.value(0).toString(), type.value(1).toLongLong()};
+    return {type.value(0).toString(), Percent::fromWhole(type.value(1).toLongLong())};
 }
 
-void bindClient(SqlQuery &q, const ClientData &c, const CardType &card)
+Record<"SCLIENT"> clientRow(const ClientData &c, const CardType &card)
 {
-    q.bind("CLIENTKOD", c.CLIENTKOD)
-        .bind("CLIENTFIO", c.CLIENTFIO)
-        .bind("CLIENTTEL", c.CLIENTTEL)
-        .bind("CLIENTTEL2", c.CLIENTTEL2)
-        .bind("CLIENTADRES", c.CLIENTADRES)
-        .bind("CLIENTDAY", DateTime::dateValue(c.CLIENTDAY))
-        .bind("CLIENTKARTA", c.CLIENTKARTA)
-        .bind("CLIENTKARTADATA", DateTime::dateValue(c.CLIENTKARTADATA))
-        .bind("CLIENTKARTANAME", card.name)
-        .bind("CLIENTKARTAPR", card.percent)
-        .bind("CLIENTBLACK", c.CLIENTBLACK ? 1 : 0)
-        .bind("CLIENTPRIM", c.CLIENTPRIM);
+    Record<"SCLIENT"> row;
+    row.set("CLIENTKOD", c.CLIENTKOD)
+        .set("CLIENTFIO", c.CLIENTFIO)
+        .set("CLIENTTEL", c.CLIENTTEL)
+        .set("CLIENTTEL2", c.CLIENTTEL2)
+        .set("CLIENTADRES", c.CLIENTADRES)
+        .set("CLIENTDAY", c.CLIENTDAY)
+        .set("CLIENTKARTA", c.CLIENTKARTA)
+        .set("CLIENTKARTADATA", c.CLIENTKARTADATA)
+        .set("CLIENTKARTANAME", card.name)
+        .set("CLIENTKARTAPR", card.percent)
+        .set("CLIENTBLACK", c.CLIENTBLACK)
+        .set("CLIENTPRIM", c.CLIENTPRIM);
+    return row;
 }
 
 } // namespace
@@ -68,14 +70,7 @@ qint64 add(Database &db, const ClientData &client)
     Transaction transaction(db);
     const CardType card = check(db, 0, client);
     SqlQuery::run(db, "update SPARAM set CLIENTNOMER = :n", {{"n", client.CLIENTKOD}});
-    SqlQuery insert(db,
-                    "insert into SCLIENT (CLIENTDELETE, CLIENTKOD, CLIENTFIO, CLIENTTEL, CLIENTTEL2, CLIENTADRES,"
-                    " CLIENTDAY, CLIENTKARTA, CLIENTKARTADATA, CLIENTKARTANAME, CLIENTKARTAPR, CLIENTBLACK, CLIENTPRIM,"
-                    " CLIENTPRFIX)"
-                    " values (0, :CLIENTKOD, :CLIENTFIO, :CLIENTTEL, :CLIENTTEL2, :CLIENTADRES, :CLIENTDAY, :CLIENTKARTA,"
-                    " :CLIENTKARTADATA, :CLIENTKARTANAME, :CLIENTKARTAPR, :CLIENTBLACK, :CLIENTPRIM, 0)");
-    bindClient(insert, client, card);
-    const qint64 kod = insert.insert();
+    const qint64 kod = clientRow(client, card).set("CLIENTDELETE", false).set("CLIENTPRFIX", false).insert(db);
     transaction.commit();
     return kod;
 }
@@ -85,15 +80,7 @@ void edit(Database &db, qint64 kod, const ClientData &client)
     Transaction transaction(db);
     Directory::requireRow(db, "SCLIENT", "kod", kod, QStringLiteral("Клиент не найден!"));
     const CardType card = check(db, kod, client);
-    SqlQuery update(db,
-                    "update SCLIENT set CLIENTKOD = :CLIENTKOD, CLIENTFIO = :CLIENTFIO, CLIENTTEL = :CLIENTTEL,"
-                    " CLIENTTEL2 = :CLIENTTEL2, CLIENTADRES = :CLIENTADRES, CLIENTDAY = :CLIENTDAY,"
-                    " CLIENTKARTA = :CLIENTKARTA, CLIENTKARTADATA = :CLIENTKARTADATA,"
-                    " CLIENTKARTANAME = :CLIENTKARTANAME, CLIENTKARTAPR = :CLIENTKARTAPR, CLIENTBLACK = :CLIENTBLACK,"
-                    " CLIENTPRIM = :CLIENTPRIM where kod = :kod");
-    bindClient(update, client, card);
-    update.bind("kod", kod);
-    update.exec();
+    clientRow(client, card).update(db, kod);
     transaction.commit();
 }
 

@@ -103,7 +103,7 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
     Section section(rep, QStringLiteral("Abonent"), QStringLiteral("AbonentLine"), QStringLiteral("AbonentFoot"),
                     QStringLiteral("#abonementsumma#"));
     while (q.next()) {
-        const double discount = money(q, "abonementdiscount").toDouble();
+        const Percent discount = Percent::fromMoneyScale(money(q, "abonementdiscount").units());
         // The discount is taken once off the whole subscription, as the balance and the sale take it.
         const Money price = (money(q, "pricesum") * q.value(QStringLiteral("abonementcount")).toLongLong()).lessPercent(discount);
         section.addLine(price);
@@ -130,7 +130,8 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
                     QStringLiteral("#uslugisumma#"));
     while (q.next()) {
         const Money price =
-            money(q, "price").lessPercent(q.value(QStringLiteral("skidka")).toDouble() + q.value(QStringLiteral("zaction")).toDouble());
+            money(q, "price").lessPercent(
+                Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble() + q.value(QStringLiteral("zaction")).toDouble()));
         section.addLine(price);
         rep.SetValue(QStringLiteral("#usluginum#"), q.value(QStringLiteral("zakaznomer")).toLongLong());
         rep.SetValue(QStringLiteral("#uslugidt#"), dateValue(q.value(QStringLiteral("dt"))));
@@ -158,7 +159,7 @@ Money fillGoods(TA7Rep &rep, const Database &db, qint64 client)
                     QStringLiteral("#materialsumma#"));
     while (q.next()) {
         const Money price = (money(q, "price") * q.value(QStringLiteral("materialcount")).toLongLong())
-                                .lessPercent(q.value(QStringLiteral("skidka")).toDouble());
+                                .lessPercent(Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble()));
         section.addLine(price);
         rep.SetValue(QStringLiteral("#materialname#"), q.value(QStringLiteral("materialname")).toString());
         rep.SetValue(QStringLiteral("#materialcount#"), q.value(QStringLiteral("materialcount")).toLongLong());

@@ -93,12 +93,10 @@ Money Money::operator-(Money other) const { return Money(checked(__int128(m_unit
 Money Money::operator-() const { return Money(checked(-__int128(m_units))); }
 Money Money::operator*(std::int64_t count) const { return Money(checked(__int128(m_units) * count)); }
 
-Money Money::percent(double percent) const
+Money Money::percent(Percent percent) const
 {
-    // Percents are stored as doubles (12.5, 7); take them to millionths of a
-    // percent so the product is exact and only the final division rounds.
-    const __int128 micro = std::llround(percent * 1e6);
-    return Money(checked(divideHalfEven(__int128(m_units) * micro, __int128(100) * 1000000)));
+    // The product in millionths of a percent is exact; only the final division rounds.
+    return Money(checked(divideHalfEven(__int128(m_units) * percent.units(), __int128(100) * Percent::Scale)));
 }
 
 QString Money::toString() const

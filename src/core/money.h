@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/percent.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -39,9 +41,9 @@ public:
     Money abs() const { return m_units < 0 ? -*this : *this; }
 
     // percent % of this amount, rounded half to even at the fourth place.
-    Money percent(double percent) const;
+    Money percent(Percent percent) const;
     // This amount less percent % of it: a price after a discount.
-    Money lessPercent(double percent) const { return *this - this->percent(percent); }
+    Money lessPercent(Percent percent) const { return *this - this->percent(percent); }
 
     // Two decimals, rounded half to even, '.' as separator: "1234.50".
     QString toString() const;

@@ -132,7 +132,7 @@ void Generator::services()
         const qint64 top = ServiceCatalogue::addGroup(m_db, -1, QString::fromUtf8(groupName));
         for (const Item &item : items) {
             const Money price = Money::fromRoubles(item.price);
-            const Money cost = price.percent(25);
+            const Money cost = price.percent(Percent::fromWhole(25));
             const bool noDiscount = item.price <= 500;
             ServiceData service;
             service.KOD_TOP = top;

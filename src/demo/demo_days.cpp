@@ -134,7 +134,7 @@ void Generator::orders(const QDate &date, const QList<Master> &onShift)
             .exec();
         if (subscription)
             --subscription->left;
-        Money total = subscription ? Money() : service.price.lessPercent(skidka);
+        Money total = subscription ? Money() : service.price.lessPercent(Percent::fromNumber(skidka));
         if (chance(15))
             sellGoods(date, z, master, client, total);
         // Nearly every completed order is paid on the spot; a few stay in debt.
@@ -155,7 +155,7 @@ void Generator::sellGoods(const QDate &date, qint64 order, const Master &master,
                             .bind("w", master.id).bind("good", good.kod).bind("batch", batch.receipt).insert();
     m_writeOff->bind("dt", DateTime::dateValue(date)).bind("good", good.kod).bind("count", count)
         .bind("fio", QStringLiteral("Администратор")).bind("batch", batch.receipt).bind("zm", line).bind("z", order).exec();
-    total += (batch.price * count).lessPercent(client.cardPr);
+    total += (batch.price * count).lessPercent(Percent::fromWhole(client.cardPr));
     batch.left -= count;
     if (batch.left == 0)
         good.batches.erase(good.batches.begin());
@@ -204,7 +204,7 @@ void Generator::restock(const QDate &date)
     for (Good &good : m_goods) {
         if (!good.batches.empty())
             continue;
-        const Money cost = good.price.percent(55);
+        const Money cost = good.price.percent(Percent::fromWhole(55));
         const int count = pick(10, 30) * scale;
         ++m_receiptNumber;
         const qint64 kod = m_receipt->bind("num", m_receiptNumber)

@@ -1,6 +1,6 @@
 #include "staff/employee_directory.h"
 
-#include "core/date_time.h"
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -32,30 +32,32 @@ void check(const EmployeeData &e)
         .done();
 }
 
-void bindEmployee(SqlQuery &q, const EmployeeData &e)
+Record<"SWORK"> employeeRow(const EmployeeData &e)
 {
-    q.bind("tabnomerint", e.tabnomerint)
+    Record<"SWORK"> row;
+    row.set("tabnomerint", e.tabnomerint)
         // The timesheet and payroll print the number as text.
-        .bind("tabnomer", QString::number(e.tabnomerint))
-        .bind("WORKNAME", e.WORKNAME)
-        .bind("ADRESS", e.ADRESS)
-        .bind("TEL", e.TEL)
-        .bind("MDAY", DateTime::dateValue(e.MDAY))
-        .bind("JOB", e.JOB)
-        .bind("PASPORTNOMER", e.PASPORTNOMER)
-        .bind("PASPORTSERIA", e.PASPORTSERIA)
-        .bind("PASPORTDATA", DateTime::dateValue(e.PASPORTDATA))
-        .bind("PASPORTVIDAN", e.PASPORTVIDAN)
-        .bind("DATAIN", DateTime::dateValue(e.DATAIN))
-        .bind("OUTB", e.OUTB ? 1 : 0)
+        .set("tabnomer", QString::number(e.tabnomerint))
+        .set("WORKNAME", e.WORKNAME)
+        .set("ADRESS", e.ADRESS)
+        .set("TEL", e.TEL)
+        .set("MDAY", e.MDAY)
+        .set("JOB", e.JOB)
+        .set("PASPORTNOMER", e.PASPORTNOMER)
+        .set("PASPORTSERIA", e.PASPORTSERIA)
+        .set("PASPORTDATA", e.PASPORTDATA)
+        .set("PASPORTVIDAN", e.PASPORTVIDAN)
+        .set("DATAIN", e.DATAIN)
+        .set("OUTB", e.OUTB)
         // A date of dismissal is kept only for someone dismissed.
-        .bind("DATAOUT", DateTime::dateValue(e.OUTB ? e.DATAOUT : QDate()))
-        .bind("CANSALARY", e.CANSALARY ? 1 : 0)
-        .bind("SALARY", e.SALARY)
-        .bind("INFO", e.INFO)
-        .bind("CANPR", e.CANPR ? 1 : 0)
-        .bind("PR", Directory::wholePercent(e.PR))
-        .bind("WRK", e.WRK ? 1 : 0);
+        .set("DATAOUT", e.OUTB ? e.DATAOUT : QDate())
+        .set("CANSALARY", e.CANSALARY)
+        .set("SALARY", e.SALARY)
+        .set("INFO", e.INFO)
+        .set("CANPR", e.CANPR)
+        .set("PR", Percent::fromNumber(e.PR))
+        .set("WRK", e.WRK);
+    return row;
 }
 
 } // namespace
@@ -66,15 +68,7 @@ qint64 add(Database &db, const EmployeeData &employee)
 {
     check(employee);
     Transaction transaction(db);
-    SqlQuery insert(db,
-                    "insert into SWORK (WORKNAME, ADRESS, TEL, MDAY, JOB, PASPORTNOMER, PASPORTSERIA, PASPORTDATA,"
-                    " PASPORTVIDAN, DATAIN, OUTB, DATAOUT, CANSALARY, SALARY, INFO, CANPR, PR, WRK, tabnomerint,"
-                    " tabnomer, WORKDELETE)"
-                    " values (:WORKNAME, :ADRESS, :TEL, :MDAY, :JOB, :PASPORTNOMER, :PASPORTSERIA, :PASPORTDATA,"
-                    " :PASPORTVIDAN, :DATAIN, :OUTB, :DATAOUT, :CANSALARY, :SALARY, :INFO, :CANPR, :PR, :WRK,"
-                    " :tabnomerint, :tabnomer, 0)");
-    bindEmployee(insert, employee);
-    const qint64 id = insert.insert();
+    const qint64 id = employeeRow(employee).set("WORKDELETE", false).insert(db);
     SqlQuery::run(db, "update SPARAM set worknomer = :n", {{"n", employee.tabnomerint}});
     transaction.commit();
     return id;
@@ -85,15 +79,7 @@ void edit(Database &db, qint64 id, const EmployeeData &employee)
     check(employee);
     Transaction transaction(db);
     Directory::requireRow(db, "SWORK", "ID", id, QStringLiteral("Сотрудник не найден!"));
-    SqlQuery update(db,
-                    "update SWORK set WORKNAME = :WORKNAME, ADRESS = :ADRESS, TEL = :TEL, MDAY = :MDAY, JOB = :JOB,"
-                    " PASPORTNOMER = :PASPORTNOMER, PASPORTSERIA = :PASPORTSERIA, PASPORTDATA = :PASPORTDATA,"
-                    " PASPORTVIDAN = :PASPORTVIDAN, DATAIN = :DATAIN, OUTB = :OUTB, DATAOUT = :DATAOUT,"
-                    " CANSALARY = :CANSALARY, SALARY = :SALARY, INFO = :INFO, CANPR = :CANPR, PR = :PR, WRK = :WRK,"
-                    " tabnomerint = :tabnomerint, tabnomer = :tabnomer where ID = :id");
-    bindEmployee(update, employee);
-    update.bind("id", id);
-    update.exec();
+    employeeRow(employee).update(db, id);
     transaction.commit();
 }
 

@@ -223,3 +223,22 @@ TEST_F(Cli, DemoDataThenCheckAndBackup)
     // A second demo on the same salon would double its history: refused.
     EXPECT_EQ(cli({"demo-data", "--db", db}).code, 1);
 }
+
+TEST_F(Cli, CheckFindsValuesStoredInTheWrongForm)
+{
+    {
+        Database base(db);
+        // A well-formed employee next to one with a salary as a real number
+        // and a date typed the way it is shown.
+        SqlQuery::run(base, "insert into SWORK (WORKNAME, SALARY, DATAIN, DATAOUT) values ('Верно', 12345000, '2026-03-12', null)");
+        SqlQuery::run(base, "insert into SWORK (WORKNAME, SALARY, DATAIN) values ('Неверно', 1234.5, '12.03.2026')");
+    }
+    const CliRun run = cli({"check", "--db", db});
+    EXPECT_EQ(run.code, 1) << run.out.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.out).object();
+    EXPECT_FALSE(report["ok"].toBool());
+    QStringList found;
+    for (const QJsonValue &v : report["encoding"].toArray())
+        found << QStringLiteral("%1.%2=%3").arg(v["table"].toString(), v["column"].toString()).arg(v["rows"].toInteger());
+    EXPECT_EQ(found, QStringList({"SWORK.DATAIN=1", "SWORK.SALARY=1"})) << run.out.toStdString();
+}

@@ -201,7 +201,7 @@ TEST(Sql, MoneyPercentRoundsLikeMoney)
     const Case cases[] = {{12345, 10}, {12355, 10}, {-12345, 10}, {33333, 12.5}, {5, 50}, {15, 50}, {1000000, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(SqlQuery::scalar(t.db(), "select money_percent(:a, :p)", {{"a", c.amount}, {"p", c.percent}}).toLongLong(),
-                  Money::fromUnits(c.amount).percent(c.percent).units())
+                  Money::fromUnits(c.amount).percent(Percent::fromNumber(c.percent)).units())
             << c.amount << " " << c.percent;
     EXPECT_TRUE(SqlQuery::scalar(t.db(), "select money_percent(null, 10)").isNull());
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select money_percent(10000, null)").toLongLong(), 0);

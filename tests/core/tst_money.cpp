@@ -19,7 +19,7 @@ TEST(Money, PercentRoundsHalfToEvenAtTheFourthPlace)
         {15, 50, 8},                // 0.00075 -> 0.0008
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Money::fromUnits(c.units).percent(c.percent).units(), c.expected) << c.units << " " << c.percent;
+        EXPECT_EQ(Money::fromUnits(c.units).percent(Percent::fromNumber(c.percent)).units(), c.expected) << c.units << " " << c.percent;
 }
 
 TEST(Money, TextForms)

@@ -17,6 +17,58 @@ bool hasTable(const Database &db, const QString &name)
                             {{"name", name}}).toInt() > 0;
 }
 
+QStringList columnsOf(const Database &db, const QString &table)
+{
+    SqlQuery info(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    info.exec();
+    QStringList names;
+    while (info.next())
+        names << info.value(1).toString().toLower();
+    return names;
+}
+
+// The condition a value of the column is stored wrongly under, or an empty
+// string for a column every value of which reads back. Empty is NULL: an
+// empty text in a date column is as wrong as a date typed the way it is shown.
+QString wrongEncoding(const ColumnDef &c)
+{
+    const QString v = c.name;
+    const QString date = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
+    switch (c.kind) {
+    case ColumnKind::Money:
+        return QStringLiteral("typeof(%1) <> 'integer'").arg(v);
+    case ColumnKind::Integer:
+        return c.percent == PercentScale::Whole ? QStringLiteral("typeof(%1) <> 'integer'").arg(v) : QString();
+    case ColumnKind::Number:
+        return QStringLiteral("typeof(%1) not in ('real', 'integer')").arg(v);
+    case ColumnKind::Date:
+        // date() also turns away a day that does not exist, such as 2026-02-30.
+        return QStringLiteral("typeof(%1) <> 'text' or %1 not glob '%2' or date(%1) is not %1").arg(v, date);
+    case ColumnKind::Moment:
+        return QStringLiteral("typeof(%1) <> 'text' or %1 not glob '%2 [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"
+                              " or datetime(%1) is not %1").arg(v, date);
+    default:
+        return {};
+    }
+}
+
+// Rows whose money, percent, date or moment would not read back as stored.
+QJsonArray encodingProblems(const Database &db, const TableDef &t)
+{
+    QJsonArray found;
+    const QStringList present = columnsOf(db, t.name);
+    for (const ColumnDef &c : t.columns) {
+        const QString wrong = wrongEncoding(c);
+        if (wrong.isEmpty() || !present.contains(c.name.toLower()))
+            continue;
+        const qint64 rows = SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where %2 is not null and (%3)")
+                                                     .arg(t.name, c.name, wrong)).toLongLong();
+        if (rows > 0)
+            found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", rows}});
+    }
+    return found;
+}
+
 // Looks at the file as it is: an older file is reported with its own
 // version, never upgraded by a check.
 int check(const CliArgs &args)
@@ -30,10 +82,18 @@ int check(const CliArgs &args)
             problems << integrity.value(0).toString();
 
     QJsonObject rows;
+    QJsonArray encoding;
     for (const TableDef &t : Schema::tables()) {
-        if (hasTable(*db, t.name))
+        if (hasTable(*db, t.name)) {
             rows.insert(t.name, SqlQuery::scalar(*db, QStringLiteral("select count(*) from %1").arg(t.name)).toLongLong());
-        else
+            for (const QJsonValue &wrong : encodingProblems(*db, t)) {
+                const QJsonObject w = wrong.toObject();
+                problems << QStringLiteral("%1.%2: значений не в своём виде — %3")
+                                .arg(w["table"].toString(), w["column"].toString())
+                                .arg(w["rows"].toInteger());
+                encoding.append(wrong);
+            }
+        } else
             problems << QStringLiteral("Нет таблицы %1").arg(t.name);
     }
     if (rows.contains(QStringLiteral("SPARAM")) && rows.value(QStringLiteral("SPARAM")).toInteger() != 1)
@@ -44,7 +104,8 @@ int check(const CliArgs &args)
                        {"currentVersion", Schema::currentVersion()},
                        {"ok", problems.isEmpty()},
                        {"problems", QJsonArray::fromStringList(problems)},
-                       {"rows", rows}};
+                       {"rows", rows},
+                       {"encoding", encoding}};
     printJson(QJsonDocument(report));
     return problems.isEmpty() ? 0 : 1;
 }
@@ -54,6 +115,7 @@ int check(const CliArgs &args)
 CliCommand checkCommand()
 {
     return {QStringLiteral("check"),
-            QStringLiteral("проверка целостности, версия схемы и число строк таблиц в JSON; файл не меняется"),
+            QStringLiteral("проверка целостности, версия схемы, число строк таблиц и значения, записанные не в своём виде"
+                           " (суммы, проценты, даты), в JSON; файл не меняется"),
             {}, {}, {}, check};
 }

@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/ui/add_choice_dialog.h"
+#include "core/ui/column_limit.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/prompt.h"
@@ -32,8 +33,10 @@ TfmSpravkaMaterial::TfmSpravkaMaterial(TDM &dm, QWidget *parent)
     , m_tree(new DirectoryTreeView(m_model, this))
     , m_fmVibGroupMaterial(new TfmVibGroup(QStringLiteral("Добавить товар"), QStringLiteral("Добавить группу товаров"), this))
     , m_fmAddEditGroupMaterial(new TreeItemDialog(QStringLiteral("Добавить группу товаров"),
-                                                  QStringLiteral("Название группы товаров:"), 50, this))
-    , m_fmAddEditMaterial(new TreeItemDialog(QStringLiteral("Товар"), QStringLiteral("Название товара:"), 50, this))
+                                                  QStringLiteral("Название группы товаров:"),
+                                                  columnLimit(QStringLiteral("SMATERIAL"), QStringLiteral("MATERIALNAME")), this))
+    , m_fmAddEditMaterial(new TreeItemDialog(QStringLiteral("Товар"), QStringLiteral("Название товара:"),
+                                             columnLimit(QStringLiteral("SMATERIAL"), QStringLiteral("MATERIALNAME")), this))
 {
     reloadOnChangesOf(dm.db(), {"SMATERIAL", "UMATERIAL"});
     setObjectName("fmSpravkaMaterial");

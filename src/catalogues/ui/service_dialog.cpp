@@ -1,5 +1,6 @@
 #include "catalogues/ui/service_dialog.h"
 
+#include "core/ui/column_limit.h"
 #include "core/ui/group_choice.h"
 #include "core/ui/money_box.h"
 
@@ -24,9 +25,9 @@ TfmAddEditService::TfmAddEditService(QWidget *parent)
     setObjectName("fmAddEditService");
     m_group->setObjectName("group");
     m_code->setObjectName("code");
-    m_code->setMaxLength(50);
+    limitToColumn(m_code, QStringLiteral("SSERVICE"), QStringLiteral("SERVICECODE"));
     m_name->setObjectName("name");
-    m_name->setMaxLength(250);
+    limitToColumn(m_name, QStringLiteral("SSERVICE"), QStringLiteral("SERVICENAME"));
     m_name->setMinimumWidth(360);
     m_time->setObjectName("time");
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));

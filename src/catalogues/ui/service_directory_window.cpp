@@ -9,6 +9,7 @@
 #include "core/db/database.h"
 #include "core/directories/program_params.h"
 #include "core/ui/add_choice_dialog.h"
+#include "core/ui/column_limit.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/ellipsis_delegate.h"
@@ -39,7 +40,8 @@ TfmSpravkaUslug::TfmSpravkaUslug(TDM &dm, QWidget *parent)
     , m_tree(new DirectoryTreeView(m_model, this))
     , m_fmVibGroup(new TfmVibGroup(QStringLiteral("Добавить услугу"), QStringLiteral("Добавить группу услуг"), this))
     , m_fmAddEditGroup(new TreeItemDialog(QStringLiteral("Добавить группу услуг"),
-                                          QStringLiteral("Название группы услуг:"), 250, this))
+                                          QStringLiteral("Название группы услуг:"),
+                                          columnLimit(QStringLiteral("SSERVICE"), QStringLiteral("SERVICENAME")), this))
     , m_fmAddEditService(new TfmAddEditService(this))
     , m_fmInfoAction(new TfmInfoAction(dm, this))
 {

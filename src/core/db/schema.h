@@ -12,7 +12,7 @@ enum class ColumnKind {
     Link,       // key of another table, 0 for none
     Integer,
     Money,      // INTEGER ten-thousandths
-    Number,     // REAL (percents)
+    Number,     // REAL (percents at the plain-number scale)
     YesNo,      // INTEGER 0/1, never empty
     Text,
     Date,       // TEXT YYYY-MM-DD
@@ -21,11 +21,23 @@ enum class ColumnKind {
     Duration,   // INTEGER seconds
 };
 
+// A percent column keeps its percents at one of three scales: like money
+// (Money kind, 12.5 % as 125000), as a plain number (Number kind, 12.5) or
+// as a whole percent (Integer kind, 13). Code hands it a Percent and the
+// record writer stores it at the column's scale.
+enum class PercentScale {
+    None,     // not a percent
+    Money,
+    Number,
+    Whole,
+};
+
 struct ColumnDef {
     QString name;
     ColumnKind kind;
     int width = 0;           // text: the most characters the program accepts; 0 for any
     QString defaultValue = {};  // SQL literal; empty for the kind's own default
+    PercentScale percent = PercentScale::None;
     // The schema version whose migration step adds the column. Step 1 makes
     // only the columns of version 1, so a file created new and a file
     // upgraded step by step end up with the same tables.

@@ -107,7 +107,7 @@ void moneyPercentFunction(sqlite3_context *context, int, sqlite3_value **argv)
                                                                       : sqlite3_value_int64(argv[0]);
     const double percent = sqlite3_value_double(argv[1]);   // an empty percent reads as 0
     try {
-        sqlite3_result_int64(context, Money::fromUnits(amount).percent(percent).units());
+        sqlite3_result_int64(context, Money::fromUnits(amount).percent(Percent::fromNumber(percent)).units());
     } catch (const DomainError &) {
         sqlite3_result_error(context, "money_percent: overflow", -1);
     }

@@ -1,6 +1,6 @@
 #include "core/directories/input_check.h"
 
-#include "core/db/schema.h"
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "core/money.h"
@@ -21,10 +21,8 @@ InputCheck &InputCheck::required(const QString &value, const QString &message)
 
 InputCheck &InputCheck::fits(const QString &column, const QString &value, const QString &caption)
 {
-    const ColumnDef *def = Schema::column(m_table, column);
-    const int width = def ? def->width : 0;
-    return that(width == 0 || value.size() <= width,
-                QStringLiteral("«%1»: не больше %2 знаков!").arg(caption).arg(width));
+    const QString problem = RecordWriter::widthProblem(m_table, column, value, caption);
+    return that(problem.isEmpty(), problem);
 }
 
 InputCheck &InputCheck::percent(double value, const QString &caption)
@@ -50,11 +48,6 @@ void requireRow(const Database &db, const QString &table, const QString &keyColu
 {
     if (SqlQuery::scalar(db, QStringLiteral("select 1 from %1 where %2 = :key").arg(table, keyColumn), {{"key", key}}).isNull())
         throw DomainError(message);
-}
-
-qint64 wholePercent(double percent)
-{
-    return qint64(std::nearbyint(percent));
 }
 
 void checkTreeParent(const Database &db, const QString &table, const QString &deleteColumn, qint64 kod, qint64 kod_top)

@@ -35,9 +35,6 @@ namespace Directory {
 // Refuses with `message` when the table holds no row with that key.
 void requireRow(const Database &db, const QString &table, const QString &keyColumn, qint64 key, const QString &message);
 
-// A percent typed with decimals is stored as a whole number (halves to even).
-qint64 wholePercent(double percent);
-
 // Checks the parent chosen for a row of a tree (services, goods): the top
 // level (-1) or a group of the same tree that is not deleted and is neither
 // the row itself nor one of its subgroups (kod 0 for a new row).

@@ -2,6 +2,7 @@
 
 #include "core/datasets/directory_datasets.h"
 #include "core/db/database.h"
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -16,6 +17,7 @@ QTime timeOf(const Dataset &rows, QStringView column)
 }
 
 qint64 secondsOf(const QTime &time) { return QTime(0, 0).secsTo(time); }
+Seconds timeOfDay(const QTime &time) { return Seconds{secondsOf(time)}; }
 
 void check(const ProgramParams &p)
 {
@@ -66,17 +68,23 @@ void write(Database &db, const ProgramParams &p)
     Transaction transaction(db);
     // The table keeps exactly one row; a file that lost it gets it back.
     if (SqlQuery::scalar(db, "select count(*) from SPARAM").toLongLong() == 0)
-        SqlQuery(db, "insert into SPARAM (TIMESTART) values (0)").insert();
-    SqlQuery update(db, "update SPARAM set TIMESTART=:TIMESTART, TIMEEND=:TIMEEND, TIMEIND=:TIMEIND,"
-                        " CLIENTNOMER=:CLIENTNOMER, ZAKAZNOMER=:ZAKAZNOMER, ABONEMENTNOMER=:ABONEMENTNOMER,"
-                        " SALARYNOMER=:SALARYNOMER, KO1=:KO1, KO2=:KO2, PRNDS=:PRNDS, HOUROFDAY=:HOUROFDAY,"
-                        " LENGTHKOD=:LENGTHKOD, worknomer=:worknomer, umaterialnum=:umaterialnum");
-    update.bind("TIMESTART", secondsOf(p.TIMESTART)).bind("TIMEEND", secondsOf(p.TIMEEND))
-        .bind("TIMEIND", secondsOf(p.TIMEIND)).bind("CLIENTNOMER", p.CLIENTNOMER).bind("ZAKAZNOMER", p.ZAKAZNOMER)
-        .bind("ABONEMENTNOMER", p.ABONEMENTNOMER).bind("SALARYNOMER", p.SALARYNOMER).bind("KO1", p.KO1)
-        .bind("KO2", p.KO2).bind("PRNDS", p.PRNDS).bind("HOUROFDAY", p.HOUROFDAY).bind("LENGTHKOD", p.LENGTHKOD)
-        .bind("worknomer", p.worknomer).bind("umaterialnum", p.umaterialnum);
-    update.exec();
+        Record<"SPARAM">().set("TIMESTART", Seconds{0}).insert(db);
+    Record<"SPARAM">()
+        .set("TIMESTART", timeOfDay(p.TIMESTART))
+        .set("TIMEEND", timeOfDay(p.TIMEEND))
+        .set("TIMEIND", timeOfDay(p.TIMEIND))
+        .set("CLIENTNOMER", p.CLIENTNOMER)
+        .set("ZAKAZNOMER", p.ZAKAZNOMER)
+        .set("ABONEMENTNOMER", p.ABONEMENTNOMER)
+        .set("SALARYNOMER", p.SALARYNOMER)
+        .set("KO1", p.KO1)
+        .set("KO2", p.KO2)
+        .set("PRNDS", Percent::fromWhole(p.PRNDS))
+        .set("HOUROFDAY", p.HOUROFDAY)
+        .set("LENGTHKOD", p.LENGTHKOD)
+        .set("worknomer", p.worknomer)
+        .set("umaterialnum", p.umaterialnum)
+        .updateAll(db);
     transaction.commit();
 }
 

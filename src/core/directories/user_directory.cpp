@@ -2,8 +2,10 @@
 
 #include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
+#include "core/directories/input_check.h"
 #include "core/errors.h"
 #include "core/password_hash.h"
 #include "core/rights.h"
@@ -16,12 +18,16 @@ void checkInput(const UserData &user)
 {
     if (user.username.trimmed().isEmpty())
         throw DomainError(QStringLiteral("Введите Ф.И.О. пользователя."));
-    if (user.username.size() > 250)
-        throw DomainError(QStringLiteral("Ф.И.О. пользователя не может быть длиннее 250 символов."));
-    if (user.login.size() > 50)
-        throw DomainError(QStringLiteral("Логин не может быть длиннее 50 символов."));
+    InputCheck("SUSER").fits("USERNAME", user.username.trimmed(), "Ф.И.О.").fits("LOGIN", user.login, "Логин").done();
     if (user.prava.size() != RightsString::length)
         throw DomainError(QStringLiteral("Строка прав пользователя должна содержать %1 символ.").arg(RightsString::length));
+}
+
+Record<"SUSER"> userRow(const UserData &user)
+{
+    Record<"SUSER"> row;
+    row.set("LOGIN", user.login).set("USERNAME", user.username.trimmed()).set("PRAVA", user.prava);
+    return row;
 }
 
 // Users who could still manage users, besides the one with key `except`.
@@ -53,11 +59,7 @@ qint64 add(Database &db, const UserData &user)
 {
     checkInput(user);
     Transaction transaction(db);
-    SqlQuery insert(db, "insert into suser (LOGIN, PASS, USERNAME, PRAVA, USERDELETE)"
-                        " values (:login, :pass, :username, :prava, 0)");
-    insert.bind("login", user.login).bind("pass", PasswordHash::hash(user.password))
-        .bind("username", user.username.trimmed()).bind("prava", user.prava);
-    const qint64 kod = insert.insert();
+    const qint64 kod = userRow(user).set("PASS", PasswordHash::hash(user.password)).set("USERDELETE", false).insert(db);
     transaction.commit();
     return kod;
 }
@@ -72,11 +74,11 @@ void edit(Database &db, qint64 kod, const UserData &user)
         throw DomainError(QStringLiteral("Это последний пользователь с правами на справочник пользователей "
                                          "(добавление, изменение и удаление). Без них никто не сможет "
                                          "управлять пользователями: сначала дайте эти права другому."));
-    SqlQuery::run(db, "update suser set username=:username, login=:login, prava=:prava where kod=:kod",
-                  {{"username", user.username.trimmed()}, {"login", user.login}, {"prava", user.prava}, {"kod", kod}});
+    Record<"SUSER"> row = userRow(user);
+    // An empty password keeps the one the user has.
     if (!user.password.isEmpty())
-        SqlQuery::run(db, "update suser set pass=:pass where kod=:kod",
-                      {{"pass", PasswordHash::hash(user.password)}, {"kod", kod}});
+        row.set("PASS", PasswordHash::hash(user.password));
+    row.update(db, kod);
     transaction.commit();
 }
 

@@ -1,7 +1,7 @@
 #include "core/ui/organisation_dialog.h"
 
 #include "core/db/database.h"
-#include "core/db/schema.h"
+#include "core/ui/column_limit.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/require_right.h"
 #include "core/ui/run_command.h"
@@ -43,7 +43,7 @@ TfmSpravkaOsnova::TfmSpravkaOsnova(Database &db, QWidget *parent)
         for (const Field &f : fields) {
             auto *edit = new QLineEdit(this);
             edit->setObjectName(f.column);
-            edit->setMaxLength(Schema::column(QStringLiteral("SMAIN"), f.column)->width);
+            limitToColumn(edit, QStringLiteral("SMAIN"), f.column);
             edit->setMinimumWidth(260);
             form->addRow(QString::fromUtf8(f.caption), edit);
             m_fields.insert(f.column, edit);

@@ -1,6 +1,7 @@
 #include "core/ui/user_dialog.h"
 
 #include "core/rights.h"
+#include "core/ui/column_limit.h"
 #include "core/ui/dialog_frame.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ TfmAddEditUser::TfmAddEditUser(QWidget *parent)
     setWindowTitle(QStringLiteral("Сведения о пользователе программой"));
     plainTitleBar(this);
     m_name->setObjectName("USERNAME");
-    m_name->setMaxLength(250);
+    limitToColumn(m_name, QStringLiteral("SUSER"), QStringLiteral("USERNAME"));
     m_password->setObjectName("PASS");
     m_password->setEchoMode(QLineEdit::Password);
 

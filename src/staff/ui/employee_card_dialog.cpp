@@ -1,5 +1,6 @@
 #include "staff/ui/employee_card_dialog.h"
 
+#include "core/ui/column_limit.h"
 #include "core/ui/date_box.h"
 #include "core/ui/money_box.h"
 
@@ -24,10 +25,10 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
-QLineEdit *textBox(const char *name, int length, QWidget *parent)
+QLineEdit *textBox(const char *name, const char *column, QWidget *parent)
 {
     auto *box = named(new QLineEdit(parent), name);
-    box->setMaxLength(length);
+    limitToColumn(box, QStringLiteral("SWORK"), QString::fromLatin1(column));
     return box;
 }
 
@@ -45,14 +46,14 @@ QGroupBox *framed(const QString &caption, QWidget *field, QWidget *parent)
 TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
     : EditDialog(QStringLiteral("Сведения о сотруднике"), parent)
     , m_tabNomer(named(new QSpinBox(this), "edTabNomer"))
-    , m_name(textBox("edName", 255, this))
+    , m_name(textBox("edName", "WORKNAME", this))
     , m_day(named(new DateBox(this), "edDay"))
-    , m_adress(textBox("edAdress", 50, this))
-    , m_tel(textBox("edTel", 50, this))
-    , m_pasportNomer(textBox("edPasportNomer", 50, this))
-    , m_pasportSeria(textBox("edPasportSeria", 50, this))
+    , m_adress(textBox("edAdress", "ADRESS", this))
+    , m_tel(textBox("edTel", "TEL", this))
+    , m_pasportNomer(textBox("edPasportNomer", "PASPORTNOMER", this))
+    , m_pasportSeria(textBox("edPasportSeria", "PASPORTSERIA", this))
     , m_pasportData(named(new DateBox(this), "edPasportData"))
-    , m_pasportVidan(textBox("edPasportVidan", 250, this))
+    , m_pasportVidan(textBox("edPasportVidan", "PASPORTVIDAN", this))
     , m_canPr(named(new QCheckBox(QStringLiteral("Работает на %:"), this), "edCANPR"))
     , m_pr(named(new QDoubleSpinBox(this), "edPR"))
     , m_canSalary(named(new QCheckBox(QStringLiteral("Работает на окладе:"), this), "edCANSALARY"))
@@ -74,7 +75,7 @@ TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
     m_pr->setDecimals(2);
     m_pr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_job->setEditable(true);
-    m_job->lineEdit()->setMaxLength(50);
+    limitToColumn(m_job->lineEdit(), QStringLiteral("SWORK"), QStringLiteral("JOB"));
     m_info->setFixedHeight(64);
     m_outB->setCheckable(true);
     (new QVBoxLayout(m_outB))->addWidget(m_dataOut);

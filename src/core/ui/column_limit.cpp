@@ -1,0 +1,17 @@
+#include "core/ui/column_limit.h"
+
+#include "core/db/schema.h"
+
+#include <QLineEdit>
+
+int columnLimit(const QString &table, const QString &column)
+{
+    const ColumnDef *def = Schema::column(table, column);
+    Q_ASSERT_X(def, "columnLimit", "a box limited to a column the schema lacks");
+    return def && def->width > 0 ? def->width : QLineEdit().maxLength();
+}
+
+void limitToColumn(QLineEdit *box, const QString &table, const QString &column)
+{
+    box->setMaxLength(columnLimit(table, column));
+}
