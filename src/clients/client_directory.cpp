@@ -1,5 +1,6 @@
 #include "clients/client_directory.h"
 
+#include "core/counters.h"
 #include "core/date_time.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -67,7 +68,7 @@ qint64 add(Database &db, const ClientData &client)
 {
     Transaction transaction(db);
     const CardType card = check(db, 0, client);
-    SqlQuery::run(db, "update SPARAM set CLIENTNOMER = :n", {{"n", client.CLIENTKOD}});
+    Counters::take(db, Counter::Client, client.CLIENTKOD);
     SqlQuery insert(db,
                     "insert into SCLIENT (CLIENTDELETE, CLIENTKOD, CLIENTFIO, CLIENTTEL, CLIENTTEL2, CLIENTADRES,"
                     " CLIENTDAY, CLIENTKARTA, CLIENTKARTADATA, CLIENTKARTANAME, CLIENTKARTAPR, CLIENTBLACK, CLIENTPRIM,"

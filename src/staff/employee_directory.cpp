@@ -1,5 +1,6 @@
 #include "staff/employee_directory.h"
 
+#include "core/counters.h"
 #include "core/date_time.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -75,7 +76,7 @@ qint64 add(Database &db, const EmployeeData &employee)
                     " :tabnomerint, :tabnomer, 0)");
     bindEmployee(insert, employee);
     const qint64 id = insert.insert();
-    SqlQuery::run(db, "update SPARAM set worknomer = :n", {{"n", employee.tabnomerint}});
+    Counters::take(db, Counter::Employee, employee.tabnomerint);
     transaction.commit();
     return id;
 }

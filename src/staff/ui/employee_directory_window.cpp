@@ -3,7 +3,7 @@
 #include "core/data_module.h"
 #include "core/db/dataset_model.h"
 #include "staff/employee_directory.h"
-#include "core/directories/program_params.h"
+#include "core/counters.h"
 #include "core/ui/padded_delegate.h"
 #include "core/ui/prompt.h"
 #include "staff/employee_list_document.h"
@@ -200,7 +200,7 @@ void TfmSpravkaSotr::fillPositions()
 void TfmSpravkaSotr::addRow()
 {
     fillPositions();
-    m_card->clearForNew(ProgramParamsStore::read(m_dm.db()).worknomer + 1);
+    m_card->clearForNew(Counters::propose(m_dm.db(), Counter::Employee));
     qint64 id = 0;
     if (!m_card->run([&] { id = EmployeeDirectory::add(m_dm.db(), m_card->employee()); }))
         return;
