@@ -95,15 +95,19 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
 }
 
 // Sales by name: list prices before discounts, service lines counted,
-// goods by quantity.
-Dataset hits(const Database &db, const DatasetParams &p, const QString &select, const QString &table,
+// goods by quantity. Names that differ only in letter case are one service
+// (a master typed "стрижка" once); the group shows the spelling that sorts
+// first, so the same rows always give the same report.
+Dataset hits(const Database &db, const DatasetParams &p, const QString &totals, const QString &table,
              const QString &name)
 {
     Conditions where;
     period(where, p, false);
     completedOnly(where, p);
-    SqlQuery query(db, select + QStringLiteral(" from ZPLAN z join %1 l on l.kod_zplan=z.kod").arg(table)
-                           + where.where() + QStringLiteral(" group by l.%1 order by l.%1").arg(name));
+    const QString caseless = SqliteDialect::caseless("l." + name);
+    SqlQuery query(db, QStringLiteral("select min(l.%1) as %1, %2 from ZPLAN z join %3 l on l.kod_zplan=z.kod")
+                           .arg(name, totals, table)
+                           + where.where() + QStringLiteral(" group by %1 order by %1").arg(caseless));
     bindPeriod(query, p, false);
     query.exec();
     return Dataset::read(query, {table}, {{"sumprice", ColumnKind::Money}, {"cnt", ColumnKind::Integer}});
@@ -111,16 +115,13 @@ Dataset hits(const Database &db, const DatasetParams &p, const QString &select, 
 
 Dataset dbHitUslug(const Database &db, const DatasetParams &p)
 {
-    return hits(db, p, "select l.zakazname as zakazname, sum(l.price) as sumprice, count(l.zakazname) as cnt",
-                "ZSERVICE", "zakazname");
+    return hits(db, p, "sum(l.price) as sumprice, count(l.zakazname) as cnt", "ZSERVICE", "zakazname");
 }
 
 Dataset dbHitMaterial(const Database &db, const DatasetParams &p)
 {
-    return hits(db, p,
-                "select l.materialname as materialname, sum(l.price*l.materialcount) as sumprice,"
-                " sum(l.materialcount) as cnt",
-                "ZMATERIAL", "materialname");
+    return hits(db, p, "sum(l.price*l.materialcount) as sumprice, sum(l.materialcount) as cnt", "ZMATERIAL",
+                "materialname");
 }
 
 // Per client with lines in orders of the period: the services and goods
