@@ -86,10 +86,13 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     Dataset rows = read(services);
     append(rows, read(goods));
 
+    const int state = rows.requireIndex(u"zakaztype");
+    const int done = rows.requireIndex(u"ch");
+    const int end = rows.requireIndex(u"zakaztimeend");
     compute(rows, "vipolnen", K::Text, [&](int r) -> QVariant {
-        if (rows.integer(r, u"zakaztype") != 2 || !rows.yesNo(r, u"ch") || rows.isNull(r, u"zakaztimeend"))
+        if (rows.integer(r, state) != 2 || !rows.yesNo(r, done) || rows.isNull(r, end))
             return {};
-        return DateTime::secondsText(rows.integer(r, u"zakaztimeend"));
+        return DateTime::secondsText(rows.integer(r, end));
     });
     return rows;
 }
@@ -190,10 +193,13 @@ Dataset dbKassaClientZakaz(const Database &db, const DatasetParams &p)
     append(rows, read(lines.arg("zakazname", service, linesOfClient.arg("ZSERVICE"))));
     append(rows, read(lines.arg("materialname", goods, linesOfClient.arg("ZMATERIAL"))));
     // The order's date on an order row, the line's name on a line row.
+    const int kod = rows.requireIndex(u"kod");
+    const int dt = rows.requireIndex(u"dt");
+    const int lineName = rows.requireIndex(u"strname");
     compute(rows, "dtstr", K::Text, [&](int r) -> QVariant {
-        if (rows.integer(r, u"kod") != 0)
-            return rows.date(r, u"dt").toString(QStringLiteral("dd.MM.yyyy"));
-        return rows.value(r, u"strname");
+        if (rows.integer(r, kod) != 0)
+            return rows.date(r, dt).toString(QStringLiteral("dd.MM.yyyy"));
+        return rows.value(r, lineName);
     });
     return rows;
 }
