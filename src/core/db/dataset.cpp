@@ -23,7 +23,7 @@ int Dataset::requireIndex(QStringView column) const
 {
     const int index = indexOf(column);
     if (index < 0) {
-        const QString dataset = name.isEmpty() ? QStringLiteral("(без имени)") : name;
+        const QString dataset = nameShown();
         qCWarning(lcDatasetFields).noquote() << "unknown field" << column.toString() << "in dataset" << dataset;
         throw DomainError(QStringLiteral("Нет поля %1 в наборе данных %2").arg(column, dataset));
     }

@@ -33,6 +33,7 @@ public:
     QList<QVariantList> rows;
     // Named in warnings: the data module's name for it, or the tables it was read from.
     QString name;
+    QString nameShown() const { return name.isEmpty() ? QStringLiteral("(без имени)") : name; }
 
     int rowCount() const { return int(rows.size()); }
     // -1 when absent, silently: for a field that only some datasets have.

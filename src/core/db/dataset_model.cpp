@@ -37,7 +37,7 @@ void DatasetModel::mapColumns()
     for (const DatasetModelColumn &c : m_shown) {
         const int field = m_dataset.indexOf(c.field);
         if (field < 0 && loaded)
-            qCWarning(lcDatasetFields).noquote() << "unknown field" << c.field << "in dataset" << m_dataset.name
+            qCWarning(lcDatasetFields).noquote() << "unknown field" << c.field << "in dataset" << m_dataset.nameShown()
                                                   << "shown as column" << c.caption;
         m_fields.append(field);
     }
