@@ -58,16 +58,19 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
 Dataset dbKassa(const Database &db, const DatasetParams &p)
 {
     Dataset rows = cashRows(db, p, date(p, "kassadata"), dayAfter(p, "kassadata"), true);
+    const int kassaData = rows.requireIndex(u"KassaData");
+    const int income = rows.requireIndex(u"pr_rash");
+    const int amount = rows.requireIndex(u"KassaSumma");
     compute(rows, "tm", ColumnKind::TimeOfDay, [&](int r) -> QVariant {
-        const QDateTime moment = rows.moment(r, u"KassaData");
+        const QDateTime moment = rows.moment(r, kassaData);
         return moment.isValid() ? QVariant(qint64(moment.time().msecsSinceStartOfDay() / 1000)) : QVariant();
     });
     // Expenses are stored negative, so "rashod" shows them negative.
     compute(rows, "prihod", ColumnKind::Money, [&](int r) {
-        return rows.yesNo(r, u"pr_rash") ? rows.value(r, u"KassaSumma") : QVariant();
+        return rows.yesNo(r, income) ? rows.value(r, amount) : QVariant();
     });
     compute(rows, "rashod", ColumnKind::Money, [&](int r) {
-        return rows.yesNo(r, u"pr_rash") ? QVariant() : rows.value(r, u"KassaSumma");
+        return rows.yesNo(r, income) ? QVariant() : rows.value(r, amount);
     });
     return rows;
 }
@@ -76,7 +79,8 @@ Dataset dbKassa(const Database &db, const DatasetParams &p)
 Dataset dbOtshetKassa(const Database &db, const DatasetParams &p)
 {
     Dataset rows = cashRows(db, p, date(p, "dtstart"), dayAfter(p, "dtend"), false);
-    compute(rows, "calcSumma", ColumnKind::Money, [&](int r) { return rows.value(r, u"KassaSumma"); });
+    const int amount = rows.requireIndex(u"KassaSumma");
+    compute(rows, "calcSumma", ColumnKind::Money, [&](int r) { return rows.value(r, amount); });
     return rows;
 }
 
@@ -100,8 +104,9 @@ Dataset dbKO(const Database &db, const DatasetParams &p)
             query.bind(name, p.get(name));
     query.exec();
     Dataset rows = Dataset::read(query, {"KO"});
+    const int kind = rows.requireIndex(u"kotype");
     compute(rows, "calcType", ColumnKind::Text, [&](int r) {
-        return QStringLiteral("КО-%1").arg(rows.integer(r, u"kotype"));
+        return QStringLiteral("КО-%1").arg(rows.integer(r, kind));
     });
     return rows;
 }

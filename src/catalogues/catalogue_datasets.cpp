@@ -36,19 +36,27 @@ Dataset dbService(const Database &db, const QDate &dt, std::optional<qint64> tm,
     const int price = rows.addColumn("C_SERVICEPRICE", ColumnKind::Text);
     const int share = rows.addColumn("C_SERVICEPRSALARY", ColumnKind::Text);
     const int action = rows.addColumn("strAction", ColumnKind::Text);
+    const int ttop = rows.requireIndex(u"TTOP");
+    const int serviceTime = rows.requireIndex(u"SERVICETIME");
+    const int serviceCode = rows.requireIndex(u"SERVICECODE");
+    const int serviceCost = rows.requireIndex(u"SERVICESUMMA");
+    const int servicePrice = rows.requireIndex(u"SERVICEPRICE");
+    const int serviceShare = rows.requireIndex(u"SERVICEPRSALARY");
+    const int noDiscount = rows.requireIndex(u"SERVICECANDISCOUNT");
+    const int promotion = rows.requireIndex(u"pr");
     for (int r = 0; r < rows.rowCount(); ++r) {
-        if (rows.integer(r, u"TTOP") != 0)
+        if (rows.integer(r, ttop) != 0)
             continue;   // groups carry no service figures
         QVariantList &row = rows.rows[r];
-        row[time] = DateTime::secondsText(rows.integer(r, u"SERVICETIME"));
-        row[code] = rows.text(r, u"SERVICECODE");
-        row[cost] = rows.money(r, u"SERVICESUMMA").toDisplayString();
-        row[price] = rows.money(r, u"SERVICEPRICE").toDisplayString();
-        row[share] = QString::number(rows.integer(r, u"SERVICEPRSALARY"));
-        if (rows.yesNo(r, u"SERVICECANDISCOUNT"))
+        row[time] = DateTime::secondsText(rows.integer(r, serviceTime));
+        row[code] = rows.text(r, serviceCode);
+        row[cost] = rows.money(r, serviceCost).toDisplayString();
+        row[price] = rows.money(r, servicePrice).toDisplayString();
+        row[share] = QString::number(rows.integer(r, serviceShare));
+        if (rows.yesNo(r, noDiscount))
             row[action] = QStringLiteral("Скидки и акции не распространяются");
-        else if (rows.integer(r, u"pr") > 0)
-            row[action] = QStringLiteral("Акция %1%").arg(rows.integer(r, u"pr"));
+        else if (rows.integer(r, promotion) > 0)
+            row[action] = QStringLiteral("Акция %1%").arg(rows.integer(r, promotion));
     }
     return rows;
 }
@@ -88,19 +96,26 @@ Dataset dbAction(const Database &db)
     const int timeBegin = rows.addColumn("actiontimebegin_str", ColumnKind::Text);
     const int timeEnd = rows.addColumn("actiontimeend_str", ColumnKind::Text);
     const int percent = rows.addColumn("actionpr_str", ColumnKind::Text);
+    const int kod = rows.requireIndex(u"kod");
+    const int servicePrice = rows.requireIndex(u"serviceprice");
+    const int actionPr = rows.requireIndex(u"actionpr");
+    const int actionDateBegin = rows.requireIndex(u"actiondatabegin");
+    const int actionDateEnd = rows.requireIndex(u"actiondataend");
+    const int actionTimeBegin = rows.requireIndex(u"actiontimebegin");
+    const int actionTimeEnd = rows.requireIndex(u"actiontimeend");
     for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantList &row = rows.rows[r];
-        if (rows.integer(r, u"kod") == -2) {
+        if (rows.integer(r, kod) == -2) {
             // A service row shows its price and its price during the promotion.
-            const Money price = rows.money(r, u"serviceprice");
+            const Money price = rows.money(r, servicePrice);
             row[dateBegin] = price.toDisplayString();
-            row[dateEnd] = price.lessPercent(Percent::fromWhole(rows.integer(r, u"actionpr"))).toDisplayString();
+            row[dateEnd] = price.lessPercent(Percent::fromWhole(rows.integer(r, actionPr))).toDisplayString();
         } else {
-            row[dateBegin] = rows.date(r, u"actiondatabegin").toString("dd.MM.yyyy");
-            row[dateEnd] = rows.date(r, u"actiondataend").toString("dd.MM.yyyy");
-            row[timeBegin] = DateTime::secondsText(rows.integer(r, u"actiontimebegin"));
-            row[timeEnd] = DateTime::secondsText(rows.integer(r, u"actiontimeend"));
-            row[percent] = QString::number(rows.integer(r, u"actionpr"));
+            row[dateBegin] = rows.date(r, actionDateBegin).toString("dd.MM.yyyy");
+            row[dateEnd] = rows.date(r, actionDateEnd).toString("dd.MM.yyyy");
+            row[timeBegin] = DateTime::secondsText(rows.integer(r, actionTimeBegin));
+            row[timeEnd] = DateTime::secondsText(rows.integer(r, actionTimeEnd));
+            row[percent] = QString::number(rows.integer(r, actionPr));
         }
     }
     return rows;

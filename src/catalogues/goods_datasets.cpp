@@ -60,19 +60,24 @@ Dataset dbMaterial(const Database &db)
     const int leftText = rows.addColumn("ostatokstr", ColumnKind::Text);
     const int buyText = rows.addColumn("matpricestr", ColumnKind::Text);
     const int sellText = rows.addColumn("mpricestr", ColumnKind::Text);
+    const int kind = rows.requireIndex(u"ttop");
+    const int receivedCount = rows.requireIndex(u"cnt");
+    const int writtenOff = rows.requireIndex(u"cntspisanie");
+    const int buyPrice = rows.requireIndex(u"matprice");
+    const int sellPrice = rows.requireIndex(u"mprice");
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const qint64 ttop = rows.integer(r, u"ttop");
+        const qint64 ttop = rows.integer(r, kind);
         if (ttop == 1)
             continue;   // groups show no quantities
         QVariantList &row = rows.rows[r];
-        const qint64 remaining = rows.integer(r, u"cnt") - rows.integer(r, u"cntspisanie");
+        const qint64 remaining = rows.integer(r, receivedCount) - rows.integer(r, writtenOff);
         row[left] = remaining;
-        row[received] = countText(rows.value(r, u"cnt"));
-        row[spent] = countText(rows.value(r, u"cntspisanie"));
+        row[received] = countText(rows.value(r, receivedCount));
+        row[spent] = countText(rows.value(r, writtenOff));
         row[leftText] = QString::number(remaining);
         if (ttop == 2) {
-            row[buyText] = moneyText(rows.value(r, u"matprice"));
-            row[sellText] = moneyText(rows.value(r, u"mprice"));
+            row[buyText] = moneyText(rows.value(r, buyPrice));
+            row[sellText] = moneyText(rows.value(r, sellPrice));
         }
     }
     return rows;

@@ -20,8 +20,9 @@ Dataset dbCalendar(const Database &db, std::optional<qint64> syear)
     Dataset rows = readDataset(db, "select * from SCALENDAR where SYEAR = :syear order by SMONTH", {"SCALENDAR"}, {},
                                {{"syear", bindable(syear)}});
     const int monthName = rows.addColumn("SMonthS", ColumnKind::Text);
+    const int month = rows.requireIndex(u"SMONTH");
     for (int r = 0; r < rows.rowCount(); ++r)
-        rows.rows[r][monthName] = TDM::month(int(rows.integer(r, u"SMONTH")));
+        rows.rows[r][monthName] = TDM::month(int(rows.integer(r, month)));
     return rows;
 }
 

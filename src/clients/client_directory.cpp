@@ -1,5 +1,6 @@
 #include "clients/client_directory.h"
 
+#include "core/counters.h"
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -69,7 +70,7 @@ qint64 add(Database &db, const ClientData &client)
 {
     Transaction transaction(db);
     const CardType card = check(db, 0, client);
-    SqlQuery::run(db, "update SPARAM set CLIENTNOMER = :n", {{"n", client.CLIENTKOD}});
+    Counters::take(db, Counter::Client, client.CLIENTKOD);
     const qint64 kod = clientRow(client, card).set("CLIENTDELETE", false).set("CLIENTPRFIX", false).insert(db);
     transaction.commit();
     return kod;

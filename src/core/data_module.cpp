@@ -41,7 +41,9 @@ Dataset TDM::open(const QString &name, const DatasetParams &params) const
     const DatasetDef *def = definition(name);
     if (!def)
         throw DomainError(QStringLiteral("Неизвестный набор данных: %1").arg(name));
-    return def->read(m_db, params);
+    Dataset rows = def->read(m_db, params);
+    rows.name = def->name;
+    return rows;
 }
 
 QString TDM::month(int number)

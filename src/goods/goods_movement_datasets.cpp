@@ -21,8 +21,10 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &)
         " where a.spisanie=0 order by a.num, a.kod");
     query.exec();
     Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"}, {{"cntspisanie", ColumnKind::Integer}});
+    const int received = rows.requireIndex(u"materialcount");
+    const int writtenOff = rows.requireIndex(u"cntspisanie");
     compute(rows, "ostatok", ColumnKind::Integer, [&](int r) {
-        return rows.integer(r, u"materialcount") - rows.integer(r, u"cntspisanie");
+        return rows.integer(r, received) - rows.integer(r, writtenOff);
     });
     return rows;
 }

@@ -86,24 +86,31 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     Dataset rows = read(services);
     append(rows, read(goods));
 
+    const int state = rows.requireIndex(u"zakaztype");
+    const int done = rows.requireIndex(u"ch");
+    const int end = rows.requireIndex(u"zakaztimeend");
     compute(rows, "vipolnen", K::Text, [&](int r) -> QVariant {
-        if (rows.integer(r, u"zakaztype") != 2 || !rows.yesNo(r, u"ch") || rows.isNull(r, u"zakaztimeend"))
+        if (rows.integer(r, state) != 2 || !rows.yesNo(r, done) || rows.isNull(r, end))
             return {};
-        return DateTime::secondsText(rows.integer(r, u"zakaztimeend"));
+        return DateTime::secondsText(rows.integer(r, end));
     });
     return rows;
 }
 
 // Sales by name: list prices before discounts, service lines counted,
-// goods by quantity.
-Dataset hits(const Database &db, const DatasetParams &p, const QString &select, const QString &table,
+// goods by quantity. Names that differ only in letter case are one service
+// (a master typed "стрижка" once); the group shows the spelling that sorts
+// first, so the same rows always give the same report.
+Dataset hits(const Database &db, const DatasetParams &p, const QString &totals, const QString &table,
              const QString &name)
 {
     Conditions where;
     period(where, p, false);
     completedOnly(where, p);
-    SqlQuery query(db, select + QStringLiteral(" from ZPLAN z join %1 l on l.kod_zplan=z.kod").arg(table)
-                           + where.where() + QStringLiteral(" group by l.%1 order by l.%1").arg(name));
+    const QString caseless = SqliteDialect::caseless("l." + name);
+    SqlQuery query(db, QStringLiteral("select min(l.%1) as %1, %2 from ZPLAN z join %3 l on l.kod_zplan=z.kod")
+                           .arg(name, totals, table)
+                           + where.where() + QStringLiteral(" group by %1 order by %1").arg(caseless));
     bindPeriod(query, p, false);
     query.exec();
     return Dataset::read(query, {table}, {{"sumprice", ColumnKind::Money}, {"cnt", ColumnKind::Integer}});
@@ -111,16 +118,13 @@ Dataset hits(const Database &db, const DatasetParams &p, const QString &select, 
 
 Dataset dbHitUslug(const Database &db, const DatasetParams &p)
 {
-    return hits(db, p, "select l.zakazname as zakazname, sum(l.price) as sumprice, count(l.zakazname) as cnt",
-                "ZSERVICE", "zakazname");
+    return hits(db, p, "sum(l.price) as sumprice, count(l.zakazname) as cnt", "ZSERVICE", "zakazname");
 }
 
 Dataset dbHitMaterial(const Database &db, const DatasetParams &p)
 {
-    return hits(db, p,
-                "select l.materialname as materialname, sum(l.price*l.materialcount) as sumprice,"
-                " sum(l.materialcount) as cnt",
-                "ZMATERIAL", "materialname");
+    return hits(db, p, "sum(l.price*l.materialcount) as sumprice, sum(l.materialcount) as cnt", "ZMATERIAL",
+                "materialname");
 }
 
 // Per client with lines in orders of the period: the services and goods
@@ -189,10 +193,13 @@ Dataset dbKassaClientZakaz(const Database &db, const DatasetParams &p)
     append(rows, read(lines.arg("zakazname", service, linesOfClient.arg("ZSERVICE"))));
     append(rows, read(lines.arg("materialname", goods, linesOfClient.arg("ZMATERIAL"))));
     // The order's date on an order row, the line's name on a line row.
+    const int kod = rows.requireIndex(u"kod");
+    const int dt = rows.requireIndex(u"dt");
+    const int lineName = rows.requireIndex(u"strname");
     compute(rows, "dtstr", K::Text, [&](int r) -> QVariant {
-        if (rows.integer(r, u"kod") != 0)
-            return rows.date(r, u"dt").toString(QStringLiteral("dd.MM.yyyy"));
-        return rows.value(r, u"strname");
+        if (rows.integer(r, kod) != 0)
+            return rows.date(r, dt).toString(QStringLiteral("dd.MM.yyyy"));
+        return rows.value(r, lineName);
     });
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "staff/employee_directory.h"
 
+#include "core/counters.h"
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -69,7 +70,7 @@ qint64 add(Database &db, const EmployeeData &employee)
     check(employee);
     Transaction transaction(db);
     const qint64 id = employeeRow(employee).set("WORKDELETE", false).insert(db);
-    SqlQuery::run(db, "update SPARAM set worknomer = :n", {{"n", employee.tabnomerint}});
+    Counters::take(db, Counter::Employee, employee.tabnomerint);
     transaction.commit();
     return id;
 }

@@ -48,14 +48,18 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
         query.bind("salarynomer", p.get("salarynomer").toString().trimmed());
     query.exec();
     Dataset rows = Dataset::read(query, {"SALARY"}, {{"kssum", ColumnKind::Money}, {"countfio", ColumnKind::Integer}});
+    const int month = rows.requireIndex(u"salarymonth");
+    const int year = rows.requireIndex(u"salaryyear");
+    const int accrued = rows.requireIndex(u"salarysumma");
+    const int paid = rows.requireIndex(u"kssum");
     compute(rows, "Naznashenie", ColumnKind::Text, [&](int r) {
         return QStringLiteral("Оплата труда за %1 %2")
-            .arg(TDM::month(int(rows.integer(r, u"salarymonth"))))
-            .arg(rows.integer(r, u"salaryyear"));
+            .arg(TDM::month(int(rows.integer(r, month))))
+            .arg(rows.integer(r, year));
     });
     // Still to pay: the accrued sum less the payments, which are stored negative.
     compute(rows, "calcSum", ColumnKind::Money, [&](int r) {
-        return money(rows.money(r, u"salarysumma") + rows.money(r, u"kssum"));
+        return money(rows.money(r, accrued) + rows.money(r, paid));
     });
     return rows;
 }
@@ -151,11 +155,13 @@ Dataset dbBonusWork(const Database &db, const DatasetParams &p)
     query.exec();
     Dataset rows = Dataset::read(query, {"BONUSWORK", "SWORK"});
     // A fine shows negative; the stored amount stays positive.
+    const int bonus = rows.requireIndex(u"BonusSumma");
+    const int fine = rows.requireIndex(u"Shtraf");
     compute(rows, "Summa", ColumnKind::Money, [&](int r) -> QVariant {
-        if (rows.isNull(r, u"BonusSumma"))
+        if (rows.isNull(r, bonus))
             return {};
-        const Money amount = rows.money(r, u"BonusSumma");
-        return money(rows.yesNo(r, u"Shtraf") ? -amount : amount);
+        const Money amount = rows.money(r, bonus);
+        return money(rows.yesNo(r, fine) ? -amount : amount);
     });
     return rows;
 }
@@ -209,8 +215,9 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
                                  "l.abonement_prsalary") + common.arg("ZSERVICE"));
     append(rows, read(head("l.materialname", "l.materialcount", "0", "0", "0", "0") + common.arg("ZMATERIAL")));
 
+    const int orderEnd = rows.requireIndex(u"ZakazTimeEnd");
     compute(rows, "IspTime", K::TimeOfDay, [&](int r) -> QVariant {
-        const QDateTime end = rows.moment(r, u"ZakazTimeEnd");
+        const QDateTime end = rows.moment(r, orderEnd);
         return end.isValid() ? QVariant(qint64(end.time().msecsSinceStartOfDay() / 1000)) : QVariant();
     });
     return rows;
@@ -224,7 +231,8 @@ Dataset dbWorkPaySalary(const Database &db, const DatasetParams &p)
     query.bind("kod_swork", p.get("kod_swork"));
     query.exec();
     Dataset rows = Dataset::read(query, {"WORKPAYSALARY", "SWORK"});
-    compute(rows, "MonthStr", ColumnKind::Text, [&](int r) { return TDM::month(int(rows.integer(r, u"WorkPayMonth"))); });
+    const int month = rows.requireIndex(u"WorkPayMonth");
+    compute(rows, "MonthStr", ColumnKind::Text, [&](int r) { return TDM::month(int(rows.integer(r, month))); });
     return rows;
 }
 

@@ -8,9 +8,11 @@ Dataset dbWork(const Database &db)
     Dataset rows = readDataset(db, "select * from SWORK where WORKDELETE = 0 order by ID", {"SWORK"});
     // The list shows the dismissal date only for those really dismissed.
     const int dataOut = rows.addColumn("CDATAOUT", ColumnKind::Text);
+    const int dismissed = rows.requireIndex(u"OUTB");
+    const int dismissedOn = rows.requireIndex(u"DATAOUT");
     for (int r = 0; r < rows.rowCount(); ++r)
-        if (rows.yesNo(r, u"OUTB") && rows.date(r, u"DATAOUT").isValid())
-            rows.rows[r][dataOut] = rows.date(r, u"DATAOUT").toString("dd.MM.yyyy");
+        if (rows.yesNo(r, dismissed) && rows.date(r, dismissedOn).isValid())
+            rows.rows[r][dataOut] = rows.date(r, dismissedOn).toString("dd.MM.yyyy");
     return rows;
 }
 

@@ -2,6 +2,7 @@
 #include "core/db/change_notice.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
+#include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
 #include "core/money.h"
@@ -171,6 +172,13 @@ TEST(Sql, TextMatchingIgnoresCaseInEveryAlphabet)
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select upper('иванова')").toString(), "ИВАНОВА");
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select lower('ЁЛКИНА')").toString(), "ёлкина");
     EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where upper(CLIENTFIO) = upper('иванова анна')"), 1);
+
+    // Equality and grouping through the caseless collation.
+    const QString name = SqliteDialect::caseless("CLIENTFIO");
+    EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where " + name + " = 'ИВАНОВА анна'"), 1);
+    EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where " + name + " = 'иванова'"), 0);
+    SqlQuery::run(t.db(), "insert into SCLIENT (CLIENTFIO) values ('иванова АННА')");
+    EXPECT_EQ(count(t.db(), "select count(*) from (select 1 from SCLIENT group by " + name + ")"), 4);
 }
 
 TEST(Sql, RepeatedNamedParameterBindsOnce)

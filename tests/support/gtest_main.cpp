@@ -1,3 +1,5 @@
+#include "support/field_warnings.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +11,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrenix"));
     ::testing::InitGoogleTest(&argc, argv);
+    FieldWarnings::failTests([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     return RUN_ALL_TESTS();
 }

@@ -6,8 +6,10 @@ namespace LineValueSql {
 
 QString service(const QString &a)
 {
-    return QStringLiteral("(%1.price - %2)")
-        .arg(a, SqliteDialect::moneyPercent(a + ".price", QStringLiteral("COALESCE(%1.skidka, 0) + COALESCE(%1.zaction, 0)").arg(a)));
+    const QString percent =
+        QStringLiteral("CASE WHEN COALESCE(%1.candiscount, 0) <> 0 THEN 0"
+                       " ELSE COALESCE(%1.skidka, 0) + COALESCE(%1.zaction, 0) END").arg(a);
+    return QStringLiteral("(%1.price - %2)").arg(a, SqliteDialect::moneyPercent(a + ".price", percent));
 }
 
 QString goods(const QString &a)
@@ -23,3 +25,23 @@ QString subscription(const QString &count, const QString &priceSum, const QStrin
 }
 
 } // namespace LineValueSql
+
+namespace LineValue {
+
+Money service(Money price, double skidka, double zaction, bool candiscount)
+{
+    return candiscount ? price : price.lessPercent(skidka + zaction);
+}
+
+Money goods(Money price, qint64 count, double skidka)
+{
+    return (price * count).lessPercent(skidka);
+}
+
+Money subscription(qint64 count, Money priceSum, Money discount)
+{
+    // The SQL form divides the stored discount by 10000.0: the same double.
+    return (priceSum * count).lessPercent(double(discount.units()) / 10000.0);
+}
+
+} // namespace LineValue

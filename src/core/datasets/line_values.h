@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QString>
 
 // What a charged line is worth, as SQL expressions over money columns
@@ -13,7 +15,8 @@
 // the same line in C++ gets the same figure.
 namespace LineValueSql {
 
-// A service line: price less (skidka + zaction) percent of it.
+// A service line: price less (skidka + zaction) percent of it; neither
+// applies to a line whose service is excluded from discounts (candiscount).
 QString service(const QString &alias);
 // A goods line: price × materialcount less skidka percent of it.
 QString goods(const QString &alias);
@@ -22,3 +25,19 @@ QString goods(const QString &alias);
 QString subscription(const QString &count, const QString &priceSum, const QString &discount);
 
 } // namespace LineValueSql
+
+// The same values worked out in C++, for the order editor and anything else
+// that shows a line before it is saved. Each agrees with its SQL form above
+// to the ten-thousandth.
+namespace LineValue {
+
+// A service line: price less (skidka + zaction) percent of it, or the whole
+// price when the service is excluded from discounts and promotions.
+Money service(Money price, double skidka, double zaction, bool candiscount);
+// A goods line: price × count less skidka percent of that.
+Money goods(Money price, qint64 count, double skidka);
+// A sold subscription: count × the sum of its visit prices less its
+// discount, kept as money (10 % is Money::fromUnits(100000)).
+Money subscription(qint64 count, Money priceSum, Money discount);
+
+} // namespace LineValue

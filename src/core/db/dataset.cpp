@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+Q_LOGGING_CATEGORY(lcDatasetFields, "tavrenix.dataset.fields")
+
 int Dataset::indexOf(QStringView column) const
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -20,8 +22,11 @@ int Dataset::indexOf(QStringView column) const
 int Dataset::requireIndex(QStringView column) const
 {
     const int index = indexOf(column);
-    if (index < 0)
-        throw DomainError(QStringLiteral("Нет поля %1").arg(column));
+    if (index < 0) {
+        const QString dataset = nameShown();
+        qCWarning(lcDatasetFields).noquote() << "unknown field" << column.toString() << "in dataset" << dataset;
+        throw DomainError(QStringLiteral("Нет поля %1 в наборе данных %2").arg(column, dataset));
+    }
     return index;
 }
 
@@ -47,7 +52,12 @@ QDateTime Dataset::moment(int row, QStringView column) const { return value(row,
 
 Money Dataset::money(int row, QStringView column) const
 {
-    const QVariant v = value(row, column);
+    return money(row, requireIndex(column));
+}
+
+Money Dataset::money(int row, int index) const
+{
+    const QVariant v = value(row, index);
     return v.isNull() ? Money() : v.value<Money>();
 }
 
@@ -115,6 +125,7 @@ QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
 Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<DatasetColumn> &kinds)
 {
     Dataset result;
+    result.name = tables.join(QLatin1Char('+'));
     const int count = query.columnCount();
     for (int i = 0; i < count; ++i) {
         const QString name = query.columnName(i);

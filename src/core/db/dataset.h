@@ -5,8 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <QVariant>
+
+// Warnings about a field asked for by a name the dataset does not have: a
+// misspelt name would otherwise show as a blank column. Tests fail on them.
+Q_DECLARE_LOGGING_CATEGORY(lcDatasetFields)
 
 class Money;
 class SqlQuery;
@@ -26,11 +31,18 @@ class Dataset
 public:
     QList<DatasetColumn> columns;
     QList<QVariantList> rows;
+    // Named in warnings: the data module's name for it, or the tables it was read from.
+    QString name;
+    QString nameShown() const { return name.isEmpty() ? QStringLiteral("(без имени)") : name; }
 
     int rowCount() const { return int(rows.size()); }
-    int indexOf(QStringView column) const;           // -1 when absent
-    int requireIndex(QStringView column) const;      // throws DomainError when absent
+    // -1 when absent, silently: for a field that only some datasets have.
+    int indexOf(QStringView column) const;
+    // Warns naming the field and the dataset, then throws DomainError, when absent.
+    // A loop over rows resolves its columns with this once, before the loop.
+    int requireIndex(QStringView column) const;
     QVariant value(int row, QStringView column) const;
+    QVariant value(int row, int index) const { return rows.at(row).at(index); }
 
     // Adds a computed column, empty on every row; returns its index.
     int addColumn(const QString &name, ColumnKind kind);
@@ -44,6 +56,16 @@ public:
     QDate date(int row, QStringView column) const;
     QDateTime moment(int row, QStringView column) const;
     bool isNull(int row, QStringView column) const { return value(row, column).isNull(); }
+
+    // The same reads by a column index from requireIndex, for loops over rows.
+    qint64 integer(int row, int index) const { return value(row, index).toLongLong(); }
+    Money money(int row, int index) const;
+    double number(int row, int index) const { return value(row, index).toDouble(); }
+    bool yesNo(int row, int index) const { return value(row, index).toBool(); }
+    QString text(int row, int index) const { return value(row, index).toString(); }
+    QDate date(int row, int index) const { return value(row, index).toDate(); }
+    QDateTime moment(int row, int index) const { return value(row, index).toDateTime(); }
+    bool isNull(int row, int index) const { return value(row, index).isNull(); }
 
     // Reads every row of an executed query. A column's kind comes from
     // `kinds` when named there, else from the first of `tables` that has a

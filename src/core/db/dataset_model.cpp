@@ -31,8 +31,16 @@ void DatasetModel::mapColumns()
         for (const DatasetColumn &c : m_dataset.columns)
             m_shown.append({c.name, c.name});
     m_fields.clear();
-    for (const DatasetModelColumn &c : m_shown)
-        m_fields.append(m_dataset.indexOf(c.field));
+    // Columns are often set before the first rows arrive; a dataset with no
+    // columns yet has nothing to check them against.
+    const bool loaded = !m_dataset.columns.isEmpty();
+    for (const DatasetModelColumn &c : m_shown) {
+        const int field = m_dataset.indexOf(c.field);
+        if (field < 0 && loaded)
+            qCWarning(lcDatasetFields).noquote() << "unknown field" << c.field << "in dataset" << m_dataset.nameShown()
+                                                  << "shown as column" << c.caption;
+        m_fields.append(field);
+    }
 }
 
 int DatasetModel::fieldIndex(int column) const

@@ -29,7 +29,8 @@ public:
     explicit DatasetModel(QObject *parent = nullptr);
 
     // The columns shown, in order. Without any, every field of the dataset
-    // is shown under its own name. A field the dataset lacks shows empty.
+    // is shown under its own name. A field the dataset lacks shows empty
+    // and is warned about (lcDatasetFields) once rows with columns arrive.
     void setColumns(const QList<DatasetModelColumn> &columns);
     // Replaces the rows (a model reset); views keep their columns.
     void setDataset(Dataset dataset);

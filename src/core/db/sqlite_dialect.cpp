@@ -113,6 +113,17 @@ void moneyPercentFunction(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
+// The collation behind caseless(): texts compared after folding case, so
+// "Стрижка" and "стрижка" are equal, and ordered consistently otherwise.
+int caselessCollation(void *, int leftBytes, const void *left, int rightBytes, const void *right)
+{
+    const auto l = QStringView(static_cast<const char16_t *>(left), leftBytes / 2);
+    const auto r = QStringView(static_cast<const char16_t *>(right), rightBytes / 2);
+    return l.compare(r, Qt::CaseInsensitive);
+}
+
+constexpr const char *CaselessCollation = "caseless";
+
 void exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
@@ -162,6 +173,7 @@ void prepareConnection(QSqlDatabase &db)
     sqlite3_create_function_v2(sqlite, "like", 3, flags, nullptr, &likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(sqlite, "money_percent", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &moneyPercentFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(sqlite, CaselessCollation, SQLITE_UTF16_ALIGNED, nullptr, &caselessCollation, nullptr);
 
     exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -177,6 +189,11 @@ void prepareConnection(QSqlDatabase &db)
 QString moneyPercent(const QString &amount, const QString &percent)
 {
     return QStringLiteral("money_percent(%1, %2)").arg(amount, percent);
+}
+
+QString caseless(const QString &expression)
+{
+    return QStringLiteral("(%1) COLLATE %2").arg(expression, QLatin1String(CaselessCollation));
 }
 
 QString yearOf(const QString &expression)

@@ -11,8 +11,13 @@ namespace SqliteDialect {
 
 // Pragmas of our connection, and lower(), upper() and LIKE replaced by
 // versions that fold letter case in every alphabet: SQLite's own fold only
-// ASCII, and "иванова" must find "Иванова".
+// ASCII, and "иванова" must find "Иванова". Registers the collation that
+// caseless() names, which folds case the same way.
 void prepareConnection(QSqlDatabase &db);
+
+// A text expression that compares, groups and sorts ignoring letter case in
+// every alphabet: "Стрижка" = "стрижка" in =, GROUP BY and ORDER BY.
+QString caseless(const QString &expression);
 
 // Tells `notice` the table of every row a statement on this connection
 // inserts, updates or deletes.

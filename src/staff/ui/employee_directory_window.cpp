@@ -1,9 +1,9 @@
 #include "staff/ui/employee_directory_window.h"
 
+#include "core/counters.h"
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/db/dataset_model.h"
-#include "core/directories/program_params.h"
 #include "core/ui/padded_delegate.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
@@ -203,7 +203,7 @@ void TfmSpravkaSotr::fillPositions()
 void TfmSpravkaSotr::addRow()
 {
     fillPositions();
-    m_card->clearForNew(ProgramParamsStore::read(m_dm.db()).worknomer + 1);
+    m_card->clearForNew(Counters::propose(m_dm.db(), Counter::Employee));
     qint64 id = 0;
     if (!m_card->run([&] { id = EmployeeDirectory::add(m_dm.db(), m_card->employee()); }))
         return;

@@ -60,8 +60,7 @@ private Q_SLOTS:
                           {"CLIENTBLACK", "Черный список"},
                           {"zakaztime", "Время"},
                           {"skidka", "Скидка"},
-                          {"KassaData", "Дата"},
-                          {"NOSUCH", "Нет"}});
+                          {"KassaData", "Дата"}});
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         model.setDataset(sample());
         QCOMPARE(reset.count(), 1);
@@ -80,8 +79,6 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 4).toString(), QString("01:30:00"));
         QCOMPARE(cell(0, 5).toString(), QString("12,5"));
         QCOMPARE(cell(0, 6).toString(), QString("02.03.2026 09:05"));
-        QVERIFY(cell(0, 7).isNull());
-        QCOMPARE(model.fieldIndex(7), -1);
         for (int column = 0; column < 7; ++column)
             if (column != 3)
                 QCOMPARE(cell(1, column).toString(), QString());

@@ -75,14 +75,15 @@ TEST_F(Reports, TopServicesAndGoods)
     const qint64 c = client(db(), "Анна");
     const qint64 done = order(db(), {c, 0, day(2), 2});
     serviceLine(db(), done, {.name = "Стрижка", .price = rub("1000"), .skidka = 50});
-    serviceLine(db(), order(db(), {c, 0, day(3), 0}), {.name = "Стрижка", .price = rub("800"), .abonementPrice = rub("5")});
+    // The same service and goods typed in another letter case count as one.
+    serviceLine(db(), order(db(), {c, 0, day(3), 0}), {.name = "стрижка", .price = rub("800"), .abonementPrice = rub("5")});
     serviceLine(db(), done, {.name = "Укладка", .price = rub("600"), .ch = false});
     goodsLine(db(), done, "Крем", rub("100"), {}, 3, 10);
-    goodsLine(db(), order(db(), {c, 0, day(9), 2}), "Крем", rub("100"), {}, 1);
+    goodsLine(db(), order(db(), {c, 0, day(9), 2}), "КРЕМ", rub("100"), {}, 1);
 
     const Dataset services = dm.open("dbHitUslug", {{"dtstart", day(1)}, {"dtend", day(3)}});
     ASSERT_EQ(services.rowCount(), 2);
-    const int cut = rowWhere(services, "zakazname", "Стрижка");
+    const int cut = rowWhere(services, "zakazname", "Стрижка");   // the spelling that sorts first
     EXPECT_EQ(shown(services, cut, "cnt"), "2");
     EXPECT_EQ(shown(services, cut, "sumprice"), "1800");
     const Dataset completed = dm.open("dbHitUslug", {{"dtstart", day(1)}, {"dtend", day(3)}, {"completed", true}});
@@ -93,7 +94,11 @@ TEST_F(Reports, TopServicesAndGoods)
     ASSERT_EQ(goods.rowCount(), 1);
     EXPECT_EQ(shown(goods, 0, "cnt"), "3");
     EXPECT_EQ(shown(goods, 0, "sumprice"), "300");
-    EXPECT_EQ(shown(dm.open("dbHitMaterial"), 0, "cnt"), "4") << "no period: every order";
+    EXPECT_EQ(shown(goods, 0, "materialname"), "Крем");
+    const Dataset everyOrder = dm.open("dbHitMaterial");
+    ASSERT_EQ(everyOrder.rowCount(), 1);
+    EXPECT_EQ(shown(everyOrder, 0, "cnt"), "4") << "no period: every order";
+    EXPECT_EQ(shown(everyOrder, 0, "materialname"), "КРЕМ");
 }
 
 TEST_F(Reports, BestClientsAndTheirPaymentsOfThePeriod)

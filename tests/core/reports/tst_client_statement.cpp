@@ -3,8 +3,8 @@
 #include "core/db/sql_query.h"
 #include "core/reports/document_sink.h"
 #include "support/gtest_qt.h"
-#include "support/xlsx_cells.h"
 #include "support/test_database.h"
+#include "support/xlsx_cells.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "core/reports/dataset_bands.h"
 
+#include "core/db/dataset_tree.h"
 #include "core/errors.h"
 #include "core/reports/a7rep.h"
-#include "core/db/dataset_tree.h"
 #include "core/reports/document_sink.h"
 #include "support/gtest_qt.h"
 #include "support/xlsx_cells.h"

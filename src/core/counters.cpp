@@ -1,0 +1,60 @@
+#include "core/counters.h"
+
+#include "core/db/database.h"
+#include "core/db/sql_query.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString columnOf(Counter counter)
+{
+    switch (counter) {
+    case Counter::Order: return QStringLiteral("ZAKAZNOMER");
+    case Counter::Client: return QStringLiteral("CLIENTNOMER");
+    case Counter::Employee: return QStringLiteral("worknomer");
+    case Counter::Subscription: return QStringLiteral("ABONEMENTNOMER");
+    case Counter::PayrollSheet: return QStringLiteral("SALARYNOMER");
+    case Counter::GoodsReceipt: return QStringLiteral("umaterialnum");
+    case Counter::IncomeCashOrder: return QStringLiteral("KO1");
+    case Counter::ExpenseCashOrder: return QStringLiteral("KO2");
+    }
+    throw std::logic_error("unknown counter");
+}
+
+bool personnelNumberInUse(const Database &db, qint64 number)
+{
+    return !SqlQuery::scalar(db, "select 1 from SWORK where tabnomerint = :n and COALESCE(WORKDELETE, 0) = 0",
+                             {{"n", number}})
+                .isNull();
+}
+
+} // namespace
+
+namespace Counters {
+
+qint64 current(const Database &db, Counter counter)
+{
+    return SqlQuery::scalar(db, QStringLiteral("select COALESCE(%1, 0) from SPARAM").arg(columnOf(counter)))
+        .toLongLong();
+}
+
+qint64 propose(const Database &db, Counter counter)
+{
+    qint64 number = current(db, counter) + 1;
+    if (counter == Counter::Employee)
+        while (personnelNumberInUse(db, number))
+            ++number;
+    return number;
+}
+
+void take(Database &db, Counter counter, qint64 number)
+{
+    // Outside a transaction a save that fails after this would still have
+    // moved the counter on.
+    if (db.transactionDepth() == 0)
+        throw std::logic_error("Counters::take outside a transaction");
+    SqlQuery::run(db, QStringLiteral("update SPARAM set %1 = :n").arg(columnOf(counter)), {{"n", number}});
+}
+
+} // namespace Counters
