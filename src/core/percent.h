@@ -33,6 +33,8 @@ public:
     std::int64_t toMoneyScale() const;
 
     constexpr bool isZero() const { return m_units == 0; }
+    // A discount and a promotion on one line add up.
+    constexpr Percent operator+(Percent other) const { return Percent(m_units + other.m_units); }
     friend constexpr auto operator<=>(Percent, Percent) = default;
 
 private:

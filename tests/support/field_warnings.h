@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Turns a warning about a dataset field asked for by a name the dataset does
 // not have (lcDatasetFields) into a test failure; every other message goes
@@ -12,5 +13,21 @@
 namespace FieldWarnings {
 
 void failTests(void (*fail)(const QString &message) = nullptr);
+
+// For a test that asks for an unknown field on purpose: while it lives the
+// field warnings are collected in `messages` instead of failing the test.
+class Expected
+{
+public:
+    Expected();
+    ~Expected();
+    Expected(const Expected &) = delete;
+    Expected &operator=(const Expected &) = delete;
+
+    QStringList messages;
+
+private:
+    Expected *m_outer;
+};
 
 } // namespace FieldWarnings

@@ -28,20 +28,19 @@ QString subscription(const QString &count, const QString &priceSum, const QStrin
 
 namespace LineValue {
 
-Money service(Money price, double skidka, double zaction, bool candiscount)
+Money service(Money price, Percent skidka, Percent zaction, bool candiscount)
 {
     return candiscount ? price : price.lessPercent(skidka + zaction);
 }
 
-Money goods(Money price, qint64 count, double skidka)
+Money goods(Money price, qint64 count, Percent skidka)
 {
     return (price * count).lessPercent(skidka);
 }
 
-Money subscription(qint64 count, Money priceSum, Money discount)
+Money subscription(qint64 count, Money priceSum, Percent discount)
 {
-    // The SQL form divides the stored discount by 10000.0: the same double.
-    return (priceSum * count).lessPercent(double(discount.units()) / 10000.0);
+    return (priceSum * count).lessPercent(discount);
 }
 
 } // namespace LineValue

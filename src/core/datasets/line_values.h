@@ -33,11 +33,10 @@ namespace LineValue {
 
 // A service line: price less (skidka + zaction) percent of it, or the whole
 // price when the service is excluded from discounts and promotions.
-Money service(Money price, double skidka, double zaction, bool candiscount);
+Money service(Money price, Percent skidka, Percent zaction, bool candiscount);
 // A goods line: price × count less skidka percent of that.
-Money goods(Money price, qint64 count, double skidka);
-// A sold subscription: count × the sum of its visit prices less its
-// discount, kept as money (10 % is Money::fromUnits(100000)).
-Money subscription(qint64 count, Money priceSum, Money discount);
+Money goods(Money price, qint64 count, Percent skidka);
+// A sold subscription: count × the sum of its visit prices less its discount.
+Money subscription(qint64 count, Money priceSum, Percent discount);
 
 } // namespace LineValue

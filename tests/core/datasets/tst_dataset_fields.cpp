@@ -1,6 +1,7 @@
 #include "core/db/dataset.h"
 #include "core/db/dataset_model.h"
 #include "core/errors.h"
+#include "support/field_warnings.h"
 
 #include <QStringList>
 
@@ -9,26 +10,6 @@
 // A field asked for by a name the dataset lacks is reported naming both, so
 // a misspelt name fails the tests instead of showing a blank column.
 namespace {
-
-QStringList captured;
-
-void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QLatin1String(context.category) == QLatin1String("tavrenix.dataset.fields"))
-        captured.append(message);
-}
-
-// Collects the field warnings while it lives, in place of the handler that
-// fails the test on them.
-class FieldWarningCapture
-{
-public:
-    FieldWarningCapture() : m_before(qInstallMessageHandler(capture)) { captured.clear(); }
-    ~FieldWarningCapture() { qInstallMessageHandler(m_before); }
-
-private:
-    QtMessageHandler m_before;
-};
 
 Dataset clients()
 {
@@ -44,31 +25,31 @@ Dataset clients()
 TEST(DatasetFields, AnUnknownFieldIsWarnedAboutNamingTheDataset)
 {
     const Dataset rows = clients();
-    FieldWarningCapture warnings;
+    FieldWarnings::Expected warnings;
     EXPECT_EQ(rows.text(0, u"clientfio"), "Иванова Анна") << "names are found ignoring case";
-    EXPECT_TRUE(captured.isEmpty());
+    EXPECT_TRUE(warnings.messages.isEmpty());
 
     EXPECT_THROW(rows.text(0, u"CLIENTFOI"), DomainError);
-    ASSERT_EQ(captured.size(), 1);
-    EXPECT_TRUE(captured[0].contains("CLIENTFOI")) << captured[0].toStdString();
-    EXPECT_TRUE(captured[0].contains("dbClients")) << captured[0].toStdString();
+    ASSERT_EQ(warnings.messages.size(), 1);
+    EXPECT_TRUE(warnings.messages[0].contains("CLIENTFOI")) << warnings.messages[0].toStdString();
+    EXPECT_TRUE(warnings.messages[0].contains("dbClients")) << warnings.messages[0].toStdString();
 
-    captured.clear();
+    warnings.messages.clear();
     EXPECT_EQ(rows.indexOf(u"CLIENTFOI"), -1);
-    EXPECT_TRUE(captured.isEmpty()) << "indexOf asks whether a field is there and stays quiet";
+    EXPECT_TRUE(warnings.messages.isEmpty()) << "indexOf asks whether a field is there and stays quiet";
 }
 
 TEST(DatasetFields, AModelColumnOfAnUnknownFieldIsWarnedAboutOnceRowsArrive)
 {
-    FieldWarningCapture warnings;
+    FieldWarnings::Expected warnings;
     DatasetModel model;
     model.setColumns({{"CLIENTFIO", "Ф.И.О."}, {"CLIENTTELL", "Телефон"}});
-    EXPECT_TRUE(captured.isEmpty()) << "no rows yet, nothing to check against";
+    EXPECT_TRUE(warnings.messages.isEmpty()) << "no rows yet, nothing to check against";
 
     model.setDataset(clients());
-    ASSERT_EQ(captured.size(), 1);
-    EXPECT_TRUE(captured[0].contains("CLIENTTELL")) << captured[0].toStdString();
-    EXPECT_TRUE(captured[0].contains("dbClients")) << captured[0].toStdString();
+    ASSERT_EQ(warnings.messages.size(), 1);
+    EXPECT_TRUE(warnings.messages[0].contains("CLIENTTELL")) << warnings.messages[0].toStdString();
+    EXPECT_TRUE(warnings.messages[0].contains("dbClients")) << warnings.messages[0].toStdString();
     EXPECT_EQ(model.fieldIndex(1), -1);
     EXPECT_TRUE(model.index(0, 1).data().isNull()) << "the column itself stays blank";
 }

@@ -71,7 +71,8 @@ TEST(LineValues, ServiceLineInSqlAndInCpp)
         const qint64 kod = insert.insert();
         const qint64 inSql =
             sqlValue(db, "select " + LineValueSql::service("l") + " from ZSERVICE l where l.kod = :kod", kod);
-        const Money inCpp = LineValue::service(Money::fromUnits(c.priceUnits), c.skidka, c.zaction, c.candiscount);
+        const Money inCpp = LineValue::service(Money::fromUnits(c.priceUnits), Percent::fromNumber(c.skidka),
+                                                  Percent::fromNumber(c.zaction), c.candiscount);
         EXPECT_EQ(inSql, inCpp.units()) << c.name;
         EXPECT_EQ(inCpp.units(), c.expectedUnits) << c.name;
     }
@@ -102,7 +103,7 @@ TEST(LineValues, GoodsLineInSqlAndInCpp)
         const qint64 kod = insert.insert();
         const qint64 inSql =
             sqlValue(db, "select " + LineValueSql::goods("l") + " from ZMATERIAL l where l.kod = :kod", kod);
-        const Money inCpp = LineValue::goods(Money::fromUnits(c.priceUnits), c.count, c.skidka);
+        const Money inCpp = LineValue::goods(Money::fromUnits(c.priceUnits), c.count, Percent::fromNumber(c.skidka));
         EXPECT_EQ(inSql, inCpp.units()) << c.name;
         EXPECT_EQ(inCpp.units(), c.expectedUnits) << c.name;
     }
@@ -131,7 +132,7 @@ TEST(LineValues, SubscriptionInSqlAndInCpp)
                                               {{"kod", kod}, {"sum", c.priceSumUnits}})
                                  .toLongLong();
         const Money inCpp =
-            LineValue::subscription(c.count, Money::fromUnits(c.priceSumUnits), Money::fromUnits(c.discountUnits));
+            LineValue::subscription(c.count, Money::fromUnits(c.priceSumUnits), Percent::fromMoneyScale(c.discountUnits));
         EXPECT_EQ(inSql, inCpp.units()) << c.name;
         EXPECT_EQ(inCpp.units(), c.expectedUnits) << c.name;
     }

@@ -1,4 +1,5 @@
 #include "core/reports/dataset_bands.h"
+#include "support/field_warnings.h"
 
 #include "core/db/dataset_tree.h"
 #include "core/errors.h"
@@ -65,6 +66,7 @@ TEST_F(DatasetBandsTest, EveryRowGoesIntoItsBandWithItsValues)
 TEST_F(DatasetBandsTest, UnknownFieldIsRefusedBeforeAnythingIsPasted)
 {
     rep.OpenTemplate(bands);
+    FieldWarnings::Expected warnings;
     try {
         pasteDatasetBands(rep, QStringLiteral("Line"), goods(), {{"#name#", "name"}, {"#price#", "MATERIALPRICE"}});
         FAIL() << "an unknown field was printed";
