@@ -1,8 +1,8 @@
 #include "core/database_setup.h"
 
 #include "core/db/database.h"
+#include "core/db/record_writer.h"
 #include "core/db/schema.h"
-#include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
 #include "core/password_hash.h"
@@ -22,11 +22,13 @@ qint64 addAdministrator(Database &db, const QString &name, const QString &passwo
     if (login.isEmpty())
         throw DomainError(QStringLiteral("Введите имя администратора."));
     Transaction transaction(db);
-    SqlQuery insert(db, "insert into suser (LOGIN, PASS, USERNAME, PRAVA, USERDELETE)"
-                        " values (:login, :pass, :username, :prava, 0)");
-    insert.bind("login", login).bind("pass", PasswordHash::hash(password)).bind("username", login)
-        .bind("prava", allRights());
-    const qint64 key = insert.insert();
+    const qint64 key = Record<"SUSER">()
+                           .set("LOGIN", login)
+                           .set("PASS", PasswordHash::hash(password))
+                           .set("USERNAME", login)
+                           .set("PRAVA", allRights())
+                           .set("USERDELETE", false)
+                           .insert(db);
     transaction.commit();
     return key;
 }

@@ -1,5 +1,6 @@
 #include "core/ui/first_run_dialog.h"
 
+#include "core/ui/column_limit.h"
 #include "core/ui/prompt.h"
 
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@ FirstRunDialog::FirstRunDialog(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Новая база данных"));
     m_name->setObjectName("adminName");
-    m_name->setMaxLength(50);
+    limitToColumn(m_name, QStringLiteral("SUSER"), QStringLiteral("LOGIN"));
     m_password->setObjectName("password");
     m_password->setEchoMode(QLineEdit::Password);
     m_repeat->setObjectName("passwordRepeat");

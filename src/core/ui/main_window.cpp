@@ -44,7 +44,7 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     hintFont.setPointSize(11);
     QToolTip::setFont(hintFont);
 
-    m_mdi->setObjectName("pcMain");
+    m_mdi->setObjectName("tabs");
     m_mdi->setViewMode(QMdiArea::TabbedView);
     m_mdi->setDocumentMode(true);
     m_mdi->setTabsClosable(true);

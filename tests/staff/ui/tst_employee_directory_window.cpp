@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник сотрудников"));
         // Closing the card gives nothing and leaves the counter.
         onNextDialog([](QWidget *dialog) {
-            QCOMPARE(dialog->findChild<QSpinBox *>("edTabNomer")->value(), 9);
+            QCOMPARE(dialog->findChild<QSpinBox *>("personnelNumber")->value(), 9);
             clickButton(dialog, "cancel");
         });
         tab->add();
@@ -136,28 +136,28 @@ private Q_SLOTS:
         onNextDialog([this](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Сведения о сотруднике"));
             // The positions in use are offered, each once.
-            auto *job = dialog->findChild<QComboBox *>("edJob");
+            auto *job = dialog->findChild<QComboBox *>("position");
             QCOMPARE(job->count(), 2);
-            QVERIFY(dialog->findChild<QCheckBox *>("edWork")->isChecked());
-            QVERIFY(!dialog->findChild<QDoubleSpinBox *>("edPR")->isEnabled());
-            dialog->findChild<QLineEdit *>("edName")->setText("Петрова Анна");
-            dialog->findChild<QSpinBox *>("edTabNomer")->setValue(3);
+            QVERIFY(dialog->findChild<QCheckBox *>("worksWithClients")->isChecked());
+            QVERIFY(!dialog->findChild<QDoubleSpinBox *>("percent")->isEnabled());
+            dialog->findChild<QLineEdit *>("name")->setText("Петрова Анна");
+            dialog->findChild<QSpinBox *>("personnelNumber")->setValue(3);
             job->setCurrentText("Администратор");
-            setDate(dialog, "edDataIn", "01.03.2026");
-            dialog->findChild<QGroupBox *>("edOutB")->setChecked(true);
-            setDate(dialog, "edDataOut", "28.02.2026");
+            setDate(dialog, "hiredOn", "01.03.2026");
+            dialog->findChild<QGroupBox *>("dismissed")->setChecked(true);
+            setDate(dialog, "dismissedOn", "28.02.2026");
             // Every reason at once, and the card stays open with what was typed.
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());
             QCOMPARE(m_f->prompt().messages,
                      QStringList({"Дата принятия не может быть больше даты увольнения!\nУкажите взаиморасчеты!"}));
-            setDate(dialog, "edDay", "31.02.1990");
-            dialog->findChild<QGroupBox *>("edOutB")->setChecked(false);
-            dialog->findChild<QCheckBox *>("edCANSALARY")->setChecked(true);
+            setDate(dialog, "birthday", "31.02.1990");
+            dialog->findChild<QGroupBox *>("dismissed")->setChecked(false);
+            dialog->findChild<QCheckBox *>("paidSalary")->setChecked(true);
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());
             QVERIFY(m_f->prompt().messages.last().startsWith(QStringLiteral("Поле «Дата рождения»: неверная дата «31.02.1990»")));
-            setDate(dialog, "edDay", "");
+            setDate(dialog, "birthday", "");
             clickButton(dialog, "ok");
         });
         tab->add();
@@ -176,10 +176,10 @@ private Q_SLOTS:
         auto tab = openTab();
         tab->grid()->selectRow(0);
         onNextDialog([](QWidget *dialog) {
-            QCOMPARE(dialog->findChild<QLineEdit *>("edName")->text(), QStringLiteral("Смирнова Мария"));
-            QCOMPARE(dialog->findChild<QDoubleSpinBox *>("edPR")->value(), 40.0);
-            dialog->findChild<QGroupBox *>("edOutB")->setChecked(true);
-            setDate(dialog, "edDataOut", "01.09.2025");   // the hiring day itself
+            QCOMPARE(dialog->findChild<QLineEdit *>("name")->text(), QStringLiteral("Смирнова Мария"));
+            QCOMPARE(dialog->findChild<QDoubleSpinBox *>("percent")->value(), 40.0);
+            dialog->findChild<QGroupBox *>("dismissed")->setChecked(true);
+            setDate(dialog, "dismissedOn", "01.09.2025");   // the hiring day itself
             clickButton(dialog, "ok");
         });
         Q_EMIT tab->grid()->doubleClicked(tab->grid()->model()->index(0, 1));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(tab->minimumSizeHint().width() <= 1000 && tab->minimumSizeHint().height() <= 540);
 
         onNextDialog([](QWidget *dialog) {
-            dialog->findChild<QGroupBox *>("edOutB")->setChecked(false);
+            dialog->findChild<QGroupBox *>("dismissed")->setChecked(false);
             clickButton(dialog, "ok");
         });
         tab->edit();
@@ -223,8 +223,8 @@ private Q_SLOTS:
                     tab->grid()->selectRow(row);
             QCOMPARE(tab->currentId(), id);
             onNextDialog([&](QWidget *dialog) {
-                auto *salaryBox = dialog->findChild<MoneyBox *>("edSALARY");
-                auto *percentBox = dialog->findChild<QDoubleSpinBox *>("edPR");
+                auto *salaryBox = dialog->findChild<MoneyBox *>("salary");
+                auto *percentBox = dialog->findChild<QDoubleSpinBox *>("percent");
                 QCOMPARE(salaryBox->money(), id == vera ? percent.SALARY : salary.SALARY);
                 QCOMPARE(salaryBox->isEnabled(), id == olga);
                 QCOMPARE(percentBox->value(), id == vera ? 7.0 : 12.0);
