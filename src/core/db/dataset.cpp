@@ -35,6 +35,17 @@ QVariant Dataset::value(int row, QStringView column) const
     return rows.at(row).at(requireIndex(column));
 }
 
+int Dataset::rowOf(QStringView field, const QVariant &key) const
+{
+    if (key.isNull() || rows.isEmpty())
+        return -1;
+    const int index = requireIndex(field);
+    for (int row = 0; row < rowCount(); ++row)
+        if (rows[row][index] == key)
+            return row;
+    return -1;
+}
+
 int Dataset::addColumn(const QString &name, ColumnKind kind)
 {
     columns.append({name, kind});

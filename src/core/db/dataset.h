@@ -44,6 +44,9 @@ public:
     QVariant value(int row, QStringView column) const;
     QVariant value(int row, int index) const { return rows.at(row).at(index); }
 
+    // The first row whose `field` holds `key`; -1 when none does or the key is null.
+    int rowOf(QStringView field, const QVariant &key) const;
+
     // Adds a computed column, empty on every row; returns its index.
     int addColumn(const QString &name, ColumnKind kind);
 

@@ -88,13 +88,7 @@ void FlatListView::setCurrentRow(int datasetRow)
 int FlatListView::findKey(const QVariant &key) const
 {
     const Dataset &rows = m_model->dataset();
-    const int field = rows.indexOf(m_keyField);
-    if (field < 0 || key.isNull())
-        return -1;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        if (rows.rows[row][field] == key)
-            return row;
-    return -1;
+    return rows.indexOf(m_keyField) < 0 ? -1 : rows.rowOf(m_keyField, key);
 }
 
 void FlatListView::rememberCurrent()

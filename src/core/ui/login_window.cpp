@@ -52,8 +52,10 @@ void TfmVhod::reload(qint64 id)
 {
     m_user->clear();
     const Dataset users = m_dm.open(QStringLiteral("dbUsers"));
+    const int name = users.requireIndex(u"USERNAME");
+    const int kod = users.requireIndex(u"Kod");
     for (int row = 0; row < users.rowCount(); ++row)
-        m_user->addItem(users.text(row, u"USERNAME"), users.integer(row, u"Kod"));
+        m_user->addItem(users.text(row, name), users.integer(row, kod));
     const int wanted = m_user->findData(id);
     m_user->setCurrentIndex(wanted >= 0 ? wanted : 0);
     m_password->clear();

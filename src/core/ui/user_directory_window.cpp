@@ -73,10 +73,9 @@ void TfmSpravkaUser::reload(qint64 kod)
     m_users->setDataset(m_dm.open(QStringLiteral("dbUsers")));
     m_grid->setColumnHidden(1, true);
     const Dataset &users = m_users->dataset();
-    int current = users.rowCount() ? 0 : -1;
-    for (int row = 0; row < users.rowCount(); ++row)
-        if (users.integer(row, u"Kod") == kod)
-            current = row;
+    int current = users.rowOf(u"Kod", kod);
+    if (current < 0 && users.rowCount() > 0)
+        current = 0;
     if (current >= 0)
         m_grid->selectRow(current);
 }

@@ -180,10 +180,9 @@ void TfmSpravkaSotr::reloadAt(qint64 id)
 {
     m_rows->setDataset(m_dm.open(QStringLiteral("dbWork")));
     const Dataset &rows = m_rows->dataset();
-    int current = rows.rowCount() > 0 ? 0 : -1;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        if (rows.integer(row, u"ID") == id)
-            current = row;
+    int current = rows.rowOf(u"ID", id);
+    if (current < 0 && rows.rowCount() > 0)
+        current = 0;
     if (current >= 0)
         m_grid->selectRow(current);
 }
@@ -193,8 +192,9 @@ void TfmSpravkaSotr::fillPositions()
     // The positions already in use, each once.
     QStringList positions;
     const Dataset &rows = m_rows->dataset();
+    const int jobField = rows.requireIndex(u"JOB");
     for (int row = 0; row < rows.rowCount(); ++row)
-        if (const QString job = rows.text(row, u"JOB"); !job.isEmpty() && !positions.contains(job))
+        if (const QString job = rows.text(row, jobField); !job.isEmpty() && !positions.contains(job))
             positions.append(job);
     positions.sort(Qt::CaseInsensitive);
     m_card->setPositions(positions);
