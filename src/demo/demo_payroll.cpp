@@ -54,17 +54,21 @@ void Generator::payroll(const QDate &month)
         "insert into WORKPAYSALARY (kod_swork, WorkPayMonth, WorkPayYear, WorkHour, WorkSalary, WorkService, WorkBonus,"
         " WorkFurLough, WorkHospital, WorkSalaryPay) values (:w, :m, :y, :hours, :salary, :service, :bonus, :leave,"
         " :sick, :pay)");
+    const int id = rows.requireIndex(u"id"), hours = rows.requireIndex(u"otrabotano");
+    const int oklad = rows.requireIndex(u"oklad"), sdelnoe = rows.requireIndex(u"sdelnoe");
+    const int premia = rows.requireIndex(u"itogpremia"), otpusk = rows.requireIndex(u"Otpusknie");
+    const int bolnich = rows.requireIndex(u"Bolnichn");
     Money total;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const Money salary = kopecks(rows.money(r, u"oklad"));
-        const Money service = kopecks(rows.money(r, u"sdelnoe"));
-        const Money bonus = kopecks(rows.money(r, u"itogpremia"));
-        const Money leave = kopecks(rows.money(r, u"Otpusknie"));
-        const Money sick = kopecks(rows.money(r, u"Bolnichn"));
+        const Money salary = kopecks(rows.money(r, oklad));
+        const Money service = kopecks(rows.money(r, sdelnoe));
+        const Money bonus = kopecks(rows.money(r, premia));
+        const Money leave = kopecks(rows.money(r, otpusk));
+        const Money sick = kopecks(rows.money(r, bolnich));
         const Money pay = salary + service + bonus + leave + sick;
         total += pay;
-        line.bind("w", rows.integer(r, u"id")).bind("m", month.month()).bind("y", month.year())
-            .bind("hours", rows.integer(r, u"otrabotano")).bind("salary", salary).bind("service", service)
+        line.bind("w", rows.integer(r, id)).bind("m", month.month()).bind("y", month.year())
+            .bind("hours", rows.integer(r, hours)).bind("salary", salary).bind("service", service)
             .bind("bonus", bonus).bind("leave", leave).bind("sick", sick).bind("pay", pay).exec();
     }
     const QDate payday = month.addMonths(1);
