@@ -5,32 +5,10 @@
 #include "core/db/transaction.h"
 #include "core/errors.h"
 #include "staff/employee_directory.h"
+#include "support/salon_cards.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-ClientData clientCard(const QString &name, qint64 number)
-{
-    ClientData c;
-    c.CLIENTFIO = name;
-    c.CLIENTKOD = number;
-    return c;
-}
-
-EmployeeData employeeCard(const QString &name, qint64 number)
-{
-    EmployeeData e;
-    e.WORKNAME = name;
-    e.tabnomerint = number;
-    e.DATAIN = QDate(2026, 1, 10);
-    e.CANPR = true;
-    e.PR = 40;
-    return e;
-}
-
-} // namespace
 
 TEST(Counters, CommandsInOneTransactionTakeConsecutiveNumbersAndARollbackGivesThemBack)
 {
@@ -40,9 +18,9 @@ TEST(Counters, CommandsInOneTransactionTakeConsecutiveNumbersAndARollbackGivesTh
     {
         Transaction booking(db);
         const qint64 first = Counters::propose(db, Counter::Client);
-        ClientDirectory::add(db, clientCard("Иванова Анна", first));
+        ClientDirectory::add(db, SalonCards::client("Иванова Анна", first));
         const qint64 second = Counters::propose(db, Counter::Client);
-        ClientDirectory::add(db, clientCard("Петрова Ольга", second));
+        ClientDirectory::add(db, SalonCards::client("Петрова Ольга", second));
         EXPECT_EQ(first, before + 1);
         EXPECT_EQ(second, before + 2);
         EXPECT_EQ(Counters::current(db, Counter::Client), before + 2);
@@ -59,8 +37,8 @@ TEST(Counters, TheNumberSavedBecomesTheCounterEvenWhenLower)
 {
     TestDatabase t;
     Database &db = t.db();
-    ClientDirectory::add(db, clientCard("Иванова Анна", 50));
-    ClientDirectory::add(db, clientCard("Петрова Ольга", 7));
+    ClientDirectory::add(db, SalonCards::client("Иванова Анна", 50));
+    ClientDirectory::add(db, SalonCards::client("Петрова Ольга", 7));
     EXPECT_EQ(Counters::current(db, Counter::Client), 7);
     EXPECT_EQ(Counters::propose(db, Counter::Client), 8);
     // Each counter is its own column.
@@ -71,8 +49,8 @@ TEST(Counters, ARefusedSaveLeavesTheCounterAlone)
 {
     TestDatabase t;
     Database &db = t.db();
-    ClientDirectory::add(db, clientCard("Иванова Анна", 5));
-    EXPECT_THROW(ClientDirectory::add(db, clientCard("Петрова Ольга", 5)), DomainError);   // number taken
+    ClientDirectory::add(db, SalonCards::client("Иванова Анна", 5));
+    EXPECT_THROW(ClientDirectory::add(db, SalonCards::client("Петрова Ольга", 5)), DomainError);   // number taken
     EXPECT_EQ(Counters::current(db, Counter::Client), 5);
 }
 
@@ -87,8 +65,8 @@ TEST(Counters, APersonnelNumberInUseIsPassedOver)
     TestDatabase t;
     Database &db = t.db();
     // The counter says 1 was given last; 2 and 3 were typed in by hand.
-    EmployeeDirectory::add(db, employeeCard("Смирнова Мария", 2));
-    EmployeeDirectory::add(db, employeeCard("Козлова Ирина", 3));
+    EmployeeDirectory::add(db, SalonCards::employee("Смирнова Мария", 2));
+    EmployeeDirectory::add(db, SalonCards::employee("Козлова Ирина", 3));
     {
         Transaction transaction(db);
         Counters::take(db, Counter::Employee, 1);

@@ -16,6 +16,7 @@
 #include "staff/employee_directory.h"
 #include "staff/staff_datasets.h"
 #include "support/gtest_qt.h"
+#include "support/salon_cards.h"
 #include "support/salon_rows.h"
 #include "support/test_database.h"
 
@@ -35,26 +36,6 @@ qint64 count(Database &db, const QString &table)
 qint64 param(Database &db, const QString &column)
 {
     return SqlQuery::scalar(db, "select " + column + " from SPARAM").toLongLong();
-}
-
-ClientData clientCard(const QString &name, qint64 number, qint64 cardType = 0)
-{
-    ClientData c;
-    c.CLIENTFIO = name;
-    c.CLIENTKOD = number;
-    c.kod_skarta = cardType;
-    return c;
-}
-
-EmployeeData employeeCard(const QString &name, qint64 number)
-{
-    EmployeeData e;
-    e.WORKNAME = name;
-    e.tabnomerint = number;
-    e.DATAIN = QDate(2026, 1, 10);
-    e.CANPR = true;
-    e.PR = 40;
-    return e;
 }
 
 ServiceData serviceCard(const QString &name, qint64 group = -1)
@@ -86,13 +67,13 @@ TEST(ClientDirectory, NewClientPostsTheNumberCounterFirst)
     Database &db = t.db();
     const qint64 gold = DiscountCards::add(db, "Золотая", 10.4);
 
-    const qint64 anna = ClientDirectory::add(db, clientCard("Иванова Анна", 10, gold));
+    const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 10, gold));
     EXPECT_EQ(param(db, "CLIENTNOMER"), 10);
     // The number on the card wins, also when lower than the counter.
-    const qint64 olga = ClientDirectory::add(db, clientCard("Петрова Ольга", 5));
+    const qint64 olga = ClientDirectory::add(db, SalonCards::client("Петрова Ольга", 5));
     EXPECT_EQ(param(db, "CLIENTNOMER"), 5);
     // Editing a client leaves the counter alone.
-    ClientDirectory::edit(db, anna, clientCard("Иванова Анна Петровна", 12, gold));
+    ClientDirectory::edit(db, anna, SalonCards::client("Иванова Анна Петровна", 12, gold));
     EXPECT_EQ(param(db, "CLIENTNOMER"), 5);
 
     const Dataset d = dbClients(db);
@@ -109,9 +90,9 @@ TEST(ClientDirectory, NewClientPostsTheNumberCounterFirst)
     EXPECT_TRUE(d.isNull(1, u"CLIENTDAY"));
 
     // A refused client stores nothing and leaves the counter as it was.
-    EXPECT_EQ(refusal([&] { ClientDirectory::add(db, clientCard("Сидорова Вера", 12)); }),
+    EXPECT_EQ(refusal([&] { ClientDirectory::add(db, SalonCards::client("Сидорова Вера", 12)); }),
               "№ п/п 12 уже у клиента Иванова Анна Петровна!");
-    EXPECT_EQ(refusal([&] { ClientDirectory::add(db, clientCard("Сидорова Вера", 20, gold + 100)); }),
+    EXPECT_EQ(refusal([&] { ClientDirectory::add(db, SalonCards::client("Сидорова Вера", 20, gold + 100)); }),
               "Выбранный вид дисконтной карты не найден!");
     EXPECT_EQ(count(db, "SCLIENT"), 2);
     EXPECT_EQ(param(db, "CLIENTNOMER"), 5);
@@ -122,7 +103,7 @@ TEST(ClientDirectory, AFailedInsertTakesTheCounterBack)
     TestDatabase t;
     Database &db = t.db();
     SqlQuery::run(db, "create trigger refuse before insert on SCLIENT begin select raise(abort, 'disk full'); end");
-    EXPECT_THROW(ClientDirectory::add(db, clientCard("Иванова Анна", 7)), DbError);
+    EXPECT_THROW(ClientDirectory::add(db, SalonCards::client("Иванова Анна", 7)), DbError);
     EXPECT_EQ(param(db, "CLIENTNOMER"), 0);
     EXPECT_EQ(db.transactionDepth(), 0);
 }
@@ -131,8 +112,8 @@ TEST(ClientDirectory, RemovingAClientTakesItsSubscriptionsAndCashButKeepsOrders)
 {
     TestDatabase t;
     Database &db = t.db();
-    const qint64 anna = ClientDirectory::add(db, clientCard("Иванова Анна", 1));
-    const qint64 olga = ClientDirectory::add(db, clientCard("Петрова Ольга", 2));
+    const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 1));
+    const qint64 olga = ClientDirectory::add(db, SalonCards::client("Петрова Ольга", 2));
     for (qint64 c : {anna, olga}) {
         subscription(db, c, 3, 0, {rub("100"), rub("200")});
         cash(db, c, rub("500"));
@@ -154,13 +135,13 @@ TEST(EmployeeDirectory, CounterDismissalAndList)
 {
     TestDatabase t;
     Database &db = t.db();
-    EmployeeData maria = employeeCard("Смирнова Мария", 7);
+    EmployeeData maria = SalonCards::employee("Смирнова Мария", 7);
     maria.OUTB = false;
     maria.DATAOUT = QDate(2026, 5, 1);   // not dismissed: the date is not kept
     maria.PR = 35.5;
     const qint64 id = EmployeeDirectory::add(db, maria);
     EXPECT_EQ(param(db, "worknomer"), 7);
-    EmployeeDirectory::add(db, employeeCard("Козлова Ирина", 3));
+    EmployeeDirectory::add(db, SalonCards::employee("Козлова Ирина", 3));
     EXPECT_EQ(param(db, "worknomer"), 3);
 
     Dataset list = dbWork(db);
@@ -205,11 +186,11 @@ TEST(DirectoryCommands, BadInputIsRefusedWithItsMessageAndNothingStored)
         QString message;
         QStringList tables;
     };
-    EmployeeData noHiring = employeeCard("Смирнова Мария", 1);
+    EmployeeData noHiring = SalonCards::employee("Смирнова Мария", 1);
     noHiring.DATAIN = {};
     noHiring.OUTB = true;
     noHiring.CANPR = false;
-    EmployeeData early = employeeCard("Смирнова Мария", 1);
+    EmployeeData early = SalonCards::employee("Смирнова Мария", 1);
     early.OUTB = true;
     early.DATAOUT = QDate(2026, 1, 9);
     ServiceData noTime = serviceCard("Окрашивание");
@@ -219,8 +200,8 @@ TEST(DirectoryCommands, BadInputIsRefusedWithItsMessageAndNothingStored)
     const QString longName(151, QChar(u'я'));
 
     const Case cases[] = {
-        {"client without a name", [&] { ClientDirectory::add(db, clientCard("  ", 1)); }, "Укажите Ф.И.О. клиента!", {"SCLIENT"}},
-        {"client name too long", [&] { ClientDirectory::add(db, clientCard(longName, 1)); },
+        {"client without a name", [&] { ClientDirectory::add(db, SalonCards::client("  ", 1)); }, "Укажите Ф.И.О. клиента!", {"SCLIENT"}},
+        {"client name too long", [&] { ClientDirectory::add(db, SalonCards::client(longName, 1)); },
          "«Ф.И.О.»: не больше 150 знаков!", {"SCLIENT"}},
         {"employee: every failing check at once", [&] { EmployeeDirectory::add(db, noHiring); },
          "Укажите дату принятия!\nУкажите дату увольнения!\nУкажите взаиморасчеты!", {"SWORK"}},
