@@ -1,5 +1,7 @@
 #include "catalogues/ui/catalogues_windows.h"
 
+#include "catalogues/ui/cash_article_directory_window.h"
+#include "catalogues/ui/discount_card_directory_window.h"
 #include "catalogues/ui/goods_directory_window.h"
 #include "catalogues/ui/service_directory_window.h"
 #include "core/ui/main_window.h"
@@ -21,6 +23,20 @@ void registerWindows(TfmMain &main)
     main.setWindowFactory(MenuCommand::MDIMaterial, {[goods](TfmMain &) -> QWidget * {
                                                          return new TfmMDIMaterial(*goods);
                                                      }, {}});
+
+    auto *discountCards = new TfmSpravkaDiscountCard(main.dm());
+    discountCards->prava = main.rights().fmSpravkaDiscountCard;
+    main.addLongLived(discountCards);
+    main.setWindowFactory(MenuCommand::MDIDiscountCard, {[discountCards](TfmMain &) -> QWidget * {
+                                                             return new TfmMDIDiscountCard(*discountCards);
+                                                         }, {}});
+
+    auto *articles = new TfmSpravkaArticle(main.dm());
+    articles->prava = main.rights().fmSpravkaArticle;
+    main.addLongLived(articles);
+    main.setWindowFactory(MenuCommand::MDIArticle, {[articles](TfmMain &) -> QWidget * {
+                                                        return new TfmMDIArticle(*articles);
+                                                    }, {}});
 }
 
 } // namespace Catalogues

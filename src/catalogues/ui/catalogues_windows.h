@@ -4,7 +4,7 @@ class TfmMain;
 
 namespace Catalogues {
 
-// Makes the long-lived service and goods directories and gives their menu
+// Makes the long-lived directories of the catalogues and gives their menu
 // items the tabbed copies.
 void registerWindows(TfmMain &main);
 

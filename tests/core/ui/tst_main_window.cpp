@@ -204,13 +204,15 @@ private Q_SLOTS:
             {MenuCommand::MDIWork, "Справочник сотрудников"},
             {MenuCommand::MDIUslugi, "Справочник услуг"},
             {MenuCommand::MDIMaterial, "Справочник товаров"},
+            {MenuCommand::MDIDiscountCard, "Справочник дисконтных карт"},
+            {MenuCommand::MDIArticle, "Справочник статей прихода/расхода операций по кассе"},
         };
         for (const auto &[command, caption] : built) {
             QVERIFY(main.action(command)->isEnabled());
             main.run(command);
             QCOMPARE(main.openWindow(command)->windowTitle(), caption);
         }
-        QCOMPARE(tabs(main)->count(), 3);
+        QCOMPARE(tabs(main)->count(), built.size());
         QVERIFY(!main.action(MenuCommand::MDIClients)->isEnabled());
         QVERIFY(main.fmViborSpravka()->findChild<QWidget *>("employees")->isEnabled());
     }
