@@ -3,6 +3,7 @@
 #include "catalogues/ui/cash_article_directory_window.h"
 #include "catalogues/ui/discount_card_directory_window.h"
 #include "catalogues/ui/goods_directory_window.h"
+#include "catalogues/ui/production_calendar_window.h"
 #include "catalogues/ui/service_directory_window.h"
 #include "core/ui/main_window.h"
 
@@ -37,6 +38,13 @@ void registerWindows(TfmMain &main)
     main.setWindowFactory(MenuCommand::MDIArticle, {[articles](TfmMain &) -> QWidget * {
                                                         return new TfmMDIArticle(*articles);
                                                     }, {}});
+
+    auto *calendar = new TfmSpravkaCalendar(main.dm());
+    calendar->prava = main.rights().fmSpravkaCalendar;
+    main.addLongLived(calendar);
+    main.setWindowFactory(MenuCommand::MDICalendar, {[calendar](TfmMain &) -> QWidget * {
+                                                         return new TfmMDICalendar(*calendar);
+                                                     }, {}});
 }
 
 } // namespace Catalogues

@@ -206,6 +206,7 @@ private Q_SLOTS:
             {MenuCommand::MDIMaterial, "Справочник товаров"},
             {MenuCommand::MDIDiscountCard, "Справочник дисконтных карт"},
             {MenuCommand::MDIArticle, "Справочник статей прихода/расхода операций по кассе"},
+            {MenuCommand::MDICalendar, "Производственный календарь"},
         };
         for (const auto &[command, caption] : built) {
             QVERIFY(main.action(command)->isEnabled());
