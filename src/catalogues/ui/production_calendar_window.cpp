@@ -45,6 +45,7 @@ TfmSpravkaCalendar::TfmSpravkaCalendar(TDM &dm, QWidget *parent)
     m_grid->setObjectName("grid");
     m_grid->setKeyField(QStringLiteral("Kod"));
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfmSpravkaCalendar::edit);
     setView(m_grid);
     withoutPrint(*commands());
 }

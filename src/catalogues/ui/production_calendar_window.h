@@ -9,8 +9,8 @@ class TDM;
 class TfmAddEditCalendar;
 
 // "Производственный календарь": the working hours of each month of the
-// year chosen on top, which the payroll divides a salary by. A year holds
-// at most one row per month.
+// year chosen on top, which the payroll counts with. A year holds
+// at most one row per month. Double-clicking a row edits it.
 class TfmSpravkaCalendar : public DirectoryWindow
 {
     Q_OBJECT

@@ -148,7 +148,7 @@ private Q_SLOTS:
             fill(dialog, "2023", "Февраль", 151);
             clickButton(dialog, "ok");
         });
-        tab->edit();
+        Q_EMIT tab->grid()->doubleClicked(tab->grid()->currentIndex());
         QCOMPARE(tab->yearBox()->currentText(), QStringLiteral("2023"));
         QCOMPARE(shown(*tab), QStringList({"2023 Январь 136", "2023 Февраль 151"}));
         QCOMPARE(tab->currentKod(), m_march);
