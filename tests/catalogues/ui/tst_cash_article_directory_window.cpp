@@ -49,11 +49,7 @@ private:
 
     std::unique_ptr<TfmMDIArticle> openTab()
     {
-        auto tab = std::make_unique<TfmMDIArticle>(*m_fmSpravkaArticle);
-        tab->resize(800, 450);
-        tab->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(tab.get());
-        return tab;
+        return shown(std::make_unique<TfmMDIArticle>(*m_fmSpravkaArticle), 800, 450);
     }
 
 private Q_SLOTS:

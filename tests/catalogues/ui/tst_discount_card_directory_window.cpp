@@ -43,11 +43,7 @@ private:
 
     std::unique_ptr<TfmMDIDiscountCard> openTab()
     {
-        auto tab = std::make_unique<TfmMDIDiscountCard>(*m_fmSpravkaDiscountCard);
-        tab->resize(700, 400);
-        tab->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(tab.get());
-        return tab;
+        return shown(std::make_unique<TfmMDIDiscountCard>(*m_fmSpravkaDiscountCard), 700, 400);
     }
 
 private Q_SLOTS:

@@ -60,10 +60,7 @@ private:
 
     std::unique_ptr<TfmMDIMaterial> openTab()
     {
-        auto tab = std::make_unique<TfmMDIMaterial>(*m_fmSpravkaMaterial);
-        tab->resize(1000, 520);
-        tab->show();
-        return tab;
+        return shown(std::make_unique<TfmMDIMaterial>(*m_fmSpravkaMaterial), 1000, 520);
     }
 
 private Q_SLOTS:

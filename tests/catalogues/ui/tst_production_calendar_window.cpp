@@ -57,11 +57,7 @@ private:
 
     std::unique_ptr<TfmMDICalendar> openTab()
     {
-        auto tab = std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar);
-        tab->resize(600, 450);
-        tab->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(tab.get());
-        return tab;
+        return shown(std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar), 600, 450);
     }
 
 private Q_SLOTS:

@@ -71,10 +71,7 @@ private:
     // The tab the main menu opens, shown and read.
     std::unique_ptr<TfmMDIUslugi> openTab()
     {
-        auto tab = std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug);
-        tab->resize(1000, 520);
-        tab->show();
-        return tab;
+        return shown(std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug), 1000, 520);
     }
 
     qint64 service(const QString &name, qint64 group, qint64 roubles)

@@ -72,11 +72,7 @@ private:
 
     std::unique_ptr<TfmMDIWork> openTab()
     {
-        auto tab = std::make_unique<TfmMDIWork>(*m_fmSpravkaSotr);
-        tab->resize(1280, 500);
-        tab->show();
-        QTest::qWaitForWindowExposed(tab.get());
-        return tab;
+        return shown(std::make_unique<TfmMDIWork>(*m_fmSpravkaSotr), 1280, 500);
     }
 
 private Q_SLOTS:
