@@ -325,6 +325,36 @@ private Q_SLOTS:
         QVERIFY(m_fmSpravkaUslug->choose());
     }
 
+    void tabLeftOpenShowsThePromotionsOfTheMomentItIsRefreshed()
+    {
+        Promotions::add(db(), {"День", QDate(2026, 3, 1), QDate(2026, 3, 31), 14 * 3600, 18 * 3600, 20, {m_womens}});
+        QDateTime now(QDate(2026, 3, 10), QTime(9, 30));
+        auto tab = std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug);
+        tab->clock = [&now] { return now; };
+        tab->resize(1000, 520);
+        tab->show();
+        const auto action = [&] {
+            return tab->tree()->treeModel()->dataset().text(rowNamed(*tab, "Стрижка женская"), u"strAction");
+        };
+        QCOMPARE(action(), QString());
+
+        now = QDateTime(QDate(2026, 3, 10), QTime(15, 0));
+        tab->refresh();
+        QCOMPARE(action(), QStringLiteral("Акция 20%"));
+        // The ellipsis asks about the same moment.
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Стрижка женская"));
+        onNextDialog([](QWidget *info) {
+            QCOMPARE(info->windowTitle(), QStringLiteral("Действующие услугу на 10.03.2026 15:00"));
+            QCOMPARE(static_cast<TfmInfoAction *>(info)->rows()->rowCount(), 1);
+            clickButton(info, "ok");
+        });
+        tab->showPromotions();
+
+        now = QDateTime(QDate(2026, 3, 10), QTime(18, 0));
+        tab->refresh();
+        QCOMPARE(action(), QString());
+    }
+
     void printGivesTheWholeCatalogue()
     {
         auto tab = openTab();
