@@ -10,6 +10,7 @@
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
+#include "core/ui/ellipsis_delegate.h"
 #include "core/ui/group_choice.h"
 #include "core/ui/money_box.h"
 #include "core/ui/search_box.h"
@@ -341,14 +342,18 @@ private Q_SLOTS:
         now = QDateTime(QDate(2026, 3, 10), QTime(15, 0));
         tab->refresh();
         QCOMPARE(action(), QStringLiteral("Акция 20%"));
-        // The ellipsis asks about the same moment.
-        tab->tree()->setCurrentRow(rowNamed(*tab, "Стрижка женская"));
-        onNextDialog([](QWidget *info) {
+        // The ellipsis of the cell opens the promotions in force at the same moment.
+        onNextDialog([&](QWidget *info) {
+            QCOMPARE(info, static_cast<QWidget *>(tab->fmInfoAction()));
             QCOMPARE(info->windowTitle(), QStringLiteral("Действующие услугу на 10.03.2026 15:00"));
-            QCOMPARE(static_cast<TfmInfoAction *>(info)->rows()->rowCount(), 1);
+            QCOMPARE(tab->fmInfoAction()->rows()->rowCount(), 1);
             clickButton(info, "ok");
         });
-        tab->showPromotions();
+        const DirectoryTreeModel &model = *tab->tree()->treeModel();
+        auto *ellipsis = qobject_cast<EllipsisDelegate *>(tab->tree()->itemDelegateForColumn(9));
+        QVERIFY(ellipsis);
+        Q_EMIT ellipsis->clicked(model.indexOfRow(rowNamed(*tab, "Стрижка женская"), 9));
+        QCOMPARE(tab->tree()->currentRow(), rowNamed(*tab, "Стрижка женская"));
 
         now = QDateTime(QDate(2026, 3, 10), QTime(18, 0));
         tab->refresh();
