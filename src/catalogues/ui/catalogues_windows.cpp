@@ -4,6 +4,7 @@
 #include "catalogues/ui/discount_card_directory_window.h"
 #include "catalogues/ui/goods_directory_window.h"
 #include "catalogues/ui/production_calendar_window.h"
+#include "catalogues/ui/promotion_directory_window.h"
 #include "catalogues/ui/service_directory_window.h"
 #include "core/ui/main_window.h"
 
@@ -45,6 +46,13 @@ void registerWindows(TfmMain &main)
     main.setWindowFactory(MenuCommand::MDICalendar, {[calendar](TfmMain &) -> QWidget * {
                                                          return new TfmMDICalendar(*calendar);
                                                      }, {}});
+
+    auto *promotions = new TfmSpravkaAction(main.dm(), *services);
+    promotions->prava = main.rights().fmSpravkaAction;
+    main.addLongLived(promotions);
+    main.setWindowFactory(MenuCommand::MDIAction, {[promotions](TfmMain &) -> QWidget * {
+                                                       return new TfmMDIAction(*promotions);
+                                                   }, {}});
 }
 
 } // namespace Catalogues

@@ -82,7 +82,7 @@ TfmSpravkaUslug::TfmSpravkaUslug(TDM &dm, QWidget *parent)
 
 QDateTime TfmSpravkaUslug::moment() const
 {
-    return dt.isValid() ? dt : QDateTime::currentDateTime();
+    return dt.isValid() ? dt : clock();
 }
 
 Dataset TfmSpravkaUslug::chosenServices() const

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 class Dataset;
 class DirectoryTreeModel;
 class DirectoryTreeView;
@@ -35,8 +37,11 @@ public:
     TDM &dm() const { return m_dm; }
 
     // The moment whose promotions the column "Акция" shows; when it is not
-    // set, the moment the rows are read.
+    // set, the moment the rows are read, so a tab left open shows the
+    // promotions of the hour it is refreshed in.
     QDateTime dt;
+    // The present moment.
+    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 
     // Every checked service, in the tree's order.
     Dataset chosenServices() const;

@@ -10,6 +10,7 @@
 #include "core/ui/add_choice_dialog.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/directory_tree_view.h"
+#include "core/ui/ellipsis_delegate.h"
 #include "core/ui/group_choice.h"
 #include "core/ui/money_box.h"
 #include "core/ui/search_box.h"
@@ -320,6 +321,40 @@ private Q_SLOTS:
             clickButton(dialog, "choose");
         });
         QVERIFY(m_fmSpravkaUslug->choose());
+    }
+
+    void tabLeftOpenShowsThePromotionsOfTheMomentItIsRefreshed()
+    {
+        Promotions::add(db(), {"День", QDate(2026, 3, 1), QDate(2026, 3, 31), 14 * 3600, 18 * 3600, 20, {m_womens}});
+        QDateTime now(QDate(2026, 3, 10), QTime(9, 30));
+        auto tab = std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug);
+        tab->clock = [&now] { return now; };
+        tab->resize(1000, 520);
+        tab->show();
+        const auto action = [&] {
+            return tab->tree()->treeModel()->dataset().text(rowNamed(*tab, "Стрижка женская"), u"strAction");
+        };
+        QCOMPARE(action(), QString());
+
+        now = QDateTime(QDate(2026, 3, 10), QTime(15, 0));
+        tab->refresh();
+        QCOMPARE(action(), QStringLiteral("Акция 20%"));
+        // The ellipsis of the cell opens the promotions in force at the same moment.
+        onNextDialog([&](QWidget *info) {
+            QCOMPARE(info, static_cast<QWidget *>(tab->fmInfoAction()));
+            QCOMPARE(info->windowTitle(), QStringLiteral("Действующие услугу на 10.03.2026 15:00"));
+            QCOMPARE(tab->fmInfoAction()->rows()->rowCount(), 1);
+            clickButton(info, "ok");
+        });
+        const DirectoryTreeModel &model = *tab->tree()->treeModel();
+        auto *ellipsis = qobject_cast<EllipsisDelegate *>(tab->tree()->itemDelegateForColumn(9));
+        QVERIFY(ellipsis);
+        Q_EMIT ellipsis->clicked(model.indexOfRow(rowNamed(*tab, "Стрижка женская"), 9));
+        QCOMPARE(tab->tree()->currentRow(), rowNamed(*tab, "Стрижка женская"));
+
+        now = QDateTime(QDate(2026, 3, 10), QTime(18, 0));
+        tab->refresh();
+        QCOMPARE(action(), QString());
     }
 
     void printGivesTheWholeCatalogue()
