@@ -5,6 +5,7 @@
 #include "catalogues/ui/goods_directory_window.h"
 #include "catalogues/ui/production_calendar_window.h"
 #include "catalogues/ui/service_directory_window.h"
+#include "catalogues/ui/subscription_directory_window.h"
 #include "core/ui/main_window.h"
 
 namespace Catalogues {
@@ -45,6 +46,13 @@ void registerWindows(TfmMain &main)
     main.setWindowFactory(MenuCommand::MDICalendar, {[calendar](TfmMain &) -> QWidget * {
                                                          return new TfmMDICalendar(*calendar);
                                                      }, {}});
+
+    auto *subscriptions = new TfmSpravkaAbonenvent(main.dm(), *services);
+    subscriptions->prava = main.rights().fmSpravkaAbonenvent;
+    main.addLongLived(subscriptions);
+    main.setWindowFactory(MenuCommand::MDIAbonement, {[subscriptions](TfmMain &) -> QWidget * {
+                                                          return new TfmMDIAbonement(*subscriptions);
+                                                      }, {}});
 }
 
 } // namespace Catalogues

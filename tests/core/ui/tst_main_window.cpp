@@ -207,6 +207,7 @@ private Q_SLOTS:
             {MenuCommand::MDIDiscountCard, "Справочник дисконтных карт"},
             {MenuCommand::MDIArticle, "Справочник статей прихода/расхода операций по кассе"},
             {MenuCommand::MDICalendar, "Производственный календарь"},
+            {MenuCommand::MDIAbonement, "Справочник абонементов"},
         };
         for (const auto &[command, caption] : built) {
             QVERIFY(main.action(command)->isEnabled());
