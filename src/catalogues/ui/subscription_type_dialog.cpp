@@ -88,7 +88,7 @@ TfmAddEditAbonement::TfmAddEditAbonement(TfmSpravkaUslug &fmSpravkaUslug, QWidge
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(SubscriptionLinesModel::Name, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setMinimumSectionSize(90);
-    m_grid->setMinimumSize(680, 220);
+    m_grid->setMinimumSize(780, 220);
     m_totals->setObjectName("totals");
     m_totals->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(m_lines, &SubscriptionLinesModel::totalsChanged, this, &TfmAddEditAbonement::showTotals);
