@@ -3,6 +3,8 @@
 #include "catalogues/promotions.h"
 #include "catalogues/service_catalogue.h"
 #include "catalogues/service_list_document.h"
+#include "catalogues/subscription_list_document.h"
+#include "catalogues/subscription_types.h"
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
 #include "core/directories/organisation_details.h"
@@ -124,4 +126,26 @@ TEST(CatalogueDocuments, GoodsWithTheirLatestDeliveryAndStock)
     EXPECT_EQ(line(sheet, 7, "G"), QStringList({"Бальзам", "ВК-4", "А-4", "95", "160", "3"}));
     // Never delivered: no codes or prices to show.
     EXPECT_EQ(line(sheet, 8, "G"), QStringList({"Маска", "", "", "", "", "0"}));
+}
+
+TEST(CatalogueDocuments, SubscriptionTypesOneLineEachWithoutTheirServices)
+{
+    TestDatabase t;
+    Database &db = t.db();
+    TDM dm(db);
+    QTemporaryDir out;
+    SavingDocumentSink sink(out.path());
+    OrganisationDetails::save(db, {{"NAME", "Салон «Лотос»"}});
+
+    // Five visits of two services, the first sold for 800 a visit instead of 1000.
+    SubscriptionTypes::add(db, {"Красота", 5,
+                                {{"Стрижка", 3600, Money::fromRoubles(300), Money::fromRoubles(800), 40},
+                                 {"Укладка", 1800, Money::fromUnits(1'005'000), Money::fromRoubles(500), 30}}});
+    SubscriptionTypes::add(db, {"Пустой", 2, {}});
+
+    const XlsxCells sheet(SubscriptionListDocument::print(dm, &sink));
+    EXPECT_EQ(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Line"}));
+    EXPECT_EQ(sheet.text("B1"), "Салон «Лотос»");
+    EXPECT_EQ(line(sheet, 5, "E"), QStringList({"Красота", "5", "2002.5", "6500"}));
+    EXPECT_EQ(line(sheet, 6, "C"), QStringList({"Пустой", "2"}));
 }

@@ -6,53 +6,28 @@
 #include "catalogues/ui/production_calendar_window.h"
 #include "catalogues/ui/promotion_directory_window.h"
 #include "catalogues/ui/service_directory_window.h"
-#include "core/ui/main_window.h"
+#include "catalogues/ui/subscription_directory_window.h"
+#include "core/ui/directory_registration.h"
 
 namespace Catalogues {
 
 void registerWindows(TfmMain &main)
 {
-    auto *services = new TfmSpravkaUslug(main.dm());
-    services->prava = main.rights().fmSpravkaUslug;
-    main.addLongLived(services);
-    main.setWindowFactory(MenuCommand::MDIUslugi, {[services](TfmMain &) -> QWidget * {
-                                                       return new TfmMDIUslugi(*services);
-                                                   }, {}});
-
-    auto *goods = new TfmSpravkaMaterial(main.dm());
-    goods->prava = main.rights().fmSpravkaMaterial;
-    main.addLongLived(goods);
-    main.setWindowFactory(MenuCommand::MDIMaterial, {[goods](TfmMain &) -> QWidget * {
-                                                         return new TfmMDIMaterial(*goods);
-                                                     }, {}});
-
-    auto *discountCards = new TfmSpravkaDiscountCard(main.dm());
-    discountCards->prava = main.rights().fmSpravkaDiscountCard;
-    main.addLongLived(discountCards);
-    main.setWindowFactory(MenuCommand::MDIDiscountCard, {[discountCards](TfmMain &) -> QWidget * {
-                                                             return new TfmMDIDiscountCard(*discountCards);
-                                                         }, {}});
-
-    auto *articles = new TfmSpravkaArticle(main.dm());
-    articles->prava = main.rights().fmSpravkaArticle;
-    main.addLongLived(articles);
-    main.setWindowFactory(MenuCommand::MDIArticle, {[articles](TfmMain &) -> QWidget * {
-                                                        return new TfmMDIArticle(*articles);
-                                                    }, {}});
-
-    auto *calendar = new TfmSpravkaCalendar(main.dm());
-    calendar->prava = main.rights().fmSpravkaCalendar;
-    main.addLongLived(calendar);
-    main.setWindowFactory(MenuCommand::MDICalendar, {[calendar](TfmMain &) -> QWidget * {
-                                                         return new TfmMDICalendar(*calendar);
-                                                     }, {}});
-
-    auto *promotions = new TfmSpravkaAction(main.dm(), *services);
-    promotions->prava = main.rights().fmSpravkaAction;
-    main.addLongLived(promotions);
-    main.setWindowFactory(MenuCommand::MDIAction, {[promotions](TfmMain &) -> QWidget * {
-                                                       return new TfmMDIAction(*promotions);
-                                                   }, {}});
+    const Rights &rights = main.rights();
+    TDM &dm = main.dm();
+    auto *services = registerDirectory<TfmMDIUslugi>(main, MenuCommand::MDIUslugi, new TfmSpravkaUslug(dm),
+                                                     rights.fmSpravkaUslug);
+    registerDirectory<TfmMDIMaterial>(main, MenuCommand::MDIMaterial, new TfmSpravkaMaterial(dm),
+                                      rights.fmSpravkaMaterial);
+    registerDirectory<TfmMDIDiscountCard>(main, MenuCommand::MDIDiscountCard, new TfmSpravkaDiscountCard(dm),
+                                          rights.fmSpravkaDiscountCard);
+    registerDirectory<TfmMDIArticle>(main, MenuCommand::MDIArticle, new TfmSpravkaArticle(dm), rights.fmSpravkaArticle);
+    registerDirectory<TfmMDICalendar>(main, MenuCommand::MDICalendar, new TfmSpravkaCalendar(dm),
+                                      rights.fmSpravkaCalendar);
+    registerDirectory<TfmMDIAction>(main, MenuCommand::MDIAction, new TfmSpravkaAction(dm, *services),
+                                    rights.fmSpravkaAction);
+    registerDirectory<TfmMDIAbonement>(main, MenuCommand::MDIAbonement, new TfmSpravkaAbonenvent(dm, *services),
+                                       rights.fmSpravkaAbonenvent);
 }
 
 } // namespace Catalogues

@@ -1,6 +1,7 @@
 #include "staff/ui/staff_windows.h"
 
 #include "core/ui/directory_chooser.h"
+#include "core/ui/directory_registration.h"
 #include "core/ui/main_window.h"
 #include "staff/ui/employee_directory_window.h"
 
@@ -8,12 +9,8 @@ namespace Staff {
 
 void registerWindows(TfmMain &main)
 {
-    auto *employees = new TfmSpravkaSotr(main.dm());
-    employees->prava = main.rights().fmSpravkaSotr;
-    main.addLongLived(employees);
-    main.setWindowFactory(MenuCommand::MDIWork, {[employees](TfmMain &) -> QWidget * {
-                                                     return new TfmMDIWork(*employees);
-                                                 }, {}});
+    auto *employees = registerDirectory<TfmMDIWork>(main, MenuCommand::MDIWork, new TfmSpravkaSotr(main.dm()),
+                                                    main.rights().fmSpravkaSotr);
     main.fmViborSpravka()->setEmployeeChooser([employees](QWidget *) { return employees->chooseEmployee(); });
 }
 

@@ -208,6 +208,7 @@ private Q_SLOTS:
             {MenuCommand::MDIArticle, "Справочник статей прихода/расхода операций по кассе"},
             {MenuCommand::MDICalendar, "Производственный календарь"},
             {MenuCommand::MDIAction, "Справочник акций"},
+            {MenuCommand::MDIAbonement, "Справочник абонементов"},
         };
         for (const auto &[command, caption] : built) {
             QVERIFY(main.action(command)->isEnabled());
