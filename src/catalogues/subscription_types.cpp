@@ -4,6 +4,7 @@
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
+#include "core/errors.h"
 
 namespace {
 
@@ -79,6 +80,19 @@ void remove(Database &db, qint64 kod)
     SqlQuery::run(db, "delete from SASERVICE where kod_sabonement = :kod", {{"kod", kod}});
     SqlQuery::run(db, "delete from SABONEMENT where kod = :kod", {{"kod", kod}});
     transaction.commit();
+}
+
+Money visitPrice(const Money &linePrice, qint64 count)
+{
+    if (count < 1)
+        throw DomainError(QStringLiteral("Количество посещений должно быть не меньше 1!"));
+    const std::int64_t units = linePrice.units();
+    std::int64_t quotient = units / count;
+    const std::int64_t rest = units % count;
+    const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
+    if (twice > count || (twice == count && quotient % 2 != 0))
+        quotient += units < 0 ? -1 : 1;
+    return Money::fromUnits(quotient);
 }
 
 } // namespace SubscriptionTypes

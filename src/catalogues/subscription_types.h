@@ -32,4 +32,10 @@ qint64 add(Database &db, const SubscriptionTypeData &type);
 void edit(Database &db, qint64 kod, const SubscriptionTypeData &type);
 void remove(Database &db, qint64 kod);
 
+// The price of one visit the type stores for a line of `count` visits sold
+// for linePrice in all: kept to the four decimals of an amount, halves to
+// even. When the count changes the line's price becomes this times the new
+// count, so 5000 for 3 visits is 1666.6667 a visit and 6666.6668 for 4.
+Money visitPrice(const Money &linePrice, qint64 count);
+
 } // namespace SubscriptionTypes

@@ -1,7 +1,10 @@
 #include "demo/demo_generator.h"
 
+#include "catalogues/discount_cards.h"
 #include "catalogues/goods_catalogue.h"
+#include "catalogues/promotions.h"
 #include "catalogues/service_catalogue.h"
+#include "catalogues/subscription_types.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "staff/employee_directory.h"
@@ -148,18 +151,41 @@ void Generator::services()
         }
     }
     m_subscriptionService = 6;   // "Маникюр классический"
-    // A promotion on the morning hours of manicure, in force all year.
-    const int year = m_today.year();
-    SqlQuery action(m_db,
-        "insert into SACTION (kod_action, kod_sservice, ActionName, ActionDataBegin, ActionDataEnd, ActionTimeBegin,"
-        " ActionTimeEnd, ActionPr) values (1, :service, :name, :begin, :end, 32400, 43200, 10)");
-    for (const Service &s : m_services)
-        if (s.name.startsWith(QStringLiteral("Маникюр")))
-            action.bind("service", s.kod)
-                .bind("name", QStringLiteral("Утренний маникюр"))
-                .bind("begin", DateTime::dateValue(QDate(year, 1, 1)))
-                .bind("end", DateTime::dateValue(QDate(year, 12, 31)))
-                .exec();
+    promotions();
+}
+
+// Two promotions that overlap on manicure: a season's discount all working
+// day, then a deeper one on the quiet morning hours of the nail services.
+// The morning one is saved last, so it gives the percent where both are in force.
+void Generator::promotions()
+{
+    const auto servicesNamed = [&](std::initializer_list<const char *> names) {
+        QList<qint64> kods;
+        for (const char *name : names)
+            for (const Service &s : m_services)
+                if (s.name == QString::fromUtf8(name))
+                    kods << s.kod;
+        return kods;
+    };
+    PromotionData season;
+    season.ActionName = QStringLiteral("Сезон красоты");
+    season.ActionDataBegin = m_today.addMonths(-1);
+    season.ActionDataEnd = m_today.addMonths(2);
+    season.ActionTimeBegin = param("TIMESTART");
+    season.ActionTimeEnd = param("TIMEEND");
+    season.ActionPr = 10;
+    season.services = servicesNamed({"Стрижка женская", "Укладка", "Маникюр классический", "Маникюр с покрытием гель-лак"});
+    Promotions::add(m_db, season);
+
+    PromotionData morning;
+    morning.ActionName = QStringLiteral("Утренний маникюр");
+    morning.ActionDataBegin = m_today.addMonths(-6);
+    morning.ActionDataEnd = m_today.addMonths(6);
+    morning.ActionTimeBegin = 10 * 3600;
+    morning.ActionTimeEnd = 14 * 3600;
+    morning.ActionPr = 15;
+    morning.services = servicesNamed({"Маникюр классический", "Маникюр с покрытием гель-лак", "Педикюр"});
+    Promotions::add(m_db, morning);
 }
 
 void Generator::goods()
@@ -185,9 +211,8 @@ void Generator::goods()
 void Generator::cardsAndClients(const QDate &firstDay)
 {
     const std::pair<const char *, int> cards[] = {{"Серебряная", 5}, {"Золотая", 10}, {"Платиновая", 15}};
-    SqlQuery card(m_db, "insert into SKARTA (KARTANAME, KARTAPR) values (:name, :pr)");
     for (const auto &[name, pr] : cards)
-        card.bind("name", QString::fromUtf8(name)).bind("pr", pr).exec();
+        DiscountCards::add(m_db, QString::fromUtf8(name), pr);
 
     SqlQuery insert(m_db,
         "insert into SCLIENT (CLIENTKOD, CLIENTFIO, CLIENTDAY, CLIENTTEL, CLIENTKARTA, CLIENTKARTADATA,"
@@ -217,18 +242,12 @@ void Generator::cardsAndClients(const QDate &firstDay)
 void Generator::subscriptions(const QDate &firstDay)
 {
     const Service &manicure = m_services.at(m_subscriptionService);
-    const qint64 type = SqlQuery(m_db, "insert into SABONEMENT (abonementname, abonementcount, abonementdelete)"
-                                       " values ('Маникюр: 5 посещений', 5, 0)").insert();
-    SqlQuery::run(m_db,
-        "insert into SASERVICE (kod_sabonement, aservicename, aservicetime, aservicesumma, aserviceprice,"
-        " aserviceprsalary, aservicedelete) values (:type, :name, :time, :cost, :price, :pr, 0)",
-        {{"type", type}, {"name", manicure.name}, {"time", manicure.seconds}, {"cost", qint64(manicure.cost.units())},
-         {"price", qint64(manicure.price.units())}, {"pr", manicure.prSalary}});
-
+    const QString typeName = QStringLiteral("Маникюр: 5 посещений");
+    const qint64 type = subscriptionTypes(typeName);
     SqlQuery sale(m_db,
         "insert into ABONEMENTCLIENT (kod_sclient, abonementnomer, kod_abonement, abonementname, abonementdata,"
         " abonementdatestart, abonementdateend, abonementcount, abonementdiscount, kod_skarta)"
-        " values (:client, :nomer, :type, 'Маникюр: 5 посещений', :dt, :dt, :end, 5, 0, 0)");
+        " values (:client, :nomer, :type, :name, :dt, :dt, :end, 5, 0, 0)");
     SqlQuery line(m_db,
         "insert into ABONEMENTCLIENTSERVICE (kod_abonementclient, kod_sclient, servicename, tm, price, price_seb,"
         " pr_salary) values (:ab, :client, :name, :time, :price, :cost, :pr)");
@@ -239,7 +258,7 @@ void Generator::subscriptions(const QDate &firstDay)
         const Client &client = anyClient();
         const QDate sold = firstDay.addDays(pick(0, std::max(1, m_size.years * 365 - 30)));
         const QDate end = sold.addMonths(3);
-        const qint64 ab = sale.bind("client", client.kod).bind("nomer", ++nomer).bind("type", type)
+        const qint64 ab = sale.bind("client", client.kod).bind("nomer", ++nomer).bind("type", type).bind("name", typeName)
                               .bind("dt", DateTime::dateValue(sold)).bind("end", DateTime::dateValue(end)).insert();
         line.bind("ab", ab).bind("client", client.kod).bind("name", manicure.name).bind("time", manicure.seconds)
             .bind("price", manicure.price).bind("cost", manicure.cost).bind("pr", double(manicure.prSalary)).exec();
@@ -249,19 +268,6 @@ void Generator::subscriptions(const QDate &firstDay)
         m_subscriptions[client.kod].append({ab, nomer, sold, end, 5});
     }
     setParam("ABONEMENTNOMER", nomer);
-}
-
-void Generator::calendar(int firstYear, int lastYear)
-{
-    // Working hours of a five-day week: 8 hours on each weekday of the month.
-    SqlQuery insert(m_db, "insert into SCALENDAR (SYEAR, SMONTH, SDAY) values (:y, :m, :h)");
-    for (int y = firstYear; y <= lastYear; ++y)
-        for (int m = 1; m <= 12; ++m) {
-            int hours = 0;
-            for (QDate d(y, m, 1); d.month() == m; d = d.addDays(1))
-                hours += d.dayOfWeek() <= 5 ? 8 : 0;
-            insert.bind("y", y).bind("m", m).bind("h", hours).exec();
-        }
 }
 
 } // namespace DemoData

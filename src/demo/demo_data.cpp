@@ -25,6 +25,7 @@ void Generator::run(const std::function<void(int)> &progress)
     Transaction transaction(m_db);
     prepareDays();
     organisation();
+    cashArticles();
     staff(firstDay);
     services();
     goods();

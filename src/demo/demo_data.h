@@ -7,8 +7,9 @@
 class Database;
 
 // Fills a database with a believable salon: organisation details, staff with
-// their shifts, leave and sick days, the price list, goods with deliveries,
-// discount cards, clients, subscriptions, and years of orders with their
+// their shifts, leave and sick days, the price list with its promotions and
+// subscription types, goods with deliveries, discount cards, the cash
+// articles and production calendar, clients, subscriptions, and years of orders with their
 // payments, the cash desk's other income and expenses, bonuses, fines and
 // monthly payroll sheets with their payment, ending a week after `today`.
 // The same seed and day always give the same salon.

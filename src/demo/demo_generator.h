@@ -75,7 +75,8 @@ struct Subscription {
     int left;
 };
 
-// Builds one salon: the catalogue and people first (demo_catalogue.cpp),
+// Builds one salon: the catalogue and people first (demo_catalogue.cpp,
+// the small directories in demo_directories.cpp),
 // then day after day of shifts, orders and cash (demo_days.cpp), closing each
 // month with bonuses, the payroll sheet and its payment (demo_payroll.cpp).
 class Generator
@@ -96,9 +97,12 @@ private:
     void organisation();
     void staff(const QDate &firstDay);
     void services();
+    void promotions();
     void goods();
     void cardsAndClients(const QDate &firstDay);
     void subscriptions(const QDate &firstDay);
+    qint64 subscriptionTypes(const QString &soldType);
+    void cashArticles();
     void calendar(int firstYear, int lastYear);
 
     void prepareDays();
