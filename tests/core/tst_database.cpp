@@ -143,6 +143,11 @@ TEST(ChangeNotice, AnnouncesWhatLandedOnceAndNothingRolledBack)
     SqlQuery::run(t.db(), "delete from SKARTA");
     ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[1], QSet<QString>{"SKARTA"});
+
+    // Deleting row by row must not cancel a change of the schema itself.
+    SqlQuery::run(t.db(), "create index probe on SKARTA (KARTAPR)");
+    SqlQuery::run(t.db(), "drop index probe");
+    EXPECT_EQ(SqlQuery::scalar(t.db(), "select count(*) from sqlite_master where name = 'probe'").toInt(), 0);
 }
 
 TEST(Sql, KeysComeFromTheInsertAndAreNeverReused)

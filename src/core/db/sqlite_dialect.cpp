@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -146,10 +147,13 @@ void rowWritten(void *notice, int, const char *, const char *table, sqlite3_int6
 }
 
 // A delete of a whole table would skip the row hook (SQLite empties the
-// table at once); answering IGNORE to a delete makes it go row by row.
-int deleteRowByRow(void *, int action, const char *, const char *, const char *, const char *)
+// table at once); answering IGNORE to a delete makes it go row by row. Not
+// for SQLite's own schema table: there IGNORE would quietly cancel a DROP.
+int deleteRowByRow(void *, int action, const char *table, const char *, const char *, const char *)
 {
-    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+    if (action != SQLITE_DELETE || !table || std::strncmp(table, "sqlite_", 7) == 0)
+        return SQLITE_OK;
+    return SQLITE_IGNORE;
 }
 
 } // namespace
