@@ -1,19 +1,10 @@
 #include "catalogues/ui/subscription_lines_model.h"
 
+#include "catalogues/subscription_types.h"
+
 namespace {
 
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
-
-// The price of one visit, to the four decimals money keeps, half to even.
-Money perVisit(Money total, qint64 count)
-{
-    const std::int64_t units = total.units();
-    std::int64_t quotient = units / count;
-    const std::int64_t twice = 2 * (units % count);
-    if (twice > count || (twice == count && quotient % 2 != 0))
-        ++quotient;
-    return Money::fromUnits(quotient);
-}
 
 } // namespace
 
@@ -65,7 +56,7 @@ QList<SubscriptionTypeService> SubscriptionLinesModel::services() const
     QList<SubscriptionTypeService> services;
     for (const Line &line : m_lines) {
         SubscriptionTypeService service = line.service;
-        service.aserviceprice = perVisit(line.linePrice, m_count);
+        service.aserviceprice = SubscriptionTypes::visitPrice(line.linePrice, m_count);
         services.append(service);
     }
     return services;
