@@ -11,6 +11,7 @@
 #include "core/ui/run_command.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +36,10 @@ TfmSpravkaCalendar::TfmSpravkaCalendar(TDM &dm, QWidget *parent)
     row->addStretch();
     m_year->setObjectName("year");
     offerCalendarYears(*m_year);
-    m_year->setCurrentIndex(m_year->findData(2022));
+    // The year the salon is living in, rather than the year the list of
+    // years began with: a calendar opened on an empty past year helps no one.
+    const int thisYear = m_year->findData(QDate::currentDate().year());
+    m_year->setCurrentIndex(thisYear >= 0 ? thisYear : m_year->count() - 1);
     setTopPanel(top);
     connect(m_year, &QComboBox::currentIndexChanged, this, [this] { runCommand(this, [this] { reload(); }); });
 

@@ -55,9 +55,12 @@ private:
             .toLongLong();
     }
 
+    // The tab on the year the rows of init() were written for.
     std::unique_ptr<TfmMDICalendar> openTab()
     {
-        return shown(std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar), 600, 450);
+        auto tab = shown(std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar), 600, 450);
+        tab->yearBox()->setCurrentText("2022");
+        return tab;
     }
 
 private Q_SLOTS:
@@ -77,11 +80,16 @@ private Q_SLOTS:
         m_f.reset();
     }
 
+    void theYearBoxOpensOnTheCurrentYear()
+    {
+        auto tab = shown(std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar), 600, 450);
+        QCOMPARE(tab->yearBox()->currentText(), QString::number(QDate::currentDate().year()));
+    }
+
     void theYearBoxChoosesTheMonthsListed()
     {
         auto tab = openTab();
         QCOMPARE(tab->windowTitle(), QStringLiteral("Производственный календарь"));
-        QCOMPARE(tab->yearBox()->currentText(), QStringLiteral("2022"));
         QVERIFY(!tab->yearBox()->isEditable());
         QCOMPARE(tab->yearBox()->itemText(0), QStringLiteral("2021"));
         QCOMPARE(tab->yearBox()->itemText(tab->yearBox()->count() - 1), QStringLiteral("2050"));
@@ -186,6 +194,7 @@ private Q_SLOTS:
         auto *tab = qobject_cast<TfmMDICalendar *>(main.openWindow(MenuCommand::MDICalendar));
         QVERIFY(tab);
         QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit && tab->prava.PravaDelete);
+        tab->yearBox()->setCurrentText("2022");
         QCOMPARE(shown(*tab).size(), 2);
         // The payroll's own calendar entry shows in the open tab at once.
         ProductionCalendar::setMonth(db(), 2022, 1, 128);
