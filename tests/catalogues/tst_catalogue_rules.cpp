@@ -11,6 +11,7 @@
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "support/gtest_qt.h"
+#include "support/refusal.h"
 #include "support/salon_cards.h"
 #include "support/test_database.h"
 
@@ -55,16 +56,6 @@ QStringList rows(const Database &db, const QString &table)
         all << row.join('|');
     }
     return all;
-}
-
-QString refusal(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const DomainError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(принято)");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "staff/employee_directory.h"
 #include "staff/staff_datasets.h"
 #include "support/gtest_qt.h"
+#include "support/refusal.h"
 #include "support/salon_cards.h"
 #include "support/salon_rows.h"
 #include "support/test_database.h"
@@ -46,17 +47,6 @@ ServiceData serviceCard(const QString &name, qint64 group = -1)
     s.SERVICETIME = 3600;
     s.SERVICEPRICE = Money::fromRoubles(1000);
     return s;
-}
-
-// Runs a command expected to be refused; returns its message.
-QString refusal(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const DomainError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(принято)");
 }
 
 } // namespace
