@@ -6,6 +6,8 @@ function(tavrenix_add_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Fixture rows name only the fields a case needs (designated initializers).
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
   if(T_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test tavrenix_testsupport ${T_LIBS})
   else()
