@@ -38,4 +38,9 @@ void remove(Database &db, qint64 kod);
 // count, so 5000 for 3 visits is 1666.6667 a visit and 6666.6668 for 4.
 Money visitPrice(const Money &linePrice, qint64 count);
 
+// A stored type as its dialog edits it: name, number of visits and its
+// services with the price of one visit as stored, in the order they were
+// saved. A type that is not there reads as an empty one.
+SubscriptionTypeData read(const Database &db, qint64 kod);
+
 } // namespace SubscriptionTypes

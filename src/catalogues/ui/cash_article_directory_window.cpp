@@ -1,7 +1,6 @@
 #include "catalogues/ui/cash_article_directory_window.h"
 
 #include "catalogues/ui/cash_article_dialog.h"
-#include "catalogues/ui/unprinted_directory.h"
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/db/dataset_model.h"
@@ -48,9 +47,8 @@ TfmSpravkaArticle::TfmSpravkaArticle(TDM &dm, QWidget *parent)
     setView(m_grid);
 
     // The cash rows keep naming an article, so none is deleted from here.
-    commands()->button(QStringLiteral("delete"))->hide();
-    commands()->action(QStringLiteral("delete"))->setVisible(false);
-    withoutPrint(*commands());
+    commands()->hide(QStringLiteral("delete"));
+    withoutPrint();
 }
 
 bool TfmSpravkaArticle::income() const

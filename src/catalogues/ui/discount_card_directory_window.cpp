@@ -2,7 +2,6 @@
 
 #include "catalogues/discount_cards.h"
 #include "catalogues/ui/discount_card_dialog.h"
-#include "catalogues/ui/unprinted_directory.h"
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/db/dataset_model.h"
@@ -28,7 +27,7 @@ TfmSpravkaDiscountCard::TfmSpravkaDiscountCard(TDM &dm, QWidget *parent)
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfmSpravkaDiscountCard::edit);
     setView(m_grid);
-    withoutPrint(*commands());
+    withoutPrint();
 }
 
 qint64 TfmSpravkaDiscountCard::currentKod() const

@@ -2,7 +2,6 @@
 
 #include "catalogues/production_calendar.h"
 #include "catalogues/ui/production_calendar_dialog.h"
-#include "catalogues/ui/unprinted_directory.h"
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/db/dataset_model.h"
@@ -51,7 +50,7 @@ TfmSpravkaCalendar::TfmSpravkaCalendar(TDM &dm, QWidget *parent)
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfmSpravkaCalendar::edit);
     setView(m_grid);
-    withoutPrint(*commands());
+    withoutPrint();
 }
 
 int TfmSpravkaCalendar::year() const

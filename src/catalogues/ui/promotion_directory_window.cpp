@@ -3,7 +3,6 @@
 #include "catalogues/promotions.h"
 #include "catalogues/ui/promotion_dialog.h"
 #include "catalogues/ui/promotion_tree_model.h"
-#include "catalogues/ui/unprinted_directory.h"
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/directories/program_params.h"
@@ -67,7 +66,7 @@ TfmSpravkaAction::TfmSpravkaAction(TDM &dm, TfmSpravkaUslug &services, QWidget *
     row->addStretch();
     setTopPanel(filters);
     setView(m_tree);
-    withoutPrint(*commands());
+    withoutPrint();
 }
 
 qint64 TfmSpravkaAction::currentAction() const

@@ -1,7 +1,6 @@
 #include "catalogues/ui/subscription_directory_window.h"
 
 #include "catalogues/subscription_list_document.h"
-#include "catalogues/subscription_type_read.h"
 #include "catalogues/subscription_types.h"
 #include "catalogues/ui/subscription_type_dialog.h"
 #include "core/data_module.h"

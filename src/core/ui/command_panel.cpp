@@ -88,6 +88,14 @@ void CommandPanel::run(const QString &name)
         runCommand(window(), command.action);
 }
 
+void CommandPanel::hide(const QString &name)
+{
+    if (QPushButton *b = button(name))
+        b->hide();
+    if (QAction *a = action(name))
+        a->setVisible(false);
+}
+
 QPushButton *CommandPanel::button(const QString &name) const
 {
     const int row = find(name);

@@ -42,6 +42,10 @@ public:
     // a refusal or database error from it is shown and the window stays as it was.
     void run(const QString &name);
 
+    // Takes a command (or a named separator) off the buttons and the menu,
+    // for a window that has no use for it.
+    void hide(const QString &name);
+
     QPushButton *button(const QString &name) const;
     QAction *action(const QString &name) const;
     QMenu *menu() const { return m_menu; }

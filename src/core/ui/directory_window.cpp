@@ -123,6 +123,12 @@ void DirectoryWindow::reloadOnChangesOf(const Database &db, const QStringList &t
     m_watch = new ChangeWatch(this, db, tables, [this] { reload(); }, [this] { m_loaded = false; });
 }
 
+void DirectoryWindow::withoutPrint()
+{
+    m_commands->hide("print");
+    m_commands->hide("printLine");
+}
+
 void DirectoryWindow::add() { m_commands->run("add"); }
 void DirectoryWindow::edit() { m_commands->run("edit"); }
 void DirectoryWindow::remove() { m_commands->run("delete"); }

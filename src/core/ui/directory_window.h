@@ -80,6 +80,9 @@ protected:
     CommandPanel *commands() const { return m_commands; }
     // A command of the context menu between the editing commands and "Печать".
     QAction *addMenuCommand(const QString &caption);
+    // For a directory that has no printed list: its menu offers no "Печать"
+    // that would do nothing.
+    void withoutPrint();
     // Reads the rows again whenever a write lands in one of `tables`, made
     // here or in any other window: at once when shown, else on the next
     // showing. The window's own add, edit and delete reload it themselves.
