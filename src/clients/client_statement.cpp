@@ -1,5 +1,6 @@
 #include "clients/client_statement.h"
 
+#include "core/datasets/line_values.h"
 #include "core/date_time.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
@@ -105,7 +106,8 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
     while (q.next()) {
         const Percent discount = Percent::fromMoneyScale(money(q, "abonementdiscount").units());
         // The discount is taken once off the whole subscription, as the balance and the sale take it.
-        const Money price = (money(q, "pricesum") * q.value(QStringLiteral("abonementcount")).toLongLong()).lessPercent(discount);
+        const Money price = LineValue::subscription(q.value(QStringLiteral("abonementcount")).toLongLong(),
+                                                    money(q, "pricesum"), discount);
         section.addLine(price);
         rep.SetValue(QStringLiteral("#abonementname#"), q.value(QStringLiteral("abonementname")).toString());
         rep.SetValue(QStringLiteral("#abonementcount#"), q.value(QStringLiteral("abonementcount")).toLongLong());
@@ -117,11 +119,11 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
 }
 
 // The services of the client's orders that are marked done, at their price
-// less the discount and the promotion.
+// less the discount and the promotion, as the balance counts them.
 Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
 {
     SqlQuery q(db, QStringLiteral(
-                       "select b.zakaznomer, b.dt, b.zakaztype, b.zakaztimebegin, a.zakazname, a.price, a.skidka, a.zaction "
+                       "select b.zakaznomer, b.dt, b.zakaztype, b.zakaztimebegin, a.zakazname, a.price, a.skidka, a.zaction, a.candiscount "
                        "from ZSERVICE a inner join ZPLAN b on b.kod = a.kod_zplan "
                        "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
     q.bind(QStringLiteral(":client"), client);
@@ -129,9 +131,10 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
     Section section(rep, QStringLiteral("ZakazTitle"), QStringLiteral("ZakazLine"), QStringLiteral("ZakazFoot"),
                     QStringLiteral("#uslugisumma#"));
     while (q.next()) {
-        const Money price =
-            money(q, "price").lessPercent(
-                Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble() + q.value(QStringLiteral("zaction")).toDouble()));
+        const Money price = LineValue::service(money(q, "price"),
+                                               Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble()),
+                                               Percent::fromNumber(q.value(QStringLiteral("zaction")).toDouble()),
+                                               q.value(QStringLiteral("candiscount")).toBool());
         section.addLine(price);
         rep.SetValue(QStringLiteral("#usluginum#"), q.value(QStringLiteral("zakaznomer")).toLongLong());
         rep.SetValue(QStringLiteral("#uslugidt#"), dateValue(q.value(QStringLiteral("dt"))));
@@ -158,8 +161,8 @@ Money fillGoods(TA7Rep &rep, const Database &db, qint64 client)
     Section section(rep, QStringLiteral("MaterialTitle"), QStringLiteral("MaterialLine"), QStringLiteral("MaterialFoot"),
                     QStringLiteral("#materialsumma#"));
     while (q.next()) {
-        const Money price = (money(q, "price") * q.value(QStringLiteral("materialcount")).toLongLong())
-                                .lessPercent(Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble()));
+        const Money price = LineValue::goods(money(q, "price"), q.value(QStringLiteral("materialcount")).toLongLong(),
+                                             Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble()));
         section.addLine(price);
         rep.SetValue(QStringLiteral("#materialname#"), q.value(QStringLiteral("materialname")).toString());
         rep.SetValue(QStringLiteral("#materialcount#"), q.value(QStringLiteral("materialcount")).toLongLong());
