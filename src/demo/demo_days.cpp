@@ -1,5 +1,6 @@
 #include "demo/demo_generator.h"
 
+#include "core/datasets/line_values.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 
@@ -134,7 +135,9 @@ void Generator::orders(const QDate &date, const QList<Master> &onShift)
             .exec();
         if (subscription)
             --subscription->left;
-        Money total = subscription ? Money() : service.price.lessPercent(Percent::fromNumber(skidka));
+        Money total = subscription ? Money()
+                                   : LineValue::service(service.price, Percent::fromNumber(skidka), Percent(),
+                                                        service.noDiscount);
         if (chance(15))
             sellGoods(date, z, master, client, total);
         // Nearly every completed order is paid on the spot; a few stay in debt.
@@ -155,7 +158,7 @@ void Generator::sellGoods(const QDate &date, qint64 order, const Master &master,
                             .bind("w", master.id).bind("good", good.kod).bind("batch", batch.receipt).insert();
     m_writeOff->bind("dt", DateTime::dateValue(date)).bind("good", good.kod).bind("count", count)
         .bind("fio", QStringLiteral("Администратор")).bind("batch", batch.receipt).bind("zm", line).bind("z", order).exec();
-    total += (batch.price * count).lessPercent(Percent::fromWhole(client.cardPr));
+    total += LineValue::goods(batch.price, count, Percent::fromWhole(client.cardPr));
     batch.left -= count;
     if (batch.left == 0)
         good.batches.erase(good.batches.begin());
