@@ -12,7 +12,11 @@ QString templatesFolder()
     const QString configured = qEnvironmentVariable("TAVRENIX_TEMPLATES");
     if (!configured.isEmpty())
         return configured;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Templates"));
+    // A portable copy carries its templates beside the program; an installed
+    // one finds them where the package put them.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Templates"));
+    const QString installed = QStringLiteral(TAVRENIX_DATA_DIR "/Templates");
+    return QFileInfo(beside).isDir() || !QFileInfo(installed).isDir() ? beside : installed;
 }
 
 QString templatePath(const QString &templateName)

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QHash>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,14 +45,37 @@ int CommandPanel::buttonPlace(int row) const
     return m_buttons->count() - 1;   // before the stretch
 }
 
+namespace {
+
+// The everyday commands answer the same keys in every window, and their
+// menu items show them.
+QKeySequence shortcutOf(const QString &name)
+{
+    static const QHash<QString, QKeySequence> keys = {
+        {QStringLiteral("add"), QKeySequence(Qt::Key_Insert)},
+        {QStringLiteral("book"), QKeySequence(Qt::Key_Insert)},
+        {QStringLiteral("edit"), QKeySequence(Qt::Key_F2)},
+        {QStringLiteral("delete"), QKeySequence(Qt::Key_Delete)},
+        {QStringLiteral("pay"), QKeySequence(Qt::Key_F9)},
+        {QStringLiteral("refresh"), QKeySequence(QKeySequence::Refresh)},
+        {QStringLiteral("print"), QKeySequence(QKeySequence::Print)},
+    };
+    return keys.value(name);
+}
+
+} // namespace
+
 QAction *CommandPanel::add(const Command &command, const QString &before)
 {
+    const QKeySequence shortcut = shortcutOf(command.name);
     const int at = find(before);
     Row row{command};
     if (command.place & Button) {
         row.button = new QPushButton(command.caption, this);
         row.button->setObjectName(command.name);
-        row.button->setToolTip(command.caption);
+        row.button->setToolTip(shortcut.isEmpty() ? command.caption
+                                                  : command.caption + QStringLiteral(" (")
+                                                        + shortcut.toString(QKeySequence::NativeText) + u')');
         // Enter in a search box must not press a command.
         row.button->setAutoDefault(false);
         m_buttons->insertWidget(buttonPlace(at), row.button);
@@ -62,6 +87,19 @@ QAction *CommandPanel::add(const Command &command, const QString &before)
         m_menu->insertAction(menuPlace(at), row.action);
         if (command.action)
             connect(row.action, &QAction::triggered, this, [this, name = command.name] { run(name); });
+    }
+    if (!shortcut.isEmpty() && parentWidget()) {
+        // The window listens for the key while it or one of its children has
+        // the focus, so two open journals do not claim the same key; a
+        // command without a menu item gets an item of its own that is only
+        // a key.
+        QAction *key = row.action ? row.action : new QAction(command.caption, this);
+        if (!row.action)
+            connect(key, &QAction::triggered, this, [this, name = command.name] { run(name); });
+        key->setShortcut(shortcut);
+        key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        parentWidget()->addAction(key);
+        row.key = key;
     }
     m_rows.insert(at < 0 ? m_rows.size() : at, row);
     return row.action;
@@ -94,6 +132,8 @@ void CommandPanel::hide(const QString &name)
         b->hide();
     if (QAction *a = action(name))
         a->setVisible(false);
+    if (const int row = find(name); row >= 0 && m_rows[row].key)
+        m_rows[row].key->setEnabled(false);
 }
 
 QPushButton *CommandPanel::button(const QString &name) const

@@ -58,6 +58,7 @@ private:
         Command command;
         QPushButton *button = nullptr;
         QAction *action = nullptr;
+        QAction *key = nullptr;   // what answers the command's shortcut, if it has one
     };
     int find(const QString &name) const;   // -1 when absent
     QAction *menuPlace(int row) const;     // the item a new one goes before; nullptr at the end

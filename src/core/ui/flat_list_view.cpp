@@ -1,6 +1,7 @@
 #include "core/ui/flat_list_view.h"
 
 #include "core/db/dataset_model.h"
+#include "core/ui/window_memory.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -104,9 +105,12 @@ void FlatListView::restoreCurrent()
     // widths the user may have set.
     if (!m_fitted && m_model->rowCount() > 0) {
         m_fitted = true;
-        resizeColumnsToContents();
-        for (int column = 0; column < m_model->columnCount(); ++column)
-            setColumnWidth(column, columnWidth(column) + 12);
+        // The columns the user left last time, or else fitted to the rows.
+        if (!WindowMemory::keepColumns(horizontalHeader())) {
+            resizeColumnsToContents();
+            for (int column = 0; column < m_model->columnCount(); ++column)
+                setColumnWidth(column, columnWidth(column) + 12);
+        }
     }
     const int row = findKey(m_keptKey);
     if (row >= 0) {

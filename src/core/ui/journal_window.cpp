@@ -6,9 +6,12 @@
 #include "core/ui/date_box.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -105,12 +108,21 @@ DateBox *dateBox(const char *name, QWidget *parent)
     return box;
 }
 
-QToolButton *stepButton(const char *name, const QString &text, const QString &hint, QWidget *parent)
+// A button that moves the journal a day; its key works anywhere in the
+// journal, and its hint names the key.
+QToolButton *stepButton(const char *name, const QString &text, const QString &hint, Qt::Key key,
+                        QWidget *journal, std::function<void()> step)
 {
-    auto *button = new QToolButton(parent);
+    auto *action = new QAction(text, journal);
+    action->setObjectName(QString::fromLatin1(name) + QStringLiteral("Key"));
+    action->setShortcut(QKeySequence(Qt::ALT | key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setToolTip(hint + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText) + u')');
+    QObject::connect(action, &QAction::triggered, journal, std::move(step));
+    journal->addAction(action);
+    auto *button = new QToolButton(journal);
     button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
+    button->setDefaultAction(action);
     return button;
 }
 
@@ -135,10 +147,10 @@ JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
     const QDate today = QDate::currentDate();
     if (dates == Dates::Day) {
         m_first->setDate(today);
-        QToolButton *back = stepButton("previousDay", QStringLiteral("<"), QStringLiteral("Предыдущий день"), this);
-        QToolButton *next = stepButton("nextDay", QStringLiteral(">"), QStringLiteral("Следующий день"), this);
-        connect(back, &QToolButton::clicked, this, [this] { setDay(day().addDays(-1)); });
-        connect(next, &QToolButton::clicked, this, [this] { setDay(day().addDays(1)); });
+        QToolButton *back = stepButton("previousDay", QStringLiteral("<"), QStringLiteral("Предыдущий день"),
+                                       Qt::Key_Left, this, [this] { setDay(day().addDays(-1)); });
+        QToolButton *next = stepButton("nextDay", QStringLiteral(">"), QStringLiteral("Следующий день"),
+                                       Qt::Key_Right, this, [this] { setDay(day().addDays(1)); });
         m_bar->addWidget(new QLabel(QStringLiteral("Дата:"), this));
         m_bar->addWidget(back);
         m_bar->addWidget(m_first);
@@ -211,6 +223,10 @@ void JournalWindow::datesEdited()
         return;
     if (from() != m_readFirst || to() != m_readLast)
         runCommand(this, [this] { reload(); });
+    if (m_last) {
+        WindowMemory::setValue(this, QStringLiteral("from"), from());
+        WindowMemory::setValue(this, QStringLiteral("to"), to());
+    }
 }
 
 void JournalWindow::setColumns(const QList<DatasetModelColumn> &columns)
@@ -316,8 +332,19 @@ void JournalWindow::reloadOnChangesOf(const QStringList &tables)
 void JournalWindow::showEvent(QShowEvent *event)
 {
     // The rows are read when the journal first shows and then whenever its dates change.
-    if (!m_loaded)
+    if (!m_loaded) {
+        // A period journal or report opens on the period last chosen in it;
+        // a day journal always opens on today.
+        const QDate from = WindowMemory::value(this, QStringLiteral("from")).toDate();
+        const QDate to = WindowMemory::value(this, QStringLiteral("to")).toDate();
+        if (m_last && from.isValid() && to.isValid()) {
+            const QSignalBlocker first(m_first->edit());
+            const QSignalBlocker last(m_last->edit());
+            m_first->setDate(from);
+            m_last->setDate(to);
+        }
         runCommand(this, [this] { reload(); });
+    }
     m_loaded = true;
     QWidget::showEvent(event);
 }

@@ -59,6 +59,7 @@ struct MenuItem {
     MenuCommand command;
     const char *instance;         // the window it opens
     bool MainRights::*right;      // the journal or report right; nullptr when none gates opening
+    const char *icon;             // a picture of resources/icons/menu
     bool isChild() const;
 };
 

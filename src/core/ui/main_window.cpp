@@ -12,6 +12,8 @@
 #include "core/ui/year_dialog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +21,19 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolTip>
+
+namespace {
+
+// The program's icon in every size drawn for it, so no SVG support is needed.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tavrenix-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     : QMainWindow(parent)
@@ -39,10 +54,16 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     m_fmSpravkaOsnova->Prava = rights.fmSpravkaOsnova.Prava;
     m_fmSpravkaUser->prava = rights.fmSpravkaUser;
 
-    // Hints are read by people at a counter: a size larger than the menus'.
+    // Menus and hints are read by people at a counter, a little way from the
+    // screen: 11 points.
     QFont hintFont = QToolTip::font();
     hintFont.setPointSize(11);
     QToolTip::setFont(hintFont);
+    QFont menuFont = QApplication::font("QMenu");
+    menuFont.setPointSize(11);
+    QApplication::setFont(menuFont, "QMenu");
+    QApplication::setFont(menuFont, "QMenuBar");
+    QApplication::setWindowIcon(programIcon());
 
     m_mdi->setObjectName("tabs");
     m_mdi->setViewMode(QMdiArea::TabbedView);
@@ -88,7 +109,8 @@ void TfmMain::buildMenu()
             menu->setToolTipsVisible(true);
         }
         const QString caption = QString::fromUtf8(item.caption);
-        QAction *action = menu->addAction(caption);
+        QAction *action = menu->addAction(QIcon(QStringLiteral(":/icons/menu/%1.png").arg(QLatin1String(item.icon))),
+                                          caption);
         action->setObjectName(QStringLiteral("act") + QString::fromLatin1(item.instance).mid(2));
         action->setToolTip(caption);
         action->setStatusTip(caption);

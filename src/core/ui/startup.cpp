@@ -16,6 +16,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/report_progress_window.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 #include "core/ui/user_directory_window.h"
 #include "core/update_check.h"
 
@@ -73,6 +74,7 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
             return 0;
     }
     const AppSettings settings(settingsPath);
+    WindowMemory::useFileBeside(settingsPath);
     if (!QFileInfo::exists(settings.databasePath())) {
         Prompt::info(nullptr, QStringLiteral("Не найден файл Tavrenix.db!\n%1")
                                   .arg(QDir::toNativeSeparators(QFileInfo(settings.databasePath()).absolutePath())));
@@ -102,7 +104,11 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
     TfmMain fmMain(dm, fmVhod.rights());
     registerWindows(fmMain);
     fmMain.fmSpravkaUser()->userKod = fmVhod.userKod();
-    fmMain.showMaximized();
+    // Where the user left it, or maximised the first time.
+    if (WindowMemory::keepGeometry(&fmMain))
+        fmMain.show();
+    else
+        fmMain.showMaximized();
     // The day starts in the appointment book, when the program has one.
     if (fmMain.action(MenuCommand::ZurnalZakazov)->isEnabled())
         fmMain.run(MenuCommand::ZurnalZakazov);

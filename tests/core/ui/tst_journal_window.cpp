@@ -6,10 +6,14 @@
 #include "core/ui/date_box.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/journal_window.h"
+#include "core/ui/window_memory.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -222,6 +226,51 @@ private Q_SLOTS:
         m_journal->print();
         QCOMPARE(m_journal->printed, 1);
         QCOMPARE(m_f->prompt().messages.size(), 2);
+    }
+
+    void everydayKeysWorkAnywhereInTheJournal()
+    {
+        m_journal->prava.KassaPravaAdd = true;
+        m_journal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_journal.get()));
+        m_journal->grid()->setFocus();
+
+        QTest::keyClick(m_journal->grid(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(m_journal->day(), Monday.addDays(1));
+        QTest::keyClick(m_journal->grid(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(m_journal->day(), Monday);
+        QTest::keyClick(m_journal->grid(), Qt::Key_Insert);
+        QCOMPARE(m_journal->added, 1);
+        QTest::keyClick(m_journal->grid(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(m_journal->printed, 1);
+        // The menu item shows its key.
+        QCOMPARE(m_journal->commands()->action("add")->shortcut(), QKeySequence(Qt::Key_Insert));
+    }
+
+    void periodAndColumnsComeBackAfterARestart()
+    {
+        QTemporaryDir home;
+        WindowMemory::useFileBeside(home.filePath("Tavrenix.ini"));
+        const QDate from(2026, 3, 3), to(2026, 3, 3);
+        {
+            PeriodOfCash report(m_f->dm());
+            report.setObjectName("fmPeriodOfCash");
+            report.show();
+            report.setPeriod(from, to);
+            report.grid()->setColumnWidth(0, 222);
+            report.grid()->horizontalHeader()->moveSection(1, 0);
+        }
+        PeriodOfCash again(m_f->dm());
+        again.setObjectName("fmPeriodOfCash");
+        again.show();
+        WindowMemory::useFileBeside({});
+        QCOMPARE(again.from(), from);
+        QCOMPARE(again.to(), to);
+        QCOMPARE(again.grid()->columnWidth(0), 222);
+        QCOMPARE(again.grid()->horizontalHeader()->visualIndex(1), 0);
+        // A day journal still opens on today.
+        DayOfCash day(m_f->dm());
+        QCOMPARE(day.day(), QDate::currentDate());
     }
 };
 

@@ -6,15 +6,18 @@
 #include "core/ui/main_window.h"
 #include "core/ui/organisation_dialog.h"
 #include "core/ui/settings_dialog.h"
+#include "core/ui/window_memory.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -91,6 +94,32 @@ private Q_SLOTS:
         }
         standIns(main);
         QVERIFY(main.action(MenuCommand::Kassa)->isEnabled());
+    }
+
+    void everyMenuItemHasItsPicture()
+    {
+        TfmMain main(m_f->dm(), everything());
+        for (const MenuItem &item : mainMenu())
+            QVERIFY2(!main.action(item.command)->icon().pixmap(16).isNull(), item.caption);
+        QCOMPARE(QApplication::font("QMenu").pointSize(), 11);
+    }
+
+    void geometryComesBackAfterARestart()
+    {
+        QTemporaryDir home;
+        WindowMemory::useFileBeside(home.filePath("Tavrenix.ini"));
+        const QRect left(QPoint(40, 30), QSize(900, 640));
+        {
+            TfmMain main(m_f->dm(), everything());
+            QVERIFY(!WindowMemory::keepGeometry(&main));
+            main.show();
+            main.setGeometry(left);
+            main.close();
+        }
+        TfmMain again(m_f->dm(), everything());
+        QVERIFY(WindowMemory::keepGeometry(&again));
+        WindowMemory::useFileBeside({});
+        QCOMPARE(again.geometry().size(), left.size());
     }
 
     void gatedCommandWithoutItsRightOpensNothing_data()

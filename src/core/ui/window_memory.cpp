@@ -1,0 +1,120 @@
+#include "core/ui/window_memory.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSettings>
+#include <QWidget>
+
+#include <memory>
+
+namespace WindowMemory {
+
+namespace {
+
+std::unique_ptr<QSettings> &file()
+{
+    static std::unique_ptr<QSettings> settings;
+    return settings;
+}
+
+// Windows are known by the name of the salon window they are, the nearest
+// "fm…" among the widget and its parents, so the tabbed copy of a directory
+// and its chooser keep their columns apart.
+QString windowName(const QWidget *widget)
+{
+    QStringList path;
+    for (const QObject *at = widget; at; at = at->parent()) {
+        const QString name = at->objectName();
+        if (name.isEmpty())
+            continue;
+        path.prepend(name);
+        if (name.startsWith(QLatin1String("fm")))
+            break;
+    }
+    return path.join(QLatin1Char('/'));
+}
+
+// Saves a window's geometry when it is moved or resized, and once more when
+// it closes.
+class GeometryKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Close: {
+            auto *window = static_cast<QWidget *>(watched);
+            setValue(window, QStringLiteral("geometry"), window->saveGeometry());
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void useFileBeside(const QString &settingsFile)
+{
+    if (settingsFile.isEmpty()) {
+        file().reset();
+        return;
+    }
+    const QString path = QFileInfo(settingsFile).dir().filePath(QStringLiteral("Tavrenix-user.ini"));
+    file() = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+bool isOn() { return file() != nullptr; }
+
+QVariant value(const QWidget *window, const QString &key, const QVariant &fallback)
+{
+    if (!isOn())
+        return fallback;
+    return file()->value(windowName(window) + QLatin1Char('/') + key, fallback);
+}
+
+void setValue(const QWidget *window, const QString &key, const QVariant &value)
+{
+    if (isOn())
+        file()->setValue(windowName(window) + QLatin1Char('/') + key, value);
+}
+
+bool keepColumns(QHeaderView *header)
+{
+    if (!isOn())
+        return false;
+    const QWidget *view = header->parentWidget();
+    const QByteArray saved = value(view, QStringLiteral("columns")).toByteArray();
+    // A state saved for another set of columns (the window changed in an
+    // update) is ignored rather than applied to the wrong columns.
+    const QByteArray count = QByteArray::number(header->count()) + ':';
+    const bool restored = saved.startsWith(count) && header->restoreState(saved.mid(count.size()));
+    auto save = [header, view] {
+        const QByteArray state = QByteArray::number(header->count()) + ':' + header->saveState();
+        setValue(view, QStringLiteral("columns"), state);
+    };
+    QObject::connect(header, &QHeaderView::sectionResized, header, save);
+    QObject::connect(header, &QHeaderView::sectionMoved, header, save);
+    return restored;
+}
+
+bool keepGeometry(QWidget *window)
+{
+    if (!isOn())
+        return false;
+    const QByteArray saved = value(window, QStringLiteral("geometry")).toByteArray();
+    const bool restored = !saved.isEmpty() && window->restoreGeometry(saved);
+    window->installEventFilter(new GeometryKeeper(window));
+    return restored;
+}
+
+} // namespace WindowMemory

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QVariant>
+
+class QHeaderView;
+class QWidget;
+
+// What the program remembers for its user between runs: the main window's
+// size and place, each list's column widths and order, the last filters of
+// each directory and journal and the last period of each report. It lives
+// in Tavrenix-user.ini beside the settings file, so a portable copy carries
+// its own. Until a file is chosen nothing is remembered (tests, the command
+// line).
+namespace WindowMemory {
+
+// Chooses the file beside `settingsFile`; an empty path switches memory off.
+void useFileBeside(const QString &settingsFile);
+bool isOn();
+
+// A value kept under the window's name, e.g. ("fmKassa", "kassamoney").
+QVariant value(const QWidget *window, const QString &key, const QVariant &fallback = {});
+void setValue(const QWidget *window, const QString &key, const QVariant &value);
+
+// Puts back the columns last left in `header` and returns true, or returns
+// false when there are none (or they were saved for other columns); from
+// then on every move or resize of a column is kept.
+bool keepColumns(QHeaderView *header);
+// Puts back the window's last size and place and returns true, or returns
+// false when there are none; from then on they are kept as they change.
+bool keepGeometry(QWidget *window);
+
+} // namespace WindowMemory
