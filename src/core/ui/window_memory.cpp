@@ -1,9 +1,12 @@
 #include "core/ui/window_memory.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSettings>
 #include <QWidget>
 
@@ -105,6 +108,35 @@ bool keepColumns(QHeaderView *header)
     QObject::connect(header, &QHeaderView::sectionResized, header, save);
     QObject::connect(header, &QHeaderView::sectionMoved, header, save);
     return restored;
+}
+
+void keepFilter(QComboBox *choice)
+{
+    if (!isOn())
+        return;
+    const int index = choice->findText(value(choice, QStringLiteral("choice"), choice->currentText()).toString());
+    if (index >= 0)
+        choice->setCurrentIndex(index);
+    QObject::connect(choice, &QComboBox::currentTextChanged, choice,
+                     [choice](const QString &text) { setValue(choice, QStringLiteral("choice"), text); });
+}
+
+void keepFilter(QCheckBox *tick)
+{
+    if (!isOn())
+        return;
+    tick->setChecked(value(tick, QStringLiteral("ticked"), tick->isChecked()).toBool());
+    QObject::connect(tick, &QCheckBox::toggled, tick,
+                     [tick](bool ticked) { setValue(tick, QStringLiteral("ticked"), ticked); });
+}
+
+void keepFilter(QLineEdit *text)
+{
+    if (!isOn())
+        return;
+    text->setText(value(text, QStringLiteral("text"), text->text()).toString());
+    QObject::connect(text, &QLineEdit::textChanged, text,
+                     [text](const QString &typed) { setValue(text, QStringLiteral("text"), typed); });
 }
 
 bool keepGeometry(QWidget *window)

@@ -2,7 +2,10 @@
 
 #include <QVariant>
 
+class QCheckBox;
+class QComboBox;
 class QHeaderView;
+class QLineEdit;
 class QWidget;
 
 // What the program remembers for its user between runs: the main window's
@@ -25,6 +28,12 @@ void setValue(const QWidget *window, const QString &key, const QVariant &value);
 // false when there are none (or they were saved for other columns); from
 // then on every move or resize of a column is kept.
 bool keepColumns(QHeaderView *header);
+// A filter of a directory or journal: puts back the control's last choice,
+// tick or text and keeps it as it changes. The control is known by its
+// objectName within its window; call this once its items are filled in.
+void keepFilter(QComboBox *choice);
+void keepFilter(QCheckBox *tick);
+void keepFilter(QLineEdit *text);
 // Puts back the window's last size and place and returns true, or returns
 // false when there are none; from then on they are kept as they change.
 bool keepGeometry(QWidget *window);
