@@ -25,7 +25,7 @@ tavrenix-cli demo-data --db /root/salon/Tavrenix.db --years 1 --clients 200 --pa
 mkdir -p /root/.config/Tavrenix
 printf '[BD]\nPathBD=/root/salon\n' > /root/.config/Tavrenix/Tavrenix.ini
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/tavrenix.desktop)
-xvfb-run -a -s "-screen 0 1280x800x24" sh -c "$command & sleep 6; xwd -root -silent > /tmp/screen.xwd; kill %1"
+xvfb-run -a -s "-screen 0 1280x800x24" sh -c "$command & sleep 6; xwd -root -silent > /tmp/screen.xwd; kill \$!"
 IN_ROOT
 cp "$root/tmp/screen.xwd" "$shot"
 echo "$shot"

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -102,6 +103,11 @@ private Q_SLOTS:
         for (const MenuItem &item : mainMenu())
             QVERIFY2(!main.action(item.command)->icon().pixmap(16).isNull(), item.caption);
         QCOMPARE(QApplication::font("QMenu").pointSize(), 11);
+        for (QAction *menu : main.menuBar()->actions()) {
+            menu->menu()->popup(QPoint(0, 0));
+            saveShot(menu->menu(), "main_menu_" + QString::number(main.menuBar()->actions().indexOf(menu)));
+            menu->menu()->hide();
+        }
     }
 
     void geometryComesBackAfterARestart()
