@@ -5,6 +5,7 @@
 #include "core/ui/organisation_dialog.h"
 #include "core/ui/settings_dialog.h"
 #include "core/ui/year_dialog.h"
+#include "support/modal_step.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
@@ -137,6 +138,20 @@ private Q_SLOTS:
         QCOMPARE(years->itemText(0), QString::number(qMin(2021, current)));
         for (int i = 0; i < years->count(); ++i)
             QVERIFY(!years->itemText(i).isEmpty());
+    }
+
+    // Every dialog on the shared frame: Enter presses its confirming button,
+    // Escape its cancelling one, wherever the focus is.
+    void enterConfirmsAndEscapeCancels()
+    {
+        for (const auto &[key, expected] : {std::pair{Qt::Key_Return, QDialog::Accepted},
+                                            std::pair{Qt::Key_Escape, QDialog::Rejected}}) {
+            TfmYear dialog;
+            onNextDialog([key](QWidget *shown) {
+                QTest::keyClick(shown->findChild<QComboBox *>("year"), key);
+            });
+            QCOMPARE(dialog.exec(), int(expected));
+        }
     }
 
     void chooserKeepsTheLastChoice()
