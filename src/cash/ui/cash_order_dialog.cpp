@@ -53,6 +53,7 @@ TfmAddEditKO::TfmAddEditKO(TDM &dm, TfmViborSpravka *chooser, QWidget *parent)
     m_vat->setSuffix(QStringLiteral(" %"));
     m_basis->setObjectName("basis");
     m_basis->setMinimumWidth(320);
+    m_personGroup->setObjectName("personGroup");
     m_person->setObjectName("person");
     m_post->setObjectName("post");
     m_print->setObjectName("print");
