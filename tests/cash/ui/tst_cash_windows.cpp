@@ -4,12 +4,14 @@
 #include "cash/ui/cash_journal_window.h"
 #include "cash/ui/cash_order_dialog.h"
 #include "cash/ui/cash_orders_journal_window.h"
+#include "cash/ui/cash_windows.h"
 #include "core/db/sql_query.h"
 #include "core/directories/program_params.h"
 #include "core/rights.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/date_box.h"
 #include "core/ui/flat_list_view.h"
+#include "core/ui/main_window.h"
 #include "core/ui/money_box.h"
 #include "orders/ui/order_payment_dialog.h"
 #include "support/modal_step.h"
@@ -331,6 +333,27 @@ private Q_SLOTS:
         });
         QVERIFY(dialog.editPayment(client, refund));
         QCOMPARE(stored(refund), rub("-300"));
+    }
+
+    // The menu opens both journals, and the long-lived cash operation
+    // dialog serves the journal's tab.
+    void theMenuOpensBothJournals()
+    {
+        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
+        Cash::registerWindows(main);
+        main.show();
+        main.run(MenuCommand::Kassa);
+        auto *kassa = qobject_cast<TfmKassa *>(main.openWindow(MenuCommand::Kassa));
+        QVERIFY(kassa);
+        QCOMPARE(kassa->day(), QDate::currentDate());
+        onNextDialog([](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("fmOplataKassa"));
+            clickButton(dialog, "cancel");
+        });
+        kassa->commands()->run("add");
+        main.run(MenuCommand::ZurnalUchetKO);
+        QVERIFY(qobject_cast<TfmZurnalUchetKO *>(main.openWindow(MenuCommand::ZurnalUchetKO)));
+        QVERIFY(m_f->prompt().messages.isEmpty());
     }
 };
 
