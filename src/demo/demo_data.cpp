@@ -4,6 +4,7 @@
 #include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+#include "demo/demo_cash_desk.h"
 #include "demo/demo_generator.h"
 
 #include <QScopeGuard>
@@ -54,6 +55,8 @@ void Generator::run(const std::function<void(int)> &progress)
 void fill(Database &db, const Size &size, const std::function<void(int)> &progress)
 {
     Generator(db, size).run(progress);
+    const QDate today = size.today.isValid() ? size.today : QDate::currentDate();
+    monthlyCashDesk(db, today.addYears(-size.years), today, size.seed);
 }
 
 } // namespace DemoData

@@ -25,6 +25,8 @@ CliCommand backupCommand();
 CliCommand datasetCommand();
 CliCommand wordsCommand();
 CliCommand statementCommand();
+CliCommand koCommand();
+CliCommand koRegisterCommand();
 CliCommand resetPasswordCommand();
 
 // Prints a JSON document to standard output.

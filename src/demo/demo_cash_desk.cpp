@@ -1,0 +1,48 @@
+#include "demo/demo_cash_desk.h"
+
+#include "cash/cash_operations.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+
+#include <QList>
+
+#include <random>
+
+namespace DemoData {
+
+void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, int seed)
+{
+    struct Article {
+        qint64 kod;
+        QString name;
+        bool income;
+    };
+    QList<Article> articles;
+    SqlQuery query(db, "select Kod, ArticleName, ArticleType from SARTICLE where ArticleDelete = 0 order by Kod");
+    query.exec();
+    while (query.next())
+        articles.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toBool()});
+
+    std::mt19937 random(std::uint32_t(seed) * 7919u + 17u);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Transaction transaction(db);
+    for (QDate month(firstDay.year(), firstDay.month(), 1); month <= today; month = month.addMonths(1)) {
+        for (const Article &article : articles) {
+            const QDate day = month.addDays(pick(0, month.daysInMonth() - 1));
+            if (day < firstDay || day > today)
+                continue;
+            CashOperation op;
+            op.KassaData = QDateTime(day, QTime(pick(9, 20), pick(0, 59)));
+            op.pr_rash = article.income;
+            op.KassaMoney = pick(0, 1) == 1;
+            op.amount = Money::fromRoubles(100 * pick(5, 150));
+            op.kod_sarticle = article.kod;
+            op.KassaPrim = QStringLiteral("%1 за %2").arg(article.name, day.toString(QStringLiteral("MM.yyyy")));
+            op.person = article.income ? QStringLiteral("Касса салона") : QStringLiteral("Администратор");
+            CashOperations::add(db, op, true);
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace DemoData

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDate>
+
+class Database;
+
+namespace DemoData {
+
+// Once a month, one operation under every cash article of the salon,
+// written through the cash desk's own commands: the rent and the bills, the
+// float put in and the takings taken to the bank, a certificate sold, a
+// refund; cash ones with their cash order.
+void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, int seed);
+
+} // namespace DemoData

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cash/ui/cash_operation_dialog.h"
+#include "orders/order_payment.h"
+
+class QLineEdit;
+
+// "Оплата услуг/товаров": a cash desk operation of a client, an order's
+// payment when it comes from the order journal. It shows the client's
+// balance and the value of the order, and proposes the client's whole debt.
+class TfmOplataUslugiTovar : public CashOperationDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmOplataUslugiTovar(TDM &dm, QWidget *parent = nullptr);
+
+    // A new operation of the client (kod_zplan 0: not for an order) dated
+    // dt, starting with the note given. Returns whether it was saved.
+    bool pay(qint64 kod_sclient, qint64 kod_zplan, const QDate &dt, const QString &note = {});
+    // Edits a cash operation of the client.
+    bool editPayment(qint64 kod_sclient, qint64 kod_skassa);
+
+private:
+    OrderPaymentFigures showClient(qint64 kod_sclient, qint64 kod_zplan);
+
+    TDM &m_dm;
+    QLineEdit *m_client;
+    QLineEdit *m_balance;
+    QLineEdit *m_ordered;
+};
+
+// Opens the payment of an order for the order journal; returns whether a
+// payment was saved.
+bool payOrder(TDM &dm, qint64 kod_zplan, QWidget *parent = nullptr);
