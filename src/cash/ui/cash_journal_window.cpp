@@ -13,6 +13,7 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +51,14 @@ TfmKassa::TfmKassa(TDM &dm, const MainRights &rights, TfmOplataKassa &operation,
                             static_cast<QWidget *>(m_income), static_cast<QWidget *>(m_expense),
                             static_cast<QWidget *>(m_article)})
         addToBar(filter);
-    for (QCheckBox *box : {m_cash, m_nonCash, m_income, m_expense})
-        connect(box, &QCheckBox::toggled, this, &TfmKassa::refresh);
-    connect(m_article, &QComboBox::currentIndexChanged, this, &TfmKassa::refresh);
     readArticles();
+    // The filters come back as the user left them.
+    for (QCheckBox *box : {m_cash, m_nonCash, m_income, m_expense}) {
+        WindowMemory::keepFilter(box);
+        connect(box, &QCheckBox::toggled, this, &TfmKassa::refresh);
+    }
+    WindowMemory::keepFilter(m_article);
+    connect(m_article, &QComboBox::currentIndexChanged, this, &TfmKassa::refresh);
 
     setColumns({{"tm", QStringLiteral("Время")},
                 {"ArticleName", QStringLiteral("Статья")},
