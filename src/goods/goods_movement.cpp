@@ -227,4 +227,13 @@ void removeWriteOff(Database &db, qint64 kod)
     transaction.commit();
 }
 
+QString personName(const Database &db, qint64 kod_sclient, qint64 kod_swork)
+{
+    if (kod_sclient > 0)
+        return SqlQuery::scalar(db, "select CLIENTFIO from SCLIENT where kod = :kod", {{"kod", kod_sclient}}).toString();
+    if (kod_swork > 0)
+        return SqlQuery::scalar(db, "select WORKNAME from SWORK where ID = :kod", {{"kod", kod_swork}}).toString();
+    return {};
+}
+
 } // namespace GoodsMovement

@@ -57,4 +57,8 @@ void editWriteOff(Database &db, qint64 kod, const WriteOffData &writeOff);
 // An order's goods line that made the write-off goes with it.
 void removeWriteOff(Database &db, qint64 kod);
 
+// The name of the person on the other side of a movement: the client's
+// when one is given, else the employee's; only the name is stored.
+QString personName(const Database &db, qint64 kod_sclient, qint64 kod_swork);
+
 } // namespace GoodsMovement
