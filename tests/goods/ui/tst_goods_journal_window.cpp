@@ -12,10 +12,13 @@
 #include "goods/goods_movement.h"
 #include "goods/ui/goods_journal_window.h"
 #include "goods/ui/goods_windows.h"
+#include "core/ui/directory_chooser.h"
 #include "support/modal_step.h"
+#include "support/salon_rows.h"
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -165,11 +168,21 @@ private Q_SLOTS:
             QCOMPARE(dialog->findChild<QLineEdit *>("good")->text(), QStringLiteral("Крем для рук"));
             QCOMPARE(pieces->maximum(), 7);
             pieces->setValue(7);
+            // The person comes by name from the employees.
+            onNextDialog([](QWidget *directories) {
+                directories->findChild<QRadioButton *>("employees")->setChecked(true);
+                clickButton(directories, "ok");
+            });
+            QTest::mouseClick(dialog->findChild<QWidget *>("choosePerson"), Qt::LeftButton);
             saveShot(dialog, "goods_write_off_dialog");
             clickButton(dialog, "ok");
         });
+        const qint64 master = SalonRows::employee(db(), QStringLiteral("Ирина Соколова"));
+        m_main->fmViborSpravka()->setEmployeeChooser([master](QWidget *) { return std::optional<qint64>(master); });
         m_journal->writeOffs()->commands()->run("add");
         const qint64 kod = m_journal->writeOffs()->currentKod();
+        QCOMPARE(SqlQuery::scalar(db(), "select fio from UMATERIAL where kod = :kod", {{"kod", kod}}).toString(),
+                 QStringLiteral("Ирина Соколова"));
         QCOMPARE(GoodsMovement::remaining(db(), batch), 0);
         QCOMPARE(m_journal->writeOffs()->grid()->model()->rowCount(), 3);
 
