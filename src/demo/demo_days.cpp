@@ -3,6 +3,7 @@
 #include "core/datasets/line_values.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
+#include "goods/goods_movement.h"
 
 namespace DemoData {
 
@@ -28,9 +29,6 @@ void Generator::prepareDays()
         "insert into SKASSA (KassaData, pr_rash, KassaMoney, KassaSumma, KassaPrim, kod_sarticle, kod_sclient, kod_zplan,"
         " kod_swork, kod_salary, KO, kod_ko) values (:dt, :income, :cash, :sum, :prim, :article, :client, :order,"
         " :work, :salary, :ko, :kodko)");
-    m_receipt.emplace(m_db,
-        "insert into UMATERIAL (spisanie, num, dt, kod_smaterial, materialcount, materialprice, price, materialkod,"
-        " MATERIALARTIC, MATERIALSHTR, fio) values (0, :num, :dt, :good, :count, :cost, :price, :code, :artic, :shtr, :fio)");
     m_paymentArticle = article("Оплата услуг и товаров");
     m_otherIncomeArticle = article("Прочий приход");
     m_householdArticle = article("Хозяйственные расходы");
@@ -210,18 +208,24 @@ void Generator::restock(const QDate &date)
         const Money cost = good.price.percent(Percent::fromWhole(55));
         const int count = pick(10, 30) * scale;
         ++m_receiptNumber;
-        const qint64 kod = m_receipt->bind("num", m_receiptNumber)
-                               .bind("dt", DateTime::dateValue(date))
-                               .bind("good", good.kod)
-                               .bind("count", count)
-                               .bind("cost", cost)
-                               .bind("price", good.price)
-                               .bind("code", QStringLiteral("Т-%1").arg(good.kod))
-                               .bind("artic", QStringLiteral("A%1").arg(1000 + good.kod))
-                               .bind("shtr", QStringLiteral("46%1").arg(10000000000LL + good.kod * 7919 + m_receiptNumber))
-                               .bind("fio", QStringLiteral("Администратор"))
-                               .insert();
+        ReceiptData receipt;
+        receipt.num = m_receiptNumber;
+        receipt.dt = date;
+        receipt.kod_smaterial = good.kod;
+        receipt.materialcount = count;
+        receipt.materialprice = cost;
+        receipt.price = good.price;
+        receipt.materialkod = QStringLiteral("Т-%1").arg(good.kod);
+        receipt.MATERIALARTIC = QStringLiteral("A%1").arg(1000 + good.kod);
+        receipt.MATERIALSHTR = QStringLiteral("46%1").arg(10000000000LL + good.kod * 7919 + m_receiptNumber);
+        receipt.fio = QStringLiteral("Администратор");
+        const qint64 kod = GoodsMovement::addReceipt(m_db, receipt);
         good.batches.push_back({kod, count, cost, good.price});
+        // Every tenth delivery gives the hall a tester.
+        if (m_receiptNumber % 10 == 0) {
+            GoodsMovement::addWriteOff(m_db, {date, kod, 1, QStringLiteral("Администратор"), QStringLiteral("Пробник для зала")});
+            --good.batches.back().left;
+        }
         if (date <= m_today)
             addCash({QDateTime(date, QTime(9, 30)), -(cost * count), QStringLiteral("Поставка: %1").arg(good.name),
                      m_purchaseArticle, false, 0, 0, m_adminId});

@@ -145,7 +145,6 @@ private:
     std::optional<SqlQuery> m_goodsLine;
     std::optional<SqlQuery> m_writeOff;
     std::optional<SqlQuery> m_cash;
-    std::optional<SqlQuery> m_receipt;
 };
 
 } // namespace DemoData

@@ -7,9 +7,33 @@ using namespace JournalSql;
 
 namespace {
 
-// Every receipt with the pieces written off against it and what is left.
-Dataset dbUMaterial(const Database &db, const DatasetParams &)
+// The days from dtstart to dtend, both whole: a write-off an order stamped
+// at 23:59 belongs to its day, one at 00:00 of the next day does not. Either
+// end may be left open.
+Conditions period(const DatasetParams &p, const QString &column)
 {
+    Conditions where;
+    if (given(p, "dtstart"))
+        where.add(column + ">=:dtstart");
+    if (given(p, "dtend"))
+        where.add(column + "<:dtnext");
+    return where;
+}
+
+void bindPeriod(SqlQuery &query, const DatasetParams &p)
+{
+    if (given(p, "dtstart"))
+        query.bind("dtstart", date(p, "dtstart"));
+    if (given(p, "dtend"))
+        query.bind("dtnext", dayAfter(p, "dtend"));
+}
+
+// The receipts of a period (every receipt without one) with the pieces
+// written off against each and what is left. Only the write-offs of the
+// receipts shown are summed, so a month costs the same after ten years.
+Dataset dbUMaterial(const Database &db, const DatasetParams &p)
+{
+    const QString receipts = period(p, "dt").add("spisanie=0").where();
     SqlQuery query(db,
         "select a.num as num, a.dt as dt, a.kod as kod, a.kod_smaterial as kod_smaterial,"
         " a.materialcount as materialcount, a.materialprice as materialprice, a.price as price,"
@@ -17,8 +41,10 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &)
         " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, w.cntspisanie as cntspisanie"
         " from UMATERIAL a left join SMATERIAL b on a.kod_smaterial=b.KOD"
         " left join (select kod_umaterial, sum(materialcount) as cntspisanie from UMATERIAL"
-        "  where kod_umaterial>0 group by kod_umaterial) w on w.kod_umaterial=a.kod"
-        " where a.spisanie=0 order by a.num, a.kod");
+        "  where kod_umaterial in (select kod from UMATERIAL" + receipts + ") group by kod_umaterial) w"
+        " on w.kod_umaterial=a.kod"
+        " where a.kod in (select kod from UMATERIAL" + receipts + ") order by a.num, a.kod");
+    bindPeriod(query, p);
     query.exec();
     Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"}, {{"cntspisanie", ColumnKind::Integer}});
     const int received = rows.requireIndex(u"materialcount");
@@ -29,16 +55,19 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &)
     return rows;
 }
 
-// Every write-off with the receipt it draws on and the good's name.
-Dataset dbSMaterial(const Database &db, const DatasetParams &)
+// The write-offs of a period (every write-off without one) with the
+// receipt each draws on and the good's name.
+Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 {
+    const QString writeOffs = period(p, "a.dt").add("a.spisanie=1").where();
     SqlQuery query(db,
         "select a.materialcount as materialcount, c.MATERIALNAME as MATERIALNAME, b.num as num, a.dt as dt,"
         " a.kod as kod, b.kod_smaterial as kod_smaterial, b.materialprice as materialprice, b.price as price,"
         " b.materialkod as materialkod, b.MATERIALARTIC as MATERIALARTIC, b.MATERIALSHTR as MATERIALSHTR,"
         " a.fio as fio, a.prim as prim, a.kod_umaterial as kod_umaterial, a.kod_zmaterial as kod_zmaterial"
         " from UMATERIAL a left join UMATERIAL b on a.kod_umaterial=b.kod left join SMATERIAL c on b.kod_smaterial=c.KOD"
-        " where a.spisanie=1 order by a.kod");
+        + writeOffs + " order by a.dt, a.kod");
+    bindPeriod(query, p);
     query.exec();
     return Dataset::read(query, {"UMATERIAL", "SMATERIAL"});
 }
@@ -48,7 +77,7 @@ Dataset dbSMaterial(const Database &db, const DatasetParams &)
 QList<DatasetDef> goodsMovementDatasets()
 {
     return {
-        {"dbUMaterial", {}, dbUMaterial},
-        {"dbSMaterial", {}, dbSMaterial},
+        {"dbUMaterial", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}}, dbUMaterial},
+        {"dbSMaterial", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}}, dbSMaterial},
     };
 }

@@ -4,7 +4,8 @@ class TfmMain;
 
 namespace Goods {
 
-// Gives the main window's menu items their windows: the goods movement journal and the stock.
+// Makes the long-lived receipt and write-off dialogs and the stock window,
+// and gives the main menu's "Журнал учета движения товаров" its window.
 void registerWindows(TfmMain &main);
 
 } // namespace Goods
