@@ -26,7 +26,8 @@ namespace {
 QList<CliCommand> commands()
 {
     return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
-            datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand()};
+            datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand(),
+            payrollCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)
