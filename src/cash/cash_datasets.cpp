@@ -72,6 +72,16 @@ Dataset dbKassa(const Database &db, const DatasetParams &p)
     compute(rows, "rashod", ColumnKind::Money, [&](int r) {
         return rows.yesNo(r, income) ? QVariant() : rows.value(r, amount);
     });
+    // The day's totals are split into cash and non-cash.
+    const int cash = rows.requireIndex(u"KassaMoney");
+    for (const bool incomeSide : {true, false})
+        for (const bool cashSide : {true, false})
+            compute(rows, QStringLiteral("%1%2").arg(incomeSide ? "prihod" : "rashod", cashSide ? "Nal" : "BezNal"),
+                    ColumnKind::Money, [&](int r) {
+                        return rows.yesNo(r, income) == incomeSide && rows.yesNo(r, cash) == cashSide
+                                   ? rows.value(r, amount)
+                                   : QVariant();
+                    });
     return rows;
 }
 

@@ -1,0 +1,122 @@
+#include "cash/cash_operations.h"
+
+#include "cash/cash_orders.h"
+#include "core/date_time.h"
+#include "core/db/record_writer.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "core/directories/input_check.h"
+#include "core/errors.h"
+
+namespace {
+
+void check(const CashOperation &op)
+{
+    InputCheck("SKASSA")
+        .that(op.KassaData.isValid(), QStringLiteral("Укажите дату кассовой операции!"))
+        .fits("KassaPrim", op.KassaPrim, "Примечание")
+        .done();
+}
+
+// The money of the row: what an edit rewrites.
+Record<"SKASSA"> moneyRow(const CashOperation &op, qint64 kod_ko)
+{
+    Record<"SKASSA"> row;
+    row.set("KassaData", op.KassaData)
+        .set("pr_rash", op.pr_rash)
+        .set("KassaMoney", op.KassaMoney)
+        .set("KassaSumma", op.pr_rash ? op.amount : -op.amount)
+        .set("kod_sarticle", op.kod_sarticle)
+        .set("KassaPrim", op.KassaPrim)
+        .set("KO", kod_ko != 0)
+        .set("kod_ko", kod_ko);
+    return row;
+}
+
+// Issues the cash order of an operation when asked for and the money is cash.
+qint64 issueFor(Database &db, const CashOperation &op, bool cashOrder)
+{
+    if (!cashOrder || !op.KassaMoney)
+        return 0;
+    const QString person =
+        op.person.isEmpty() ? CashOrders::personName(db, op.kod_sclient, op.kod_swork) : op.person;
+    return CashOrders::issue(
+        db, CashOrders::forOperation(db, op.pr_rash, op.KassaData.date(), op.amount, person, op.KassaPrim));
+}
+
+} // namespace
+
+namespace CashOperations {
+
+SavedCashOperation add(Database &db, const CashOperation &operation, bool cashOrder)
+{
+    Transaction transaction(db);
+    check(operation);
+    SavedCashOperation saved;
+    saved.kod_ko = issueFor(db, operation, cashOrder);
+    saved.kod = moneyRow(operation, saved.kod_ko)
+                    .set("kod_sclient", operation.kod_sclient)
+                    .set("kod_swork", operation.kod_swork)
+                    .set("kod_zplan", operation.kod_zplan)
+                    .set("kod_salary", operation.kod_salary)
+                    .insert(db);
+    transaction.commit();
+    return saved;
+}
+
+SavedCashOperation edit(Database &db, qint64 kod, const CashOperation &operation, bool cashOrder)
+{
+    Transaction transaction(db);
+    check(operation);
+    // The cash order is made out to the person the row already belongs to.
+    const CashOperation stored = read(db, kod);
+    CashOperation op = operation;
+    op.kod_sclient = stored.kod_sclient;
+    op.kod_swork = stored.kod_swork;
+    SavedCashOperation saved{kod, issueFor(db, op, cashOrder)};
+    moneyRow(op, saved.kod_ko).update(db, kod);
+    transaction.commit();
+    return saved;
+}
+
+void remove(Database &db, qint64 kod)
+{
+    Transaction transaction(db);
+    const qint64 kod_ko = cashOrderOf(db, kod);
+    SqlQuery::run(db, "delete from SKASSA where Kod = :kod", {{"kod", kod}});
+    if (kod_ko != 0)
+        SqlQuery::run(db, "delete from KO where kod = :kod", {{"kod", kod_ko}});
+    transaction.commit();
+}
+
+CashOperation read(const Database &db, qint64 kod)
+{
+    SqlQuery query(db, "select KassaData, pr_rash, KassaMoney, KassaSumma, kod_sarticle, kod_sclient, kod_swork, "
+                       "kod_zplan, kod_salary, KassaPrim from SKASSA where Kod = :kod");
+    query.bind("kod", kod);
+    query.exec();
+    if (!query.next())
+        throw DomainError(QStringLiteral("Кассовая операция не найдена!"));
+    CashOperation op;
+    op.KassaData = DateTime::momentFrom(query.value(0));
+    op.pr_rash = query.value(1).toBool();
+    op.KassaMoney = query.value(2).toBool();
+    // The sign comes from the kind; an income stored negative (a subscription
+    // sold on credit) keeps its sign.
+    const Money stored = Money::fromUnits(query.value(3).toLongLong());
+    op.amount = op.pr_rash ? stored : -stored;
+    op.kod_sarticle = query.value(4).toLongLong();
+    op.kod_sclient = query.value(5).toLongLong();
+    op.kod_swork = query.value(6).toLongLong();
+    op.kod_zplan = query.value(7).toLongLong();
+    op.kod_salary = query.value(8).toLongLong();
+    op.KassaPrim = query.value(9).toString();
+    return op;
+}
+
+qint64 cashOrderOf(const Database &db, qint64 kod)
+{
+    return SqlQuery::scalar(db, "select COALESCE(kod_ko, 0) from SKASSA where Kod = :kod", {{"kod", kod}}).toLongLong();
+}
+
+} // namespace CashOperations

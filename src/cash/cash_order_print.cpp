@@ -1,0 +1,229 @@
+#include "cash/cash_order_print.h"
+
+#include "cash/cash_orders.h"
+#include "core/date_time.h"
+#include "core/db/sql_query.h"
+#include "core/directories/organisation_details.h"
+#include "core/errors.h"
+#include "core/reports/amount_in_words.h"
+#include "core/reports/document_sink.h"
+#include "core/reports/word_document.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Markers = std::vector<std::pair<QString, QString>>;
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// "1234,50": the figures of an amount.
+QString figures(const Money &amount)
+{
+    return amount.toString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// "1234 руб. 50 коп.".
+QString roublesAndKopecks(const Money &amount)
+{
+    return amount.toString().replace(QLatin1Char('.'), QStringLiteral(" руб. ")) + QStringLiteral(" коп.");
+}
+
+// The VAT the amount holds at the order's own percent: "НДС 180 руб. 00 коп.".
+QString vatText(const CashOrder &order)
+{
+    return QStringLiteral("НДС ") + roublesAndKopecks(order.kosumma.percent(order.koprnds));
+}
+
+class Printout
+{
+public:
+    Printout(DocumentSink *sink, const QString &templateName) : m_word(sink), m_sink(sink), m_template(templateName)
+    {
+        if (!m_word.CreateWord() || !m_word.OpenDoc(templateName))
+            throw DomainError(QStringLiteral("Не удалось открыть шаблон «%1»!").arg(templateName));
+    }
+
+    // Every marker is looked for from the start, so their order in the
+    // document does not matter; one the template lacks is skipped.
+    void fill(const Markers &markers)
+    {
+        for (const auto &[marker, value] : markers)
+            if (m_word.StartOfDoc() && m_word.FindTextDoc(marker))
+                m_word.PasteTextDoc(value);
+    }
+
+    WordDocument &word() { return m_word; }
+
+    QString save(const QString &subject, const QString &file)
+    {
+        DocumentSink &sink = m_sink ? *m_sink : DocumentSink::current();
+        QString path = file;
+        if (path.isEmpty()) {
+            const QDir folder(sink.folder());
+            QDir().mkpath(folder.absolutePath());
+            const QString name = DocumentSink::readableName(m_template, subject, QStringLiteral("docx"));
+            path = folder.filePath(name);
+            for (int n = 2; QFileInfo::exists(path); ++n)
+                path = folder.filePath(QStringLiteral("%1 (%2).docx").arg(QFileInfo(name).completeBaseName()).arg(n));
+        }
+        m_word.VisibleWord(true);
+        if (!m_word.SaveDocAs(QFileInfo(path).absoluteFilePath()))
+            throw DomainError(QStringLiteral("Не удалось сохранить документ %1!").arg(path));
+        return path;
+    }
+
+private:
+    WordDocument m_word;
+    DocumentSink *m_sink;
+    QString m_template;
+};
+
+QString subjectOf(const CashOrder &order)
+{
+    return QStringLiteral("№ %1").arg(order.konomer);
+}
+
+} // namespace
+
+namespace CashOrderPrint {
+
+QStringList splitLines(const QString &text, std::initializer_list<int> widths)
+{
+    QStringList words = text.isEmpty() ? QStringList() : text.split(QLatin1Char(' '));
+    for (qsizetype i = 1; i < words.size(); ++i)
+        words[i].prepend(QLatin1Char(' '));
+    QStringList lines;
+    qsizetype next = 0;
+    for (int width : widths) {
+        QString line;
+        while (next < words.size() && line.size() + words[next].size() <= width)
+            line += words[next++];
+        lines << line.trimmed();
+    }
+    return lines;
+}
+
+QString KO1Print(const Database &db, qint64 kod, DocumentSink *sink, const QString &file)
+{
+    const CashOrder o = CashOrders::read(db, kod);
+    const QString accountant = OrganisationDetails::read(db).value(QStringLiteral("BYX"));
+    const QString words = SumNumToFull(o.kosumma);
+    const QStringList mainName = splitLines(o.komainname, {40, 40});
+    const QStringList basis = splitLines(o.koosn, {70, 70});
+    const QStringList amount = splitLines(words, {70, 70});
+    const QStringList person = splitLines(o.kofio, {35, 50});
+    const QStringList receiptBasis = splitLines(o.koosn, {35, 50, 50, 50});
+    const QStringList receiptAmount = splitLines(words, {40, 40, 40});
+    Printout printout(sink, QStringLiteral("ko-1.docx"));
+    printout.fill({
+        {"#MainNameO1#", mainName[0]}, {"#MainNameO2#", mainName[1]},
+        {"#ON#", QString::number(o.konomer)}, {"#Odata#", dateText(o.kodata)}, {"#deb#", o.kodeb},
+        {"#Osumma#", figures(o.kosumma)}, {"#Opipl#", o.kofio},
+        {"#Oosn#", basis[0]}, {"#Oosn1#", basis[1]},
+        {"#OsummT1#", amount[0]}, {"#OsummT2#", amount[1]},
+        {"#Onds#", vatText(o)}, {"#Knds#", vatText(o)},
+        {"#Obux#", accountant}, {"#Kbux#", accountant},
+        {"#MainName1#", o.komainname}, {"#KN#", QString::number(o.konomer)},
+        {"#Kdata#", dateText(o.kodata)}, {"#Kdata2#", dateText(o.kodata)},
+        {"#Kpipl1#", person[0]}, {"#Kpipl2#", person[1]},
+        {"#Kosn1#", receiptBasis[0]}, {"#Kosn2#", receiptBasis[1]},
+        {"#Kosn3#", receiptBasis[2]}, {"#Kosn4#", receiptBasis[3]},
+        {"#Ksumma#", roublesAndKopecks(o.kosumma)},
+        {"#KsummaT1#", receiptAmount[0]}, {"#KsummaT2#", receiptAmount[1]}, {"#KsummaT3#", receiptAmount[2]},
+    });
+    return printout.save(subjectOf(o), file);
+}
+
+QString KO2Print(const Database &db, qint64 kod, DocumentSink *sink, const QString &file)
+{
+    const CashOrder o = CashOrders::read(db, kod);
+    const OrganisationDetails::Values salon = OrganisationDetails::read(db);
+    const QStringList amount = splitLines(SumNumToFull(o.kosumma), {80, 85});
+    Printout printout(sink, QStringLiteral("ko-2.docx"));
+    printout.fill({
+        {"#MainName1#", o.komainname}, {"#KN#", QString::number(o.konomer)},
+        {"#Kdata#", dateText(o.kodata)}, {"#Kdata2#", dateText(o.kodata)},
+        {"#deb#", o.kodeb}, {"#kredit#", o.kokredit}, {"#summa#", figures(o.kosumma)},
+        {"#Opipl#", o.kofio}, {"#Oosn#", o.koosn},
+        {"#OsummT1#", amount[0]}, {"#KsummT1#", amount[0]},
+        {"#OsummT2#", amount[1]}, {"#KsummT2#", amount[1]},
+        {"#chif#", salon.value(QStringLiteral("DIRECTOR"))}, {"#bux#", salon.value(QStringLiteral("BYX"))},
+    });
+    return printout.save(subjectOf(o), file);
+}
+
+QString print(const Database &db, qint64 kod, DocumentSink *sink, const QString &file)
+{
+    return CashOrders::read(db, kod).kotype == CashOrders::Outgoing ? KO2Print(db, kod, sink, file)
+                                                                     : KO1Print(db, kod, sink, file);
+}
+
+QString printRegister(const Database &db, int year, DocumentSink *sink, const QString &file)
+{
+    // The four cells of one order on a register line: date, number, amount,
+    // basis; an order of no amount leaves them empty.
+    using Cells = std::vector<QStringList>;
+    Cells kinds[2];
+    SqlQuery query(db, "select kotype, kodata, konomer, kosumma, koosn from KO "
+                       "where kodata >= :from and kodata < :before order by kodata, kod");
+    query.bind("from", DateTime::dateValue(QDate(year, 1, 1)));
+    query.bind("before", DateTime::dateValue(QDate(year + 1, 1, 1)));
+    query.exec();
+    while (query.next()) {
+        const int kotype = query.value(0).toInt();
+        if (kotype != CashOrders::Incoming && kotype != CashOrders::Outgoing)
+            continue;
+        const Money amount = Money::fromUnits(query.value(3).toLongLong());
+        kinds[kotype - 1].push_back(amount.isZero() ? QStringList{{}, {}, {}, {}}
+                                                    : QStringList{dateText(DateTime::dateFrom(query.value(1))),
+                                                                  query.value(2).toString(), figures(amount),
+                                                                  query.value(4).toString()});
+    }
+    const size_t lines = std::max(kinds[0].size(), kinds[1].size());
+    if (lines == 0)
+        return {};
+
+    const OrganisationDetails::Values salon = OrganisationDetails::read(db);
+    Printout printout(sink, QStringLiteral("forma-ko-3.docx"));
+    printout.fill({{"#MainName#", salon.value(QStringLiteral("NAME"))},
+                   {"#Year#", QString::number(year)},
+                   {"#ByxName#", salon.value(QStringLiteral("BYX"))}});
+
+    // The eight column markers stand in the data row of the register table
+    // and say which cell holds which value.
+    WordDocument &word = printout.word();
+    constexpr int registerTable = 5;
+    int columns[8] = {};
+    int dataRow = 0;
+    for (int i = 0; i < 8; ++i) {
+        int row = 0;
+        if (!word.StartOfDoc() || !word.FindTextDoc(QStringLiteral("#a%1#").arg(i + 1)) || !word.GetSelectionTable()
+            || !word.GetColumnRowTable(registerTable, columns[i], row))
+            throw DomainError(QStringLiteral("В шаблоне «forma-ko-3.docx» нет строки журнала!"));
+        dataRow = row;
+    }
+    // The last line goes into the data row, each earlier one into a row
+    // inserted above, so line 1 ends on top.
+    for (size_t line = lines; line-- > 0;) {
+        if (line + 1 < lines)
+            word.InsertRowTableDoc(registerTable, dataRow);
+        for (int kind = 0; kind < 2; ++kind) {
+            const QStringList cells = line < kinds[kind].size() ? kinds[kind][line] : QStringList{{}, {}, {}, {}};
+            for (int c = 0; c < 4; ++c)
+                word.SetTextToTable(registerTable, dataRow, columns[kind * 4 + c], cells[c]);
+        }
+    }
+    if (word.StartOfDoc() && word.FindTextDoc(QStringLiteral("#d1#")))
+        word.DeleteRow();
+    return printout.save(QString::number(year), file);
+}
+
+} // namespace CashOrderPrint

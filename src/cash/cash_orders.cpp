@@ -1,0 +1,192 @@
+#include "cash/cash_orders.h"
+
+#include "core/counters.h"
+#include "core/date_time.h"
+#include "core/db/record_writer.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "core/directories/input_check.h"
+#include "core/directories/organisation_details.h"
+#include "core/directories/program_params.h"
+#include "core/errors.h"
+
+namespace {
+
+Counter counterOf(int kotype)
+{
+    return kotype == CashOrders::Outgoing ? Counter::ExpenseCashOrder : Counter::IncomeCashOrder;
+}
+
+void check(const CashOrder &o)
+{
+    InputCheck("KO")
+        .that(o.kotype == CashOrders::Incoming || o.kotype == CashOrders::Outgoing,
+              QStringLiteral("Укажите вид кассового ордера!"))
+        .that(o.kodata.isValid(), QStringLiteral("Укажите дату кассового ордера!"))
+        .fits("kodeb", o.kodeb, "Дебет")
+        .fits("kokredit", o.kokredit, "Кредит")
+        .fits("kofio", o.kofio, "Ф.И.О.")
+        .fits("koosn", o.koosn, "Основание")
+        .done();
+}
+
+Record<"KO"> orderRow(const CashOrder &o)
+{
+    Record<"KO"> row;
+    row.set("konomer", o.konomer)
+        .set("kotype", o.kotype)
+        .set("kodata", o.kodata)
+        .set("kodeb", o.kodeb)
+        .set("kokredit", o.kokredit)
+        .set("kosumma", o.kosumma)
+        .set("koprnds", o.koprnds)
+        .set("kofio", o.kofio)
+        .set("koosn", o.koosn);
+    return row;
+}
+
+// The cash row of a cash order: cash money, signed by the order's kind, the
+// basis as its note.
+Record<"SKASSA"> postingRow(const CashOrder &o, const QTime &time, qint64 kod_ko)
+{
+    const bool income = o.kotype == CashOrders::Incoming;
+    Record<"SKASSA"> row;
+    row.set("KO", true)
+        .set("KassaMoney", true)
+        .set("KassaPrim", o.koosn)
+        .set("KassaSumma", income ? o.kosumma : -o.kosumma)
+        .set("KassaData", QDateTime(o.kodata, time))
+        .set("pr_rash", income)
+        .set("kod_ko", kod_ko);
+    return row;
+}
+
+qint64 postedRow(const Database &db, qint64 kod_ko)
+{
+    return SqlQuery::scalar(db, "select Kod from SKASSA where kod_ko = :kod and kod_ko <> 0 order by Kod",
+                            {{"kod", kod_ko}})
+        .toLongLong();
+}
+
+} // namespace
+
+namespace CashOrders {
+
+qint64 proposeNumber(const Database &db, int kotype)
+{
+    return Counters::propose(db, counterOf(kotype));
+}
+
+qint64 issue(Database &db, const CashOrder &order)
+{
+    Transaction transaction(db);
+    check(order);
+    Counters::take(db, counterOf(order.kotype), order.konomer);
+    const qint64 kod = orderRow(order).set("komainname", OrganisationDetails::read(db).value("NAME")).insert(db);
+    transaction.commit();
+    return kod;
+}
+
+qint64 issueAndPost(Database &db, const CashOrder &order, const CashOrderPosting &posting, const QTime &time)
+{
+    Transaction transaction(db);
+    const qint64 kod = issue(db, order);
+    postingRow(order, time, kod).set("kod_sclient", posting.kod_sclient).set("kod_swork", posting.kod_swork).insert(db);
+    transaction.commit();
+    return kod;
+}
+
+void edit(Database &db, qint64 kod, const CashOrder &order, const CashOrderPosting *posting, const QTime &time)
+{
+    Transaction transaction(db);
+    const CashOrder before = read(db, kod);
+    check(order);
+    // Moved to the other kind, the order uses up a number of that kind's
+    // sequence, so the next order of the kind does not repeat it.
+    if (before.kotype != order.kotype)
+        Counters::take(db, counterOf(order.kotype), order.konomer);
+    orderRow(order).update(db, kod);
+    if (posting) {
+        const qint64 row = postedRow(db, kod);
+        Record<"SKASSA"> values = postingRow(order, time, kod);
+        // A posting that names no one keeps the person the row already has.
+        if (posting->kod_sclient != 0 || posting->kod_swork != 0 || row == 0)
+            values.set("kod_sclient", posting->kod_sclient).set("kod_swork", posting->kod_swork);
+        if (row == 0)
+            values.insert(db);
+        else
+            values.update(db, row);
+    }
+    transaction.commit();
+}
+
+qint64 issueForOperation(Database &db, qint64 kod_skassa, const CashOrder &order, const CashOrderPosting *posting,
+                         const QTime &time)
+{
+    Transaction transaction(db);
+    Directory::requireRow(db, "SKASSA", "Kod", kod_skassa, QStringLiteral("Кассовая операция не найдена!"));
+    const qint64 kod = issue(db, order);
+    if (posting)
+        postingRow(order, time, kod)
+            .set("kod_sclient", posting->kod_sclient)
+            .set("kod_swork", posting->kod_swork)
+            .update(db, kod_skassa);
+    transaction.commit();
+    return kod;
+}
+
+void remove(Database &db, qint64 kod)
+{
+    Transaction transaction(db);
+    SqlQuery::run(db, "delete from SKASSA where kod_ko = :kod and kod_ko <> 0", {{"kod", kod}});
+    SqlQuery::run(db, "delete from KO where kod = :kod", {{"kod", kod}});
+    transaction.commit();
+}
+
+CashOrder read(const Database &db, qint64 kod)
+{
+    SqlQuery query(db, "select kotype, konomer, kodata, kodeb, kokredit, kosumma, koprnds, kofio, koosn, komainname "
+                       "from KO where kod = :kod");
+    query.bind("kod", kod);
+    query.exec();
+    if (!query.next())
+        throw DomainError(QStringLiteral("Кассовый ордер не найден!"));
+    CashOrder o;
+    o.kotype = query.value(0).toInt();
+    o.konomer = query.value(1).toLongLong();
+    o.kodata = DateTime::dateFrom(query.value(2));
+    o.kodeb = query.value(3).toString();
+    o.kokredit = query.value(4).toString();
+    o.kosumma = Money::fromUnits(query.value(5).toLongLong());
+    o.koprnds = Percent::fromMoneyScale(query.value(6).toLongLong());
+    o.kofio = query.value(7).toString();
+    o.koosn = query.value(8).toString();
+    o.komainname = query.value(9).toString();
+    return o;
+}
+
+QString personName(const Database &db, qint64 kod_sclient, qint64 kod_swork)
+{
+    if (kod_sclient != 0)
+        return SqlQuery::scalar(db, "select CLIENTFIO from SCLIENT where kod = :kod", {{"kod", kod_sclient}}).toString();
+    if (kod_swork != 0)
+        return SqlQuery::scalar(db, "select WORKNAME from SWORK where ID = :kod", {{"kod", kod_swork}}).toString();
+    return {};
+}
+
+CashOrder forOperation(const Database &db, bool income, const QDate &day, const Money &amount, const QString &person,
+                       const QString &basis)
+{
+    CashOrder o;
+    o.kotype = income ? Incoming : Outgoing;
+    o.konomer = proposeNumber(db, o.kotype);
+    o.kodata = day;
+    o.kokredit = income ? QString() : QStringLiteral("50-1");
+    o.kosumma = amount;
+    o.koprnds = Percent::fromWhole(ProgramParamsStore::read(db).PRNDS);
+    o.kofio = person;
+    o.koosn = basis;
+    return o;
+}
+
+} // namespace CashOrders
