@@ -68,11 +68,12 @@ TEST(PayrollDocuments, TimesheetOfTheMonthsLength)
     EXPECT_EQ(at(o, "W"), "1");
     EXPECT_EQ(at(o, "AA"), "1");
     EXPECT_EQ(at(a, "AA"), "1");
-    const int foot = rowOf(sheet, "C", "Итого:");
+    const int foot = rowOf(sheet, "B", "Итого:");
     EXPECT_EQ(at(foot, "V"), "20");
     EXPECT_EQ(at(foot, "AA"), "2");
     EXPECT_EQ(at(foot, "AG"), "0");
-    EXPECT_GT(rowOf(sheet, "M", "Петрова"), foot);
+    EXPECT_EQ(sheet.text("B3"), "Сокращенное наименование: Лотос");
+    EXPECT_EQ(sheet.text("B4"), "Руководитель: Петрова");
 }
 
 TEST(PayrollDocuments, CalculationWithItsTotals)

@@ -54,7 +54,7 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     setObjectName("fmRashetSotr");
     setWindowTitle(QStringLiteral("Расчет начисления выплаты сотрудникам"));
     plainTitleBar(this);
-    resize(1100, 560);
+    resize(1280, 560);
     m_month->setObjectName("cbMonth");
     for (int month = 1; month <= 12; ++month)
         m_month->addItem(TDM::month(month), month);
@@ -62,9 +62,10 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     for (int year = 2021; year <= 2040; ++year)
         m_year->addItem(QString::number(year), year);
     m_date->setObjectName("edDateStart");
+    m_date->setFixedWidth(130);
     m_number->setObjectName("number");
     m_number->setReadOnly(true);
-    m_number->setMaximumWidth(120);
+    m_number->setFixedWidth(100);
 
     m_model->setColumns({{"numtabclient", QStringLiteral("Таб. №:")},
                          {"name", QStringLiteral("Ф.И.О. сотрудника:")},

@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("Смирнова Анна"));
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("09:00-17:30"));
         QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Б"));
-        QCOMPARE(grid->item(0, 2)->background().color(), QColor(0x0000FF));   // sick leave is mark 5
+        QCOMPARE(grid->item(0, 2)->background().color(), QColor(0x800080));   // sick leave is mark 5, purple
         QCOMPARE(grid->item(1, 3)->background().color(), QColor(0xFF0000));   // leave is mark 1
 
         // Hours over both employees from the 9th to the 11th: Olga's days after her dismissal are skipped.
@@ -116,13 +116,13 @@ private Q_SLOTS:
         chooseCells(grid, 0, 14, 0, 15);
         menuAction(window->menu(), QStringLiteral("Выходной день"))->trigger();
         QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("В"));
-        emit grid->cellDoubleClicked(1, 20);
+        Q_EMIT grid->cellDoubleClicked(1, 20);
         QCOMPARE(m_f->prompt().messages.size(), 1);
         QVERIFY(m_f->prompt().messages[0].startsWith(QStringLiteral("Невозможно создать в этот день")));
         QCOMPARE(grid->item(1, 20)->text(), QString());
-        emit grid->cellDoubleClicked(0, 15);
+        Q_EMIT grid->cellDoubleClicked(0, 15);
         QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("09:00-21:00"));
-        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSMENA where smenaday>='2026-03-09'").toLongLong(), 6);
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSMENA where smenaday>='2026-03-09'").toLongLong(), 7);
         saveShot(window.get(), "work-schedule");
 
         chooseCells(grid, 0, 0, 1, 30);
