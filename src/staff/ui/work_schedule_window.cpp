@@ -109,8 +109,15 @@ TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     connect(m_year, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
     // Employees hired, dismissed or renamed in their directory, and shifts
     // set from the appointment book, show here at once.
-    new ChangeWatch(this, dm.db(), {"SWORK", "SSMENA"}, [this] { PlanGrafRabShow(); }, [] {});
+    new ChangeWatch(this, dm.db(), {"SWORK", "SSMENA"}, [this] { PlanGrafRabShow(); }, [this] { m_stale = true; });
     PlanGrafRabShow();
+}
+
+void TfmGrafRabSotr::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        PlanGrafRabShow();
 }
 
 void TfmGrafRabSotr::setMonth(int year, int month)
@@ -125,6 +132,7 @@ void TfmGrafRabSotr::setMonth(int year, int month)
 
 void TfmGrafRabSotr::PlanGrafRabShow()
 {
+    m_stale = false;
     runCommand(this, [&] {
         m_shown = WorkSchedule::month(m_dm.db(), m_year->currentData().toInt(), m_month->currentIndex() + 1);
     });

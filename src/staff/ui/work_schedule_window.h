@@ -35,6 +35,9 @@ public Q_SLOTS:
     void clearCells();
     void print();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QList<WorkSchedule::Cell> chosenCells() const;
     WorkSchedule::Cell cellAt(int row, int column) const;
@@ -47,4 +50,5 @@ private:
     QMenu *m_menu;
     TfmAddEditGraficRab *m_hours;
     WorkSchedule::Month m_shown;
+    bool m_stale = false;   // changed elsewhere while the tab was hidden
 };

@@ -4,6 +4,7 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/main_window.h"
 #include "core/ui/money_box.h"
+#include "staff/employee_directory.h"
 #include "staff/ui/bonus_work_window.h"
 #include "staff/ui/employee_directory_window.h"
 #include "staff/ui/employee_period_bar.h"
@@ -128,6 +129,15 @@ private Q_SLOTS:
         chooseCells(grid, 0, 0, 1, 30);
         menuAction(window->menu(), QStringLiteral("Удалить"))->trigger();
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSMENA").toLongLong(), 0);
+
+        // Someone hired in the directory shows at once.
+        EmployeeData irina;
+        irina.tabnomerint = 3;
+        irina.WORKNAME = QStringLiteral("Новикова Ирина");
+        irina.DATAIN = day(20);
+        irina.CANSALARY = true;
+        EmployeeDirectory::add(db(), irina);
+        QCOMPARE(grid->rowCount(), 3);
 
         // Nobody employed: no grid.
         window->setMonth(2024, 6);
