@@ -24,6 +24,7 @@ namespace {
 QGroupBox *boxed(const QString &caption, QWidget *content, QWidget *second = nullptr)
 {
     auto *box = new QGroupBox(caption, content->parentWidget());
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto *layout = new QHBoxLayout(box);
     layout->addWidget(content);
     if (second)
@@ -54,7 +55,7 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     setObjectName("fmRashetSotr");
     setWindowTitle(QStringLiteral("Расчет начисления выплаты сотрудникам"));
     plainTitleBar(this);
-    resize(1280, 560);
+    resize(1400, 560);
     m_month->setObjectName("cbMonth");
     for (int month = 1; month <= 12; ++month)
         m_month->addItem(TDM::month(month), month);
