@@ -206,11 +206,28 @@ private Q_SLOTS:
         const QModelIndex first = journal->grid()->model()->index(0, 0);
         QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         saveShot(journal.get(), "payroll-journal");
+
+        journal->print();
+        const XlsxCells sheet(m_f->printed("Отчет о начислениях*.xlsx").value(0));
+        QCOMPARE(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Foot"}));
+        QCOMPARE(sheet.text("D5"), QStringLiteral("Оплата труда за Март 2026"));
+        QCOMPARE(sheet.text("E6"), QStringLiteral("3450"));
     }
 
     void infoWindowsOpenOnTheMonthWithItsYear()
     {
+        // A completed line of the 2nd, a day Anna worked: 1 000 less a cost of 200, 40 % of it hers.
+        const qint64 o = order(db(), {client(db(), "Клиентка"), m_anna, day(2), 2, rub("40")});
+        serviceLine(db(), o, {.price = rub("1000"), .cost = rub("200")});
         TfmInfoVipRabota work(m_f->dm());
+        work.load(m_anna, 2026, 3);
+        QCOMPARE(work.grid()->model()->rowCount(), 1);
+        QCOMPARE(work.footer()->total("Sotrudniku"), rub("320"));
+        work.print();
+        const XlsxCells done(m_f->printed("Сведения о выполненных*.xlsx").value(0));
+        QCOMPARE(done.text("G6"), QStringLiteral("1000"));
+        QCOMPARE(done.text("H6"), QStringLiteral("320"));
+
         work.load(m_anna, 2025, 12);
         QCOMPARE(work.bar()->from(), QDate(2025, 12, 1));
         QCOMPARE(work.bar()->to(), QDate(2025, 12, 31));
