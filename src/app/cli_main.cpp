@@ -27,7 +27,7 @@ QList<CliCommand> commands()
 {
     return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
             datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand(),
-            koCommand(),      koRegisterCommand()};
+            koCommand(),      koRegisterCommand(), payrollCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

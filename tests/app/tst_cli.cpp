@@ -242,3 +242,38 @@ TEST_F(Cli, CheckFindsValuesStoredInTheWrongForm)
         found << QStringLiteral("%1.%2=%3").arg(v["table"].toString(), v["column"].toString()).arg(v["rows"].toInteger());
     EXPECT_EQ(found, QStringList({"SWORK.DATAIN=1", "SWORK.SALARY=1"})) << run.out.toStdString();
 }
+
+TEST_F(Cli, PayrollOfAMonthAsTheJournalKeepsIt)
+{
+    ASSERT_EQ(cli({"demo-data", "--db", db, "--masters", "3", "--orders-per-day", "5", "--clients", "40", "--today",
+                   "2026-06-15"})
+                  .code,
+              0);
+    const CliRun run = cli({"payroll", "--month", "2026-05", "--json", "--db", db});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(R"({"month": "2026-05", "rows": [{"kod_swork": )")) << run.out.left(80).toStdString();
+    const QJsonObject payroll = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray rows = payroll["rows"].toArray();
+    ASSERT_GE(rows.size(), 3);
+    const QStringList order = {"kod_swork", "numtabclient", "name", "otrabotano", "oklad", "sdelnoe", "Premiistrafi",
+                               "Otpusknie", "Bolnichnie", "ItogNachislenie"};
+    qint64 kopecks = 0;
+    for (const QJsonValue &row : rows) {
+        const QJsonObject r = row.toObject();
+        EXPECT_EQ(r.size(), order.size());
+        qint64 parts = 0;
+        for (const char *part : {"oklad", "sdelnoe", "Premiistrafi", "Otpusknie", "Bolnichnie"})
+            parts += qRound64(r[part].toDouble() * 100);
+        EXPECT_EQ(parts, qRound64(r["ItogNachislenie"].toDouble() * 100)) << r["name"].toString().toStdString();
+        kopecks += parts;
+    }
+    EXPECT_EQ(kopecks, qRound64(payroll["total"].toDouble() * 100));
+    // The demo kept May's sheet through the journal: the same total.
+    Database base(db);
+    EXPECT_EQ(SqlQuery::scalar(base, "select salarysumma from SALARY where salarymonth=5 and salaryyear=2026").toLongLong(),
+              kopecks * 100);
+
+    const CliRun wrong = cli({"payroll", "--month", "2026-13", "--db", db});
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_TRUE(wrong.err.contains("--month")) << wrong.err.toStdString();
+}

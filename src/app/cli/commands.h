@@ -28,6 +28,7 @@ CliCommand statementCommand();
 CliCommand koCommand();
 CliCommand koRegisterCommand();
 CliCommand resetPasswordCommand();
+CliCommand payrollCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

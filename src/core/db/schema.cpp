@@ -118,6 +118,9 @@ const std::function<void(Database &)> steps[] = {
     [](Database &db) {
         SqlQuery::run(db, "CREATE INDEX ix_SKASSA_kod_sclient_KassaSumma ON SKASSA (kod_sclient, KassaSumma)");
     },
+    // A master's work done in a period reads that master's orders of those
+    // days only, whatever the length of the salon's history.
+    [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_ZPLAN_kod_swork_dt ON ZPLAN (kod_swork, dt)"); },
 };
 
 } // namespace

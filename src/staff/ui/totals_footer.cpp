@@ -1,0 +1,37 @@
+#include "staff/ui/totals_footer.h"
+
+#include "core/db/dataset.h"
+
+TotalsFooter::TotalsFooter(QList<Total> totals, QWidget *parent)
+    : QLabel(parent)
+    , m_totals(std::move(totals))
+    , m_sums(m_totals.size())
+{
+    setObjectName("footer");
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+}
+
+void TotalsFooter::sum(const Dataset &rows)
+{
+    QStringList parts;
+    for (int t = 0; t < m_totals.size(); ++t) {
+        const int column = rows.requireIndex(m_totals[t].field);
+        Money sum;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            sum += rows.money(r, column);
+        m_sums[t] = sum;
+        parts << QStringLiteral("%1 %2").arg(m_totals[t].caption, sum.toDisplayString());
+    }
+    setText(parts.join(QStringLiteral("      ")));
+}
+
+Money TotalsFooter::total(const QString &field) const
+{
+    for (int t = 0; t < m_totals.size(); ++t)
+        if (m_totals[t].field == field)
+            return m_sums[t];
+    return {};
+}

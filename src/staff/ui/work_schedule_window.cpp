@@ -1,0 +1,218 @@
+#include "staff/ui/work_schedule_window.h"
+
+#include "core/data_module.h"
+#include "core/directories/program_params.h"
+#include "core/ui/change_watch.h"
+#include "core/ui/run_command.h"
+#include "staff/timesheet_document.h"
+#include "staff/ui/work_time_dialog.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The colours of the marks 1 to 11; a shift and any other mark stay white.
+QColor markColour(int smenatype)
+{
+    static const QRgb colours[] = {0xFF0000, 0xFFFF00, 0x008000, 0x0000FF, 0x800080, 0x808000,
+                                   0x808080, 0x00FF00, 0xFF00FF, 0x00FFFF, 0xFFFBF0};
+    if (smenatype < 1 || smenatype > int(std::size(colours)))
+        return Qt::white;
+    return QColor(colours[smenatype - 1]);
+}
+
+// Text that stays readable on a dark mark colour.
+QColor textColour(const QColor &background)
+{
+    return background.lightness() < 110 ? Qt::white : Qt::black;
+}
+
+} // namespace
+
+TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
+    : QWidget(parent)
+    , m_dm(dm)
+    , m_month(new QComboBox(this))
+    , m_year(new QComboBox(this))
+    , m_grid(new QTableWidget(this))
+    , m_menu(new QMenu(this))
+    , m_hours(new TfmAddEditGraficRab(this))
+{
+    setObjectName("fmGrafRabSotr");
+    setWindowTitle(QStringLiteral("График работы сотрудников"));
+
+    m_month->setObjectName("cbMonth");
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(TDM::month(month), month);
+    m_year->setObjectName("cbYear");
+    for (int year = 2021; year <= 2040; ++year)
+        m_year->addItem(QString::number(year), year);
+    auto *period = new QGroupBox(QStringLiteral("График работы за:"), this);
+    auto *periodLayout = new QHBoxLayout(period);
+    periodLayout->addWidget(m_month);
+    periodLayout->addWidget(m_year);
+    auto *printButton = new QPushButton(QStringLiteral("Печать"), this);
+    printButton->setObjectName("printButton");
+    printButton->setToolTip(QStringLiteral("Печать"));
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(period);
+    bar->addWidget(printButton, 0, Qt::AlignBottom);
+    bar->addStretch();
+
+    m_grid->setObjectName("grid");
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #ABABAB; }"
+                                         " QTableWidget::item:selected { background: #26A0DA; color: white; }"));
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    m_grid->horizontalHeader()->setFont(bold);
+    m_grid->verticalHeader()->setFont(bold);
+    m_grid->verticalHeader()->setFixedWidth(250);
+    m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_grid->verticalHeader()->setDefaultSectionSize(23);
+    m_grid->horizontalHeader()->setDefaultSectionSize(100);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        run([&] { WorkSchedule::makeShift(m_dm.db(), cellAt(row, column)); });
+    });
+
+    QAction *hours = m_menu->addAction(QStringLiteral("Установить время работы"), this, &TfmGrafRabSotr::setWorkingHours);
+    hours->setObjectName("setHours");
+    m_menu->addSeparator();
+    QMenu *marks = m_menu->addMenu(QStringLiteral("Отметки"));
+    marks->setObjectName("marks");
+    for (const auto &[kod, name] : WorkSchedule::markTypes(dm.db())) {
+        QAction *mark = marks->addAction(name, this, [this, kod = kod] { setMark(kod); });
+        mark->setData(kod);
+    }
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Удалить"), this, &TfmGrafRabSotr::clearCells)->setObjectName("clear");
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_grid, 1);
+
+    connect(printButton, &QPushButton::clicked, this, &TfmGrafRabSotr::print);
+    const QDate today = QDate::currentDate();
+    setMonth(today.year(), today.month());
+    connect(m_month, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
+    connect(m_year, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
+    // Employees hired, dismissed or renamed in their directory, and shifts
+    // set from the appointment book, show here at once.
+    new ChangeWatch(this, dm.db(), {"SWORK", "SSMENA"}, [this] { PlanGrafRabShow(); }, [this] { m_stale = true; });
+    PlanGrafRabShow();
+}
+
+void TfmGrafRabSotr::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        PlanGrafRabShow();
+}
+
+void TfmGrafRabSotr::setMonth(int year, int month)
+{
+    const QSignalBlocker monthQuiet(m_month), yearQuiet(m_year);
+    m_month->setCurrentIndex(month - 1);
+    if (m_year->findData(year) < 0)
+        m_year->addItem(QString::number(year), year);
+    m_year->setCurrentIndex(m_year->findData(year));
+    PlanGrafRabShow();
+}
+
+void TfmGrafRabSotr::PlanGrafRabShow()
+{
+    m_stale = false;
+    runCommand(this, [&] {
+        m_shown = WorkSchedule::month(m_dm.db(), m_year->currentData().toInt(), m_month->currentIndex() + 1);
+    });
+    // A month in which nobody works shows no grid at all.
+    m_grid->setVisible(!m_shown.employees.isEmpty());
+    const int days = m_shown.first.daysInMonth();
+    m_grid->clear();
+    m_grid->setRowCount(int(m_shown.employees.size()));
+    m_grid->setColumnCount(days);
+    QStringList dayNumbers;
+    for (int day = 1; day <= days; ++day)
+        dayNumbers << QString::number(day);
+    m_grid->setHorizontalHeaderLabels(dayNumbers);
+    for (int row = 0; row < m_shown.employees.size(); ++row) {
+        const WorkSchedule::Employee &employee = m_shown.employees[row];
+        m_grid->setVerticalHeaderItem(row, new QTableWidgetItem(employee.workname));
+        for (int day = 1; day <= days; ++day) {
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            if (const WorkSchedule::Entry *entry = m_shown.entry(employee.id, day)) {
+                const QColor colour = markColour(entry->smenatype);
+                item->setText(WorkSchedule::cellText(*entry));
+                item->setBackground(colour);
+                item->setForeground(textColour(colour));
+            } else {
+                item->setBackground(Qt::white);
+            }
+            m_grid->setItem(row, day - 1, item);
+        }
+    }
+}
+
+WorkSchedule::Cell TfmGrafRabSotr::cellAt(int row, int column) const
+{
+    return {m_shown.employees.value(row).id, m_shown.first.addDays(column)};
+}
+
+QList<WorkSchedule::Cell> TfmGrafRabSotr::chosenCells() const
+{
+    // Row by row from the first employee, day by day within a row.
+    QList<std::pair<int, int>> chosen;
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedIndexes())
+        chosen.append({index.row(), index.column()});
+    std::sort(chosen.begin(), chosen.end());
+    QList<WorkSchedule::Cell> cells;
+    for (const auto &[row, column] : chosen)
+        cells.append(cellAt(row, column));
+    return cells;
+}
+
+void TfmGrafRabSotr::run(const std::function<void()> &command)
+{
+    runCommand(this, command);
+    PlanGrafRabShow();
+}
+
+void TfmGrafRabSotr::setWorkingHours()
+{
+    const ProgramParams params = ProgramParamsStore::read(m_dm.db());
+    if (!m_hours->ask(params.TIMESTART, params.TIMEEND))
+        return;
+    const QList<WorkSchedule::Cell> cells = chosenCells();
+    run([&] { WorkSchedule::setHours(m_dm.db(), cells, m_hours->timestart(), m_hours->timeend()); });
+}
+
+void TfmGrafRabSotr::setMark(int smenatype)
+{
+    const QList<WorkSchedule::Cell> cells = chosenCells();
+    run([&] { WorkSchedule::setMark(m_dm.db(), cells, smenatype); });
+}
+
+void TfmGrafRabSotr::clearCells()
+{
+    const QList<WorkSchedule::Cell> cells = chosenCells();
+    run([&] { WorkSchedule::clear(m_dm.db(), cells); });
+}
+
+void TfmGrafRabSotr::print()
+{
+    runCommand(this, [&] {
+        TimesheetDocument::print(m_dm, m_shown.first.year(), m_shown.first.month(), QDate::currentDate());
+    });
+}

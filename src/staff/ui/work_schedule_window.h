@@ -1,0 +1,54 @@
+#pragma once
+
+#include "staff/work_schedule.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QMenu;
+class QTableWidget;
+class TDM;
+class TfmAddEditGraficRab;
+
+// "График работы сотрудников": a month as a grid, one row per employee
+// employed in it and one column per day; a cell holds a shift's hours or a
+// day mark's code on the mark's colour. The commands work on the chosen
+// cells; a double click makes a day a working shift. The grid is read again
+// from the database after every command and every change of a schedule or
+// an employee, wherever it was made.
+class TfmGrafRabSotr : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfmGrafRabSotr(TDM &dm, QWidget *parent = nullptr);
+
+    QTableWidget *grid() const { return m_grid; }
+    QMenu *menu() const { return m_menu; }
+    TfmAddEditGraficRab *fmAddEditGraficRab() const { return m_hours; }
+    void setMonth(int year, int month);
+
+public Q_SLOTS:
+    // PlanGrafRabShow
+    void PlanGrafRabShow();
+    void setWorkingHours();
+    void setMark(int smenatype);
+    void clearCells();
+    void print();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QList<WorkSchedule::Cell> chosenCells() const;
+    WorkSchedule::Cell cellAt(int row, int column) const;
+    void run(const std::function<void()> &command);
+
+    TDM &m_dm;
+    QComboBox *m_month;
+    QComboBox *m_year;
+    QTableWidget *m_grid;
+    QMenu *m_menu;
+    TfmAddEditGraficRab *m_hours;
+    WorkSchedule::Month m_shown;
+    bool m_stale = false;   // changed elsewhere while the tab was hidden
+};

@@ -1,0 +1,292 @@
+#include "core/db/sql_query.h"
+#include "core/rights.h"
+#include "core/ui/date_box.h"
+#include "core/ui/flat_list_view.h"
+#include "core/ui/main_window.h"
+#include "core/ui/money_box.h"
+#include "staff/employee_directory.h"
+#include "staff/ui/bonus_work_window.h"
+#include "staff/ui/employee_directory_window.h"
+#include "staff/ui/employee_period_bar.h"
+#include "staff/ui/payroll_dialog.h"
+#include "staff/ui/payroll_journal_window.h"
+#include "staff/ui/staff_windows.h"
+#include "staff/ui/totals_footer.h"
+#include "staff/ui/work_done_window.h"
+#include "staff/ui/work_schedule_window.h"
+#include "staff/ui/work_time_dialog.h"
+
+#include "core/datasets/journal_rows.h"
+#include "support/modal_step.h"
+#include "support/window_fixture.h"
+#include "support/xlsx_cells.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <memory>
+
+using namespace JournalRows;
+
+namespace {
+
+QDate day(int d) { return QDate(2026, 3, d); }
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction *inner = menuAction(action->menu(), text))
+                return inner;
+    }
+    return nullptr;
+}
+
+void chooseCells(QTableWidget *grid, int top, int left, int bottom, int right)
+{
+    grid->clearSelection();
+    grid->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+}
+
+} // namespace
+
+class TestPayrollWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowFixture> m_f;
+    qint64 m_anna = 0, m_olga = 0;
+
+    Database &db() { return m_f->db(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_f = std::make_unique<WindowFixture>();
+        calendar(db(), 2026, 3, 168);
+        m_anna = employee(db(), "Смирнова Анна", QDate(2025, 1, 1), {}, rub("16800"));
+        // Dismissed on the 10th of March.
+        m_olga = employee(db(), "Козлова Ольга", QDate(2025, 1, 1), day(10), rub("8400"));
+        shift(db(), m_anna, day(2), QTime(9, 0), QTime(17, 30));
+        shift(db(), m_olga, day(2), QTime(10, 0), QTime(19, 0));
+        mark(db(), m_anna, day(3), "Б");
+        mark(db(), m_olga, day(4), "О");
+        bonus(db(), m_anna, day(5), rub("1000"), false);
+    }
+    void cleanup() { m_f.reset(); }
+
+    void scheduleGridShowsAndChangesTheMonth()
+    {
+        auto window = shown(std::make_unique<TfmGrafRabSotr>(m_f->dm()), 1300, 300);
+        window->setMonth(2026, 3);
+        QTableWidget *grid = window->grid();
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->columnCount(), 31);
+        QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("Смирнова Анна"));
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("09:00-17:30"));
+        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Б"));
+        QCOMPARE(grid->item(0, 2)->background().color(), QColor(0x800080));   // sick leave is mark 5, purple
+        QCOMPARE(grid->item(1, 3)->background().color(), QColor(0xFF0000));   // leave is mark 1
+
+        // Hours over both employees from the 9th to the 11th: Olga's days after her dismissal are skipped.
+        chooseCells(grid, 0, 8, 1, 10);
+        onNextDialog([](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("fmAddEditGraficRab"));
+            dialog->findChild<QTimeEdit *>("edStartTime")->setTime(QTime(11, 0));
+            dialog->findChild<QTimeEdit *>("edEndTime")->setTime(QTime(20, 0));
+            clickButton(dialog, "ok");
+        });
+        menuAction(window->menu(), QStringLiteral("Установить время работы"))->trigger();
+        QCOMPARE(grid->item(0, 8)->text(), QStringLiteral("11:00-20:00"));
+        QCOMPARE(grid->item(0, 10)->text(), QStringLiteral("11:00-20:00"));
+        QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("11:00-20:00"));
+        QCOMPARE(grid->item(1, 10)->text(), QString());
+
+        // A day mark from the menu, then a double click outside the employment.
+        chooseCells(grid, 0, 14, 0, 15);
+        menuAction(window->menu(), QStringLiteral("Выходной день"))->trigger();
+        QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("В"));
+        Q_EMIT grid->cellDoubleClicked(1, 20);
+        QCOMPARE(m_f->prompt().messages.size(), 1);
+        QVERIFY(m_f->prompt().messages[0].startsWith(QStringLiteral("Невозможно создать в этот день")));
+        QCOMPARE(grid->item(1, 20)->text(), QString());
+        Q_EMIT grid->cellDoubleClicked(0, 15);
+        QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("09:00-21:00"));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSMENA where smenaday>='2026-03-09'").toLongLong(), 7);
+        saveShot(window.get(), "work-schedule");
+
+        chooseCells(grid, 0, 0, 1, 30);
+        menuAction(window->menu(), QStringLiteral("Удалить"))->trigger();
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSMENA").toLongLong(), 0);
+
+        // Someone hired in the directory shows at once.
+        EmployeeData irina;
+        irina.tabnomerint = 3;
+        irina.WORKNAME = QStringLiteral("Новикова Ирина");
+        irina.DATAIN = day(20);
+        irina.CANSALARY = true;
+        EmployeeDirectory::add(db(), irina);
+        QCOMPARE(grid->rowCount(), 3);
+
+        // Nobody employed: no grid.
+        window->setMonth(2024, 6);
+        QVERIFY(!grid->isVisible());
+    }
+
+    void scheduleWindowPrintsTheTimesheet()
+    {
+        auto window = shown(std::make_unique<TfmGrafRabSotr>(m_f->dm()), 1000, 300);
+        window->setMonth(2026, 3);
+        window->print();
+        const QStringList files = m_f->printed("Табель31*.xlsx");
+        QCOMPARE(files.size(), 1);
+        const XlsxCells sheet(files.first());
+        QCOMPARE(sheet.bands().count("TitleLine"), 4);
+    }
+
+    void journalAddsASheetAndPaysIt()
+    {
+        auto journal = shown(std::make_unique<TfmZurnalNashPerson>(m_f->dm()), 1000, 400);
+        journal->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        journal->refresh();
+        onNextDialog([this](QWidget *dialog) {
+            auto *rashet = qobject_cast<TfmRashetSotr *>(dialog);
+            QVERIFY(rashet);
+            rashet->setMonth({2026, 3});
+            rashet->findChild<DateBox *>("edDateStart")->setDate(QDate(2026, 4, 1));
+            QCOMPARE(rashet->grid()->model()->rowCount(), 2);
+            QCOMPARE(rashet->footer()->total("ItogNachislenie"), rub("3450"));
+            saveShot(dialog, "payroll-dialog");
+            onNextDialog([](QWidget *payment) {
+                QCOMPARE(payment->objectName(), QStringLiteral("fmOplataZarplata"));
+                QCOMPARE(payment->findChild<MoneyBox *>("amount")->money(), rub("3450"));
+                payment->findChild<QRadioButton *>("transfer")->setChecked(true);
+                QVERIFY(!payment->findChild<QCheckBox *>("printKo")->isEnabled());
+                clickButton(payment, "ok");
+            });
+            clickButton(dialog, "ok");
+        });
+        journal->addSheet();
+        QCOMPARE(journal->rows()->rowCount(), 1);
+        QCOMPARE(journal->rows()->dataset().text(0, u"Naznashenie"), QStringLiteral("Оплата труда за Март 2026"));
+        QCOMPARE(journal->rows()->dataset().money(0, u"salarysumma"), rub("3450"));
+        QCOMPARE(journal->rows()->dataset().money(0, u"calcSum"), Money());
+        QCOMPARE(SqlQuery::scalar(db(), "select KassaMoney from SKASSA where kod_salary>0").toInt(), 0);
+
+        // A paid sheet is not paid twice.
+        journal->grid()->setCurrentRow(0);
+        journal->paySheet();
+        QCOMPARE(m_f->prompt().messages.last(),
+                 QStringLiteral("По выбранному начислению уже произведена выплата!\nПлатеж не требуется!"));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SKASSA").toLongLong(), 1);
+    }
+
+    void anUnpaidSheetIsRed()
+    {
+        auto journal = shown(std::make_unique<TfmZurnalNashPerson>(m_f->dm()), 1000, 400);
+        journal->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        m_f->prompt().answers = {false};   // not paid now
+        onNextDialog([](QWidget *dialog) {
+            qobject_cast<TfmRashetSotr *>(dialog)->setMonth({2026, 3});
+            clickButton(dialog, "ok");
+        });
+        journal->addSheet();
+        QCOMPARE(journal->rows()->rowCount(), 1);
+        const QModelIndex first = journal->grid()->model()->index(0, 0);
+        QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        saveShot(journal.get(), "payroll-journal");
+
+        journal->print();
+        const XlsxCells sheet(m_f->printed("Отчет о начислениях*.xlsx").value(0));
+        QCOMPARE(sheet.bands(), QStringList({"Title", "Title", "Title", "Title", "Line", "Foot"}));
+        QCOMPARE(sheet.text("D5"), QStringLiteral("Оплата труда за Март 2026"));
+        QCOMPARE(sheet.text("E6"), QStringLiteral("3450"));
+    }
+
+    void infoWindowsOpenOnTheMonthWithItsYear()
+    {
+        // A completed line of the 2nd, a day Anna worked: 1 000 less a cost of 200, 40 % of it hers.
+        const qint64 o = order(db(), {client(db(), "Клиентка"), m_anna, day(2), 2, rub("40")});
+        serviceLine(db(), o, {.price = rub("1000"), .cost = rub("200")});
+        TfmInfoVipRabota work(m_f->dm());
+        work.load(m_anna, 2026, 3);
+        QCOMPARE(work.grid()->model()->rowCount(), 1);
+        QCOMPARE(work.footer()->total("Sotrudniku"), rub("320"));
+        work.print();
+        const XlsxCells done(m_f->printed("Сведения о выполненных*.xlsx").value(0));
+        QCOMPARE(done.text("G6"), QStringLiteral("1000"));
+        QCOMPARE(done.text("H6"), QStringLiteral("320"));
+
+        work.load(m_anna, 2025, 12);
+        QCOMPARE(work.bar()->from(), QDate(2025, 12, 1));
+        QCOMPARE(work.bar()->to(), QDate(2025, 12, 31));
+        QCOMPARE(work.bar()->kod_swork(), m_anna);
+
+        TfmBonusWork bonuses(m_f->dm());
+        bonuses.load(m_anna, 2026, 3);
+        QCOMPARE(bonuses.grid()->model()->rowCount(), 1);
+        // A fine of 500 next to the bonus of 1 000.
+        onNextDialog([this](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>("fine")->setChecked(true);
+            dialog->findChild<MoneyBox *>("amount")->setMoney(rub("500"));
+            dialog->findChild<QPlainTextEdit *>("reason")->setPlainText(QStringLiteral("Опоздание"));
+            QCOMPARE(dialog->findChild<QComboBox *>("employee")->currentData().toLongLong(), m_anna);
+            clickButton(dialog, "ok");
+        });
+        bonuses.add();
+        QCOMPARE(bonuses.grid()->model()->rowCount(), 2);
+        QCOMPARE(bonuses.footer()->total("Summa"), rub("500"));
+        bonuses.print();
+        const XlsxCells sheet(m_f->printed("Сведения о поощрениях*.xlsx").value(0));
+        QCOMPARE(sheet.text("E7"), QStringLiteral("1500"));
+    }
+
+    void directoryAndPayrollOpenTheInfoWindowsBehindTheirRights()
+    {
+        Rights rights = Rights::fromString(QString(RightsString::length, '1'));
+        rights.fmBonusWork.Prava = false;
+        TfmMain main(m_f->dm(), rights);
+        Staff::registerWindows(main);
+        main.show();
+        main.run(MenuCommand::MDIWork);
+        auto *tab = qobject_cast<TfmMDIWork *>(main.openWindow(MenuCommand::MDIWork));
+        QVERIFY(tab);
+        QList<QAction *> infos;
+        for (QAction *action : tab->findChildren<QAction *>())
+            if (action->text().startsWith(QStringLiteral("Сведения о")))
+                infos << action;
+        QCOMPARE(infos.size(), 3);
+        for (QAction *action : infos)
+            QVERIFY(action->isEnabled());
+        tab->grid()->selectRow(0);
+        infos[1]->trigger();
+        QCOMPARE(m_f->prompt().messages.value(0), noRightsMessage());
+
+        onNextDialog([this](QWidget *dialog) {
+            auto *work = qobject_cast<TfmInfoVipRabota *>(dialog);
+            QVERIFY(work);
+            QCOMPARE(work->bar()->from().day(), 1);
+            clickButton(dialog, "ok");
+        });
+        infos[0]->trigger();
+
+        main.run(MenuCommand::GrafRabSotr);
+        QVERIFY(qobject_cast<TfmGrafRabSotr *>(main.openWindow(MenuCommand::GrafRabSotr)));
+        main.run(MenuCommand::ZurnalNashPerson);
+        QVERIFY(qobject_cast<TfmZurnalNashPerson *>(main.openWindow(MenuCommand::ZurnalNashPerson)));
+    }
+};
+
+QTEST_MAIN(TestPayrollWindows)
+#include "tst_payroll_windows.moc"
