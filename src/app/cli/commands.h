@@ -25,6 +25,7 @@ CliCommand backupCommand();
 CliCommand datasetCommand();
 CliCommand wordsCommand();
 CliCommand statementCommand();
+CliCommand reportCommand();
 CliCommand resetPasswordCommand();
 
 // Prints a JSON document to standard output.
