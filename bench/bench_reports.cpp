@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         salon = std::make_unique<Database>(path);
         Schema::migrate(*salon);
         for (const ManagementReport &report : managementReports())
-            benchmark::RegisterBenchmark(("report/" + report.name + "/year").toStdString().c_str(), ReportYear, &report)
+            benchmark::RegisterBenchmark(QString("report/" + report.name + "/year").toStdString().c_str(), ReportYear, &report)
                 ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,8 @@
 #include "core/db/sql_query.h"
 #include "core/db/sqlite_dialect.h"
 
+#include <QDateTime>
+
 using namespace JournalSql;
 
 namespace {
@@ -51,20 +53,17 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     if (given(p, "clientfio"))
         where.add("c.CLIENTFIO=:clientfio");
     completedOnly(where, p);
-    // Start and end are moments: an order that runs past midnight ends on
-    // the next day instead of wrapping to an early hour of its own.
-    const QString endMoment = SqliteDialect::addSeconds("z.zakaztimebegin", "z.zakaztimeitog");
     const QString from = QStringLiteral(
         " from ZPLAN z join %1 l on l.kod_zplan=z.kod join SCLIENT c on c.kod=z.kod_sclient"
         " join SWORK w on w.ID=z.kod_swork") + where.where() + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
     const QString services = QStringLiteral(
         "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 0 as goods, z.zakaznomer as zakaznomer, z.dt as dt,"
         " z.zakaztimebegin as zakaztimebegin, l.zakazname as zakazname,"
-        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, %1 as zakaztimeend,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, z.zakaztimeitog as zakaztimeitog,"
         " l.price+l.abonement_price as price, l.price_seb+l.abonement_priceseb as price_seb, z.pr_work as pr_work,"
-        " z.zakaztype as zakaztype, l.ch as ch, %2+l.abonement_price as summa,"
-        " l.abonement_prsalary+l.prsalary as prsalary, %3 as sotrudniku")
-        .arg(endMoment, LineValueSql::service("l"),
+        " z.zakaztype as zakaztype, l.ch as ch, %1+l.abonement_price as summa,"
+        " l.abonement_prsalary+l.prsalary as prsalary, %2 as sotrudniku")
+        .arg(LineValueSql::service("l"),
              percentOf("l.price+l.abonement_price-l.price_seb-l.abonement_priceseb",
                        moneyPercent("l.abonement_prsalary") + "+" + moneyPercent("l.prsalary") + "+"
                            + moneyPercent("z.pr_work")))
@@ -72,7 +71,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     const QString goods = QStringLiteral(
         "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 1 as goods, null as zakaznomer, z.dt as dt,"
         " null as zakaztimebegin, l.materialname as zakazname,"
-        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeend,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeitog,"
         " l.materialcount*l.price as price, l.materialcount*l.price_seb as price_seb, z.pr_work as pr_work,"
         " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku")
         .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")))
@@ -81,7 +80,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     const QList<DatasetColumn> kinds = {
         {"kod_zplan", K::Link}, {"kod_sclient", K::Link}, {"goods", K::YesNo}, {"zakaznomer", K::Integer}, {"dt", K::Date},
         {"zakaztimebegin", K::Moment}, {"zakazname", K::Text}, {"clientfio", K::Text}, {"workname", K::Text},
-        {"zakaztimeend", K::Moment}, {"price", K::Money},
+        {"zakaztimeitog", K::Duration}, {"price", K::Money},
         {"price_seb", K::Money}, {"pr_work", K::Money}, {"zakaztype", K::Integer}, {"ch", K::YesNo},
         {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}};
     auto read = [&](const QString &sql) {
@@ -101,6 +100,19 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
 
     const int state = rows.requireIndex(u"zakaztype");
     const int done = rows.requireIndex(u"ch");
+    // Start and end are moments: an order that runs past midnight ends on
+    // the next day instead of wrapping to an early hour of its own. The end
+    // is the start plus the length as the clock reads it, added here: a
+    // date function on every line in SQL cost more than the whole reading.
+    const int begin = rows.requireIndex(u"zakaztimebegin");
+    const int length = rows.requireIndex(u"zakaztimeitog");
+    compute(rows, "zakaztimeend", K::Moment, [&](int r) -> QVariant {
+        const QDateTime start = rows.moment(r, begin);
+        if (!start.isValid() || rows.isNull(r, length))
+            return {};
+        const qint64 seconds = start.time().msecsSinceStartOfDay() / 1000 + rows.integer(r, length);
+        return QDateTime(start.date().addDays(seconds / 86400), QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
+    });
     const int end = rows.requireIndex(u"zakaztimeend");
     compute(rows, "vipolnen", K::Text, [&](int r) -> QVariant {
         if (rows.integer(r, state) != 2 || !rows.yesNo(r, done) || rows.isNull(r, end))

@@ -42,8 +42,11 @@ void BarChartView::paintEvent(QPaintEvent *)
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
-    const QRect titleArea(8, 6, width() - 16, line + 4);
-    painter.drawText(titleArea, Qt::AlignCenter, m_chart.title);
+    // A long title takes a second line rather than losing its ends.
+    QRect titleArea(8, 6, width() - 16, 2 * line + 4);
+    titleArea = painter.boundingRect(titleArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_chart.title)
+                    .united(QRect(8, 6, width() - 16, line));
+    painter.drawText(titleArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_chart.title);
     painter.setFont(font());
     const QRect area = rect().adjusted(8, titleArea.bottom() + 8, -8, -8);
     if (m_chart.isEmpty()) {

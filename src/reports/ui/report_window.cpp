@@ -75,6 +75,7 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
         addFilter(filter);
     m_figures->setObjectName("figures");
     m_figures->setAlignment(Qt::AlignRight);
+    m_figures->setWordWrap(true);
     m_figures->setContentsMargins(4, 4, 4, 4);
     addUnderGrid(m_figures);
     addBesideGrid(m_chart);
@@ -155,9 +156,15 @@ void TfmOtchet::showSummary()
     if (rows.columns.isEmpty())
         return;
     m_shown = m_report.figures(rows);
+    // A figure that is the sum under its own column is not repeated here.
+    QStringList summed;
+    for (const ReportColumn &column : m_report.columns)
+        if (column.footerSum && !column.hidden)
+            summed << column.field;
     QStringList parts;
     for (const ReportFigure &figure : m_shown)
-        parts << figure.caption + ' ' + DatasetModel::displayText(figure.value, figure.kind());
+        if (!summed.contains(figure.key))
+            parts << figure.caption + ' ' + DatasetModel::displayText(figure.value, figure.kind());
     m_figures->setText(parts.join(QStringLiteral("     ")));
     m_chart->setChart(m_report.chart(rows, from(), to()));
 }
