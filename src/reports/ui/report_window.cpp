@@ -75,7 +75,6 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
         addFilter(filter);
     m_figures->setObjectName("figures");
     m_figures->setAlignment(Qt::AlignRight);
-    m_figures->setWordWrap(true);
     m_figures->setContentsMargins(4, 4, 4, 4);
     addUnderGrid(m_figures);
     addBesideGrid(m_chart);
@@ -165,7 +164,11 @@ void TfmOtchet::showSummary()
     for (const ReportFigure &figure : m_shown)
         if (!summed.contains(figure.key))
             parts << figure.caption + ' ' + DatasetModel::displayText(figure.value, figure.kind());
-    m_figures->setText(parts.join(QStringLiteral("     ")));
+    // Four figures a line, so that they fit beside the chart.
+    QString text;
+    for (int i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? QString() : i % 4 == 0 ? QStringLiteral("\n") : QStringLiteral("     ")) + parts[i];
+    m_figures->setText(text);
     m_chart->setChart(m_report.chart(rows, from(), to()));
 }
 
