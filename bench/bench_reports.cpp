@@ -1,16 +1,29 @@
 // Times the spreadsheet report engine: a report of 10,000 lines built from
 // the client statement's template and saved, as a long journal prints.
+// With a demo salon in TAVRENIX_BENCH_DB it also times each management
+// report's data for the last year of the salon: the rows, the figures under
+// them and the chart, as the window and the command line get them.
 //
 // bench_reports [benchmark flags]; the templates are looked for as the
 // program does (TAVRENIX_TEMPLATES, else Templates beside the program).
 
+#include "app/subsystems.h"
+#include "core/date_time.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
 #include "core/money.h"
 #include "core/reports/a7rep.h"
 #include "core/reports/document_sink.h"
+#include "reports/management_reports.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -43,12 +56,46 @@ void BuildLines(benchmark::State &state)
 }
 BENCHMARK(BuildLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+std::unique_ptr<Database> salon;
+
+// The year up to the salon's last completed order.
+std::pair<QDate, QDate> lastYear()
+{
+    const QDate last = QDate::fromString(
+        SqlQuery::scalar(*salon, QStringLiteral("select max(dt) from ZPLAN where zakaztype=2")).toString(), Qt::ISODate);
+    return {last.addYears(-1).addDays(1), last};
+}
+
+void ReportYear(benchmark::State &state, const ManagementReport *report)
+{
+    const TDM dm(*salon);
+    const auto [from, to] = lastYear();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const Dataset d = readReport(dm, *report, from, to);
+        benchmark::DoNotOptimize(report->figures(d));
+        benchmark::DoNotOptimize(report->chart(d, from, to));
+        rows = d.rowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
+    registerSubsystemDatasets();
     benchmark::Initialize(&argc, argv);
+    const QString path = QString::fromLocal8Bit(std::getenv("TAVRENIX_BENCH_DB"));
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        salon = std::make_unique<Database>(path);
+        Schema::migrate(*salon);
+        for (const ManagementReport &report : managementReports())
+            benchmark::RegisterBenchmark(QString("report/" + report.name + "/year").toStdString().c_str(), ReportYear, &report)
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

@@ -26,7 +26,7 @@ namespace {
 QList<CliCommand> commands()
 {
     return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
-            datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand(),
+            datasetCommand(), reportCommand(),  wordsCommand(),   statementCommand(), resetPasswordCommand(),
             koCommand(),      koRegisterCommand(), payrollCommand()};
 }
 

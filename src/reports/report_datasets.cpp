@@ -2,9 +2,10 @@
 
 #include "core/datasets/journal_sql.h"
 #include "core/datasets/line_values.h"
-#include "core/date_time.h"
 #include "core/db/sql_query.h"
 #include "core/db/sqlite_dialect.h"
+
+#include <QDateTime>
 
 using namespace JournalSql;
 
@@ -45,33 +46,41 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         where.add("z.kod_swork=:kod_swork");
     if (givenKey(p, "kod_sclient"))
         where.add("z.kod_sclient=:kod_sclient");
+    // Names chosen in the report's lists are matched as bound values, so a
+    // name with a quote ("Д'Артаньян") still finds its lines.
+    if (given(p, "workname"))
+        where.add("w.WORKNAME=:workname");
+    if (given(p, "clientfio"))
+        where.add("c.CLIENTFIO=:clientfio");
     completedOnly(where, p);
-    const QString start = SqliteDialect::secondsOfDay("z.zakaztimebegin");
     const QString from = QStringLiteral(
         " from ZPLAN z join %1 l on l.kod_zplan=z.kod join SCLIENT c on c.kod=z.kod_sclient"
         " join SWORK w on w.ID=z.kod_swork") + where.where() + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
     const QString services = QStringLiteral(
-        "select z.zakaznomer as zakaznomer, z.dt as dt, %1 as zakaztimebegin, l.zakazname as zakazname,"
-        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, (%1+z.zakaztimeitog) % 86400 as zakaztimeend,"
+        "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 0 as goods, z.zakaznomer as zakaznomer, z.dt as dt,"
+        " z.zakaztimebegin as zakaztimebegin, l.zakazname as zakazname,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, z.zakaztimeitog as zakaztimeitog,"
         " l.price+l.abonement_price as price, l.price_seb+l.abonement_priceseb as price_seb, z.pr_work as pr_work,"
-        " z.zakaztype as zakaztype, l.ch as ch, %2+l.abonement_price as summa,"
-        " l.abonement_prsalary+l.prsalary as prsalary, %3 as sotrudniku")
-        .arg(start, LineValueSql::service("l"),
+        " z.zakaztype as zakaztype, l.ch as ch, %1+l.abonement_price as summa,"
+        " l.abonement_prsalary+l.prsalary as prsalary, %2 as sotrudniku")
+        .arg(LineValueSql::service("l"),
              percentOf("l.price+l.abonement_price-l.price_seb-l.abonement_priceseb",
                        moneyPercent("l.abonement_prsalary") + "+" + moneyPercent("l.prsalary") + "+"
                            + moneyPercent("z.pr_work")))
         + from.arg("ZSERVICE");
     const QString goods = QStringLiteral(
-        "select null as zakaznomer, z.dt as dt, null as zakaztimebegin, l.materialname as zakazname,"
-        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeend,"
+        "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 1 as goods, null as zakaznomer, z.dt as dt,"
+        " null as zakaztimebegin, l.materialname as zakazname,"
+        " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeitog,"
         " l.materialcount*l.price as price, l.materialcount*l.price_seb as price_seb, z.pr_work as pr_work,"
         " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku")
         .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")))
         + from.arg("ZMATERIAL");
     using K = ColumnKind;
     const QList<DatasetColumn> kinds = {
-        {"zakaznomer", K::Integer}, {"dt", K::Date}, {"zakaztimebegin", K::TimeOfDay}, {"zakazname", K::Text},
-        {"clientfio", K::Text}, {"workname", K::Text}, {"zakaztimeend", K::TimeOfDay}, {"price", K::Money},
+        {"kod_zplan", K::Link}, {"kod_sclient", K::Link}, {"goods", K::YesNo}, {"zakaznomer", K::Integer}, {"dt", K::Date},
+        {"zakaztimebegin", K::Moment}, {"zakazname", K::Text}, {"clientfio", K::Text}, {"workname", K::Text},
+        {"zakaztimeitog", K::Duration}, {"price", K::Money},
         {"price_seb", K::Money}, {"pr_work", K::Money}, {"zakaztype", K::Integer}, {"ch", K::YesNo},
         {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}};
     auto read = [&](const QString &sql) {
@@ -80,6 +89,9 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         for (const char *key : {"kod_swork", "kod_sclient"})
             if (givenKey(p, key))
                 query.bind(key, p.get(key));
+        for (const char *name : {"workname", "clientfio"})
+            if (given(p, name))
+                query.bind(name, p.get(name));
         query.exec();
         return Dataset::read(query, {}, kinds);
     };
@@ -88,11 +100,24 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
 
     const int state = rows.requireIndex(u"zakaztype");
     const int done = rows.requireIndex(u"ch");
+    // Start and end are moments: an order that runs past midnight ends on
+    // the next day instead of wrapping to an early hour of its own. The end
+    // is the start plus the length as the clock reads it, added here: a
+    // date function on every line in SQL cost more than the whole reading.
+    const int begin = rows.requireIndex(u"zakaztimebegin");
+    const int length = rows.requireIndex(u"zakaztimeitog");
+    compute(rows, "zakaztimeend", K::Moment, [&](int r) -> QVariant {
+        const QDateTime start = rows.moment(r, begin);
+        if (!start.isValid() || rows.isNull(r, length))
+            return {};
+        const qint64 seconds = start.time().msecsSinceStartOfDay() / 1000 + rows.integer(r, length);
+        return QDateTime(start.date().addDays(seconds / 86400), QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
+    });
     const int end = rows.requireIndex(u"zakaztimeend");
     compute(rows, "vipolnen", K::Text, [&](int r) -> QVariant {
         if (rows.integer(r, state) != 2 || !rows.yesNo(r, done) || rows.isNull(r, end))
             return {};
-        return DateTime::secondsText(rows.integer(r, end));
+        return rows.moment(r, end).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     });
     return rows;
 }
@@ -213,7 +238,7 @@ QList<DatasetDef> reportDatasets()
         {"dbKassaClientZakaz", {{"kod_sclient", K::Link}}, dbKassaClientZakaz},
         {"dbVipZakaz",
          {{"dtstart", K::Date}, {"dtend", K::Date}, {"kod_swork", K::Link}, {"kod_sclient", K::Link},
-          {"completed", K::YesNo}},
+          {"workname", K::Text}, {"clientfio", K::Text}, {"completed", K::YesNo}},
          dbVipZakaz},
         {"dbHitUslug", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHitUslug},
         {"dbHitMaterial", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHitMaterial},

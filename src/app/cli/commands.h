@@ -27,6 +27,7 @@ CliCommand wordsCommand();
 CliCommand statementCommand();
 CliCommand koCommand();
 CliCommand koRegisterCommand();
+CliCommand reportCommand();
 CliCommand resetPasswordCommand();
 CliCommand payrollCommand();
 

@@ -133,6 +133,8 @@ JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
     , m_dm(dm)
     , m_commands(new CommandPanel(this))
     , m_bar(new QHBoxLayout)
+    , m_centre(new QVBoxLayout)
+    , m_middle(new QHBoxLayout)
     , m_first(dateBox(dates == Dates::Day ? "day" : "from", this))
     , m_rows(new DatasetModel(this))
     , m_grid(new FlatListView(m_rows, this))
@@ -168,16 +170,14 @@ JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
     connect(m_first->edit(), &QLineEdit::textChanged, this, &JournalWindow::datesEdited);
     m_bar->addStretch();
 
-    auto *centre = new QVBoxLayout;
-    centre->setSpacing(0);
-    centre->addWidget(m_grid, 1);
-    centre->addWidget(m_footer);
-    auto *middle = new QHBoxLayout;
-    middle->addLayout(centre, 1);
-    middle->addWidget(m_commands);
+    m_centre->setSpacing(0);
+    m_centre->addWidget(m_grid, 1);
+    m_centre->addWidget(m_footer);
+    m_middle->addLayout(m_centre, 1);
+    m_middle->addWidget(m_commands);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_bar);
-    layout->addLayout(middle, 1);
+    layout->addLayout(m_middle, 1);
     m_footer->hide();   // until the journal names its totals
 }
 
@@ -248,6 +248,18 @@ void JournalWindow::setKeyField(const QString &field)
 void JournalWindow::addToBar(QWidget *widget)
 {
     m_bar->insertWidget(m_bar->count() - 1, widget);
+}
+
+void JournalWindow::addBesideGrid(QWidget *widget)
+{
+    // The grid keeps two thirds of the width.
+    m_middle->insertWidget(m_middle->indexOf(m_commands), widget, 1);
+    m_middle->setStretchFactor(m_centre, 2);
+}
+
+void JournalWindow::addUnderGrid(QWidget *widget)
+{
+    m_centre->addWidget(widget);
 }
 
 void JournalWindow::refresh()

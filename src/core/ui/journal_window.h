@@ -14,6 +14,7 @@ class CommandPanel;
 class DateBox;
 class FlatListView;
 class QHBoxLayout;
+class QVBoxLayout;
 
 // A journal or report of the salon: the rows of one dataset for a day or a
 // period, chosen in the bar on top; the grid with the totals of its chosen
@@ -71,6 +72,10 @@ protected:
     void setKeyField(const QString &field);
     // A filter of the journal, placed in the bar after the dates.
     void addToBar(QWidget *widget);
+    // A view of the same rows to the right of the grid (a report's chart).
+    void addBesideGrid(QWidget *widget);
+    // A panel under the grid and its totals (a report's figures).
+    void addUnderGrid(QWidget *widget);
     // Reads the rows again whenever a write lands in one of `tables`: at
     // once when shown, else on the next showing.
     void reloadOnChangesOf(const QStringList &tables);
@@ -88,6 +93,8 @@ private:
     TDM &m_dm;
     CommandPanel *m_commands;
     QHBoxLayout *m_bar;
+    QVBoxLayout *m_centre;
+    QHBoxLayout *m_middle;
     DateBox *m_first;            // the day, or the start of the period
     DateBox *m_last = nullptr;   // the end of the period
     DatasetModel *m_rows;

@@ -51,8 +51,8 @@ TEST_F(Reports, CompletedOrdersLinesAndShares)
     EXPECT_EQ(shown(rows, service, "price_seb"), "300");
     EXPECT_EQ(shown(rows, service, "summa"), "1350");
     EXPECT_EQ(shown(rows, service, "sotrudniku"), "180");
-    EXPECT_EQ(shown(rows, service, "zakaztimebegin"), "09:30:00");
-    EXPECT_EQ(shown(rows, service, "vipolnen"), "11:00:00");
+    EXPECT_EQ(shown(rows, service, "zakaztimebegin"), "2026-03-02 09:30:00");
+    EXPECT_EQ(shown(rows, service, "vipolnen"), "02.03.2026 11:00");
     EXPECT_EQ(shown(rows, rowWhere(rows, "zakazname", "Не сделано"), "vipolnen"), "");
     EXPECT_EQ(shown(rows, rowWhere(rows, "zakazname", "Запись"), "vipolnen"), "");
 

@@ -1,0 +1,72 @@
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+
+#include "core/data_module.h"
+#include "core/db/database.h"
+#include "core/errors.h"
+#include "core/reports/document_sink.h"
+#include "reports/management_reports.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTextStream>
+
+namespace {
+
+QDate day(const CliArgs &args, const QString &option)
+{
+    const QDate date = QDate::fromString(args.option(option), Qt::ISODate);
+    if (!date.isValid())
+        throw DomainError(QStringLiteral("Укажите дату --%1 ГГГГ-ММ-ДД").arg(option));
+    return date;
+}
+
+// One management report of a period, as JSON or as the workbook the window prints.
+int report(const CliArgs &args)
+{
+    if (args.positional.size() != 1)
+        throw DomainError(QStringLiteral("Укажите отчет"));
+    const ManagementReport &report = managementReport(args.positional.first());
+    const QDate from = day(args, QStringLiteral("from"));
+    const QDate to = day(args, QStringLiteral("to"));
+    const bool json = args.has(QStringLiteral("json"));
+    const QString out = args.option(QStringLiteral("out"));
+    if (json == !out.isEmpty())
+        throw DomainError(QStringLiteral("Укажите --json или --out FILE.xlsx"));
+
+    DatasetParams filters;
+    for (const QString &pair : args.options(QStringLiteral("param"))) {
+        const qsizetype eq = pair.indexOf('=');
+        const QString name = eq < 0 ? pair : pair.left(eq);
+        filters.set(name, parseReportFilter(report, name, eq < 0 ? QString() : pair.mid(eq + 1)));
+    }
+    const auto db = args.openCurrent();
+    const TDM dm(*db);
+    const Dataset rows = readReport(dm, report, from, to, filters);
+    if (json) {
+        printJson(QJsonDocument(reportJson(report, rows)));
+        return 0;
+    }
+    FileDocumentSink sink(QFileInfo(out).absoluteFilePath());
+    QTextStream(stdout) << printReport(*db, report, rows, from, to, &sink) << "\n";
+    return 0;
+}
+
+} // namespace
+
+CliCommand reportCommand()
+{
+    QStringList names;
+    for (const ManagementReport &r : managementReports())
+        names << r.name;
+    return {QStringLiteral("report"), QStringLiteral("управленческий отчет за период: JSON или .xlsx"),
+            {{QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
+             {QStringLiteral("to"), QStringLiteral("последний день периода"), QStringLiteral("YYYY-MM-DD")},
+             {QStringLiteral("param"),
+              QStringLiteral("фильтр отчета: workname, clientfio, completed, kassamoney, pr_rash, kod_sarticle; "
+                             "можно повторять"),
+              QStringLiteral("name=value")},
+             {QStringLiteral("json"), QStringLiteral("строки и итоги в JSON")},
+             {QStringLiteral("out"), QStringLiteral("файл .xlsx, как печатает окно отчета"), QStringLiteral("FILE")}},
+            QStringLiteral("NAME"), names.join(QStringLiteral(", ")), report};
+}

@@ -1,0 +1,430 @@
+#include "reports/management_reports.h"
+
+#include "core/db/dataset_json.h"
+#include "core/errors.h"
+#include "core/money.h"
+#include "core/reports/a7rep.h"
+#include "core/reports/dataset_bands.h"
+#include "core/reports/salon_document.h"
+#include "reports/xlsx_chart.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+using K = ColumnKind;
+
+Money sum(const Dataset &rows, QStringView field)
+{
+    const int index = rows.requireIndex(field);
+    Money total;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        total += rows.money(r, index);
+    return total;
+}
+
+qint64 count(const Dataset &rows, QStringView field)
+{
+    const int index = rows.requireIndex(field);
+    qint64 total = 0;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        total += rows.integer(r, index);
+    return total;
+}
+
+QVariant money(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+// The largest totals of `value` by `label`, at most `limit` of them, the
+// largest first (equal totals by label, so the chart is the same each time).
+ReportChart ranked(const Dataset &rows, QStringView label, QStringView value, int limit, const QString &title)
+{
+    const int labelIndex = rows.requireIndex(label);
+    const int valueIndex = rows.requireIndex(value);
+    QHash<QString, Money> totals;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        totals[rows.text(r, labelIndex)] += rows.money(r, valueIndex);
+    QList<std::pair<QString, Money>> bars(totals.keyValueBegin(), totals.keyValueEnd());
+    std::sort(bars.begin(), bars.end(), [](const auto &a, const auto &b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    ReportChart chart{title, QStringLiteral("Сумма, руб."), ReportChart::Bars::Horizontal, {}, {}};
+    for (const auto &[name, total] : bars.mid(0, limit)) {
+        chart.labels << name;
+        chart.values << total.toDouble();
+    }
+    return chart;
+}
+
+// Completed orders per master: how many orders of each master were carried
+// out in the period, the busiest first.
+ReportChart ordersPerMaster(const Dataset &rows)
+{
+    const int master = rows.requireIndex(u"workname");
+    const int order = rows.requireIndex(u"kod_zplan");
+    const int state = rows.requireIndex(u"zakaztype");
+    QHash<QString, QSet<qint64>> orders;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.integer(r, state) == 2)
+            orders[rows.text(r, master)].insert(rows.integer(r, order));
+    QList<std::pair<QString, qint64>> bars;
+    for (auto it = orders.cbegin(); it != orders.cend(); ++it)
+        bars.append({it.key(), it.value().size()});
+    std::sort(bars.begin(), bars.end(), [](const auto &a, const auto &b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    ReportChart chart{QStringLiteral("Выполненные заказы по мастерам"), QStringLiteral("Заказов"),
+                      ReportChart::Bars::Horizontal, {}, {}};
+    for (const auto &[name, n] : bars) {
+        chart.labels << name;
+        chart.values << double(n);
+    }
+    return chart;
+}
+
+// The takings (income) of each day of the period, days without any at 0; a
+// period longer than two months goes by month, so the bars stay readable.
+ReportChart takings(const Dataset &rows, const QDate &from, const QDate &to)
+{
+    const bool byMonth = from.daysTo(to) > 62;
+    const auto slot = [byMonth](const QDate &day) { return byMonth ? QDate(day.year(), day.month(), 1) : day; };
+    QMap<QDate, Money> perSlot;
+    for (QDate day = slot(from); day.isValid() && day <= to; day = byMonth ? day.addMonths(1) : day.addDays(1))
+        perSlot.insert(day, Money());
+    const int moment = rows.requireIndex(u"KassaData");
+    const int income = rows.requireIndex(u"pr_rash");
+    const int amount = rows.requireIndex(u"calcSumma");
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.yesNo(r, income))
+            perSlot[slot(rows.moment(r, moment).date())] += rows.money(r, amount);
+    ReportChart chart{byMonth ? QStringLiteral("Выручка по месяцам") : QStringLiteral("Выручка по дням"),
+                      QStringLiteral("Сумма, руб."), ReportChart::Bars::Vertical, {}, {}};
+    for (auto it = perSlot.cbegin(); it != perSlot.cend(); ++it) {
+        chart.labels << it.key().toString(byMonth ? QStringLiteral("MM.yyyy") : QStringLiteral("dd.MM"));
+        chart.values << it.value().toDouble();
+    }
+    return chart;
+}
+
+// Pastes the "Foot" band with each marker set to the total of its field.
+void foot(TA7Rep &rep, const Dataset &rows, const QList<std::pair<QString, QString>> &totals)
+{
+    rep.PasteBand(QStringLiteral("Foot"));
+    for (const auto &[marker, field] : totals)
+        rep.SetValue(marker, money(sum(rows, field)));
+}
+
+QVariant timeOfDay(const QVariant &value, const QVariantList &)
+{
+    return value.isNull() ? QVariant() : QVariant(value.toDateTime().toString(QStringLiteral("hh:mm")));
+}
+
+ManagementReport completedOrders()
+{
+    ManagementReport r;
+    r.name = QStringLiteral("completed-orders");
+    r.title = QStringLiteral("Отчет о выполненных заказах");
+    r.dataset = QStringLiteral("dbVipZakaz");
+    r.templateName = QStringLiteral("Отчет о выполненных заказах.xlsx");
+    r.filters = {{"workname", K::Text}, {"clientfio", K::Text}, {"completed", K::YesNo}};
+    r.columns = {{"dt", "Дата"},
+                 {"zakaztimebegin", "Время"},
+                 {"zakazname", "Услуга"},
+                 {"clientfio", "Клиент"},
+                 {"workname", "Сотрудник"},
+                 {"vipolnen", "Выполнен"},
+                 {"price", "Цена"},
+                 {"summa", "Сумма", true},
+                 {"sotrudniku", "Сотруднику", true},
+                 {"price_seb", "Затраты", true},
+                 {"zakaznomer", "", false, true},
+                 {"zakaztimeend", "", false, true},
+                 {"pr_work", "", false, true},
+                 {"prsalary", "", false, true},
+                 {"zakaztype", "", false, true},
+                 {"ch", "", false, true},
+                 {"goods", "", false, true}};
+    r.figures = [](const Dataset &rows) {
+        const int goods = rows.requireIndex(u"goods");
+        const int client = rows.requireIndex(u"kod_sclient");
+        qint64 services = 0, goodsLines = 0;
+        QSet<qint64> clients;   // those with a service line: a client who only bought goods is not counted
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (rows.yesNo(r, goods)) {
+                ++goodsLines;
+                continue;
+            }
+            ++services;
+            clients.insert(rows.integer(r, client));
+        }
+        const Money turnover = sum(rows, u"summa");
+        const Money staff = sum(rows, u"sotrudniku");
+        const Money costs = sum(rows, u"price_seb");
+        return QList<ReportFigure>{
+            {"summa", "Заказано на сумму:", money(turnover)},
+            {"services", "Кол-во услуг:", services},
+            {"goods", "Кол-во материалов:", goodsLines},
+            {"clients", "Кол-во клиентов:", qint64(clients.size())},
+            {"sotrudniku", "Сумма сотрудникам:", money(staff)},
+            {"price_seb", "Сумма затрат:", money(costs)},
+            {"profit", "Сумма прибыли:", money(turnover - staff - costs)},
+        };
+    };
+    r.chart = [](const Dataset &rows, const QDate &, const QDate &) { return ordersPerMaster(rows); };
+    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
+        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
+                          {{"#dt#", "dt"},
+                           {"#zakaztimebegin#", "zakaztimebegin", timeOfDay},
+                           {"#zakazname#", "zakazname"},
+                           {"#clientfio#", "clientfio"},
+                           {"#workname#", "workname"},
+                           {"#vipolnen#", "vipolnen"},
+                           {"#price#", "price"},
+                           {"#summa#", "summa"},
+                           {"#sotrudniku#", "sotrudniku"},
+                           {"#price_seb#", "price_seb"}});
+        foot(rep, rows, {{"#SUMMA1#", "summa"}, {"#SUMMA2#", "sotrudniku"}, {"#SUMMA3#", "price_seb"}});
+    };
+    return r;
+}
+
+ManagementReport cash()
+{
+    ManagementReport r;
+    r.name = QStringLiteral("cash");
+    r.title = QStringLiteral("Отчет об операциях по кассе");
+    r.dataset = QStringLiteral("dbOtshetKassa");
+    r.templateName = QStringLiteral("Отчет об операциях по кассе.xlsx");
+    r.filters = {{"kassamoney", K::YesNo}, {"pr_rash", K::YesNo}, {"kod_sarticle", K::Link}};
+    r.columns = {{"KassaData", "Дата"},
+                 {"ArticleName", "Статья"},
+                 {"KassaPrim", "Примечание"},
+                 {"calcSumma", "Сумма", true},
+                 {"KO", "KO"},
+                 {"KassaMoney", "", false, true},
+                 {"pr_rash", "", false, true}};
+    r.figures = [](const Dataset &rows) {
+        const int cashMoney = rows.requireIndex(u"KassaMoney");
+        const int income = rows.requireIndex(u"pr_rash");
+        const int amount = rows.requireIndex(u"calcSumma");
+        Money in[2], out[2];   // [0] non-cash, [1] cash; expenses are stored negative
+        for (int r = 0; r < rows.rowCount(); ++r)
+            (rows.yesNo(r, income) ? in : out)[rows.yesNo(r, cashMoney) ? 1 : 0] += rows.money(r, amount);
+        return QList<ReportFigure>{
+            {"calcSumma", "Итого выручка:", money(in[0] + in[1] + out[0] + out[1])},
+            {"prihod_nal", "Приход нал:", money(in[1])},
+            {"prihod_beznal", "Приход безнал:", money(in[0])},
+            {"prihod", "Итого приход:", money(in[0] + in[1])},
+            {"rashod_nal", "Расход нал:", money(out[1])},
+            {"rashod_beznal", "Расход безнал:", money(out[0])},
+            {"rashod", "Итого расход:", money(out[0] + out[1])},
+        };
+    };
+    r.chart = takings;
+    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
+        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
+                          {{"#DT#", "KassaData"},
+                           {"#STATE#", "ArticleName"},
+                           {"#PRIM#", "KassaPrim"},
+                           {"#SUMMA#", "calcSumma"},
+                           {"#KO#", "KO", [](const QVariant &v, const QVariantList &) {
+                                return QVariant(v.toBool() ? QStringLiteral("КО") : QStringLiteral(" "));
+                            }}});
+        foot(rep, rows, {{"#SUMMA#", "calcSumma"}});
+    };
+    return r;
+}
+
+ManagementReport subscriptions()
+{
+    ManagementReport r;
+    r.name = QStringLiteral("subscriptions");
+    r.title = QStringLiteral("Отчет о проданных абонементах");
+    r.dataset = QStringLiteral("dbProdAbonent");
+    r.templateName = QStringLiteral("Отчет о проданных абонементов.xlsx");
+    r.columns = {{"AbonementName", "Абонемент"},
+                 {"AbonementNomer", "№ п/п"},
+                 {"AbonementData", "Дата"},
+                 {"AbonementDateStart", "С"},
+                 {"AbonementDateEnd", "ПО"},
+                 {"CLIENTFIO", "Ф.И.О. клиента"},
+                 {"pricesumcount", "Сумма", true}};
+    r.opensOnMonth = true;
+    r.figures = [](const Dataset &rows) {
+        return QList<ReportFigure>{{"pricesumcount", "Сумма:", money(sum(rows, u"pricesumcount"))}};
+    };
+    r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
+        return ranked(rows, u"AbonementName", u"pricesumcount", 10, QStringLiteral("Продажи по абонементам"));
+    };
+    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
+        QList<BandField> fields;
+        for (const char *field : {"AbonementName", "AbonementNomer", "AbonementData", "AbonementDateStart",
+                                  "AbonementDateEnd", "CLIENTFIO", "pricesumcount"})
+            fields.append({QStringLiteral("#%1#").arg(QLatin1String(field)), QLatin1String(field)});
+        pasteDatasetBands(rep, QStringLiteral("Line"), rows, fields);
+        foot(rep, rows, {{"#summa#", "pricesumcount"}});
+    };
+    return r;
+}
+
+// The top services and the top goods are the same report over another table.
+ManagementReport hits(const char *name, const char *title, const char *dataset, const char *templateName,
+                      const char *nameField, const char *nameCaption, const char *chartTitle)
+{
+    ManagementReport r;
+    r.name = QLatin1String(name);
+    r.title = QString::fromUtf8(title);
+    r.dataset = QLatin1String(dataset);
+    r.templateName = QString::fromUtf8(templateName);
+    r.filters = {{"completed", K::YesNo}};
+    const QString field = QLatin1String(nameField);
+    r.columns = {{field, QString::fromUtf8(nameCaption)}, {"cnt", "Количество", true}, {"sumprice", "На сумму", true}};
+    r.figures = [](const Dataset &rows) {
+        return QList<ReportFigure>{{"cnt", "Количество:", count(rows, u"cnt")},
+                                   {"sumprice", "На сумму:", money(sum(rows, u"sumprice"))}};
+    };
+    const QString chartName = QString::fromUtf8(chartTitle);
+    r.chart = [field, chartName](const Dataset &rows, const QDate &, const QDate &) {
+        return ranked(rows, field, u"sumprice", 10, chartName);
+    };
+    r.printLines = [field](TA7Rep &rep, const Dataset &rows) {
+        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
+                          {{'#' + field + '#', field}, {"#cnt#", "cnt"}, {"#sumprice#", "sumprice"}});
+        foot(rep, rows, {{"#summa#", "sumprice"}});
+    };
+    return r;
+}
+
+ManagementReport bestClients()
+{
+    ManagementReport r;
+    r.name = QStringLiteral("best-clients");
+    r.title = QStringLiteral("Отчет о лучших клиентах");
+    r.dataset = QStringLiteral("dbHighClient");
+    r.templateName = QStringLiteral("Отчет о лучших клиентах.xlsx");
+    r.filters = {{"completed", K::YesNo}};
+    r.columns = {{"fio", "Ф.И.О. Клиента"},
+                 {"sumcnt", "Количество", true},
+                 {"sumprice", "На сумму", true},
+                 {"platezi", "Платежи", true},
+                 {"cl", "", false, true}};
+    r.opensOnMonth = true;
+    r.figures = [](const Dataset &rows) {
+        return QList<ReportFigure>{{"sumcnt", "Количество:", count(rows, u"sumcnt")},
+                                   {"sumprice", "На сумму:", money(sum(rows, u"sumprice"))},
+                                   {"platezi", "Платежи:", money(sum(rows, u"platezi"))}};
+    };
+    r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
+        return ranked(rows, u"fio", u"sumprice", 10, QStringLiteral("10 лучших клиентов"));
+    };
+    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
+        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
+                          {{"#fio#", "fio"}, {"#sumcnt#", "sumcnt"}, {"#sumprice#", "sumprice"}, {"#platezi#", "platezi"}});
+        foot(rep, rows, {{"#summa#", "sumprice"}});
+    };
+    return r;
+}
+
+// The dataset's own name of a filter, where it differs.
+QString datasetParam(const QString &filter)
+{
+    return filter == QLatin1String("kod_sarticle") ? QStringLiteral("articlekod") : filter;
+}
+
+} // namespace
+
+const QList<ManagementReport> &managementReports()
+{
+    static const QList<ManagementReport> reports = {
+        cash(),
+        completedOrders(),
+        subscriptions(),
+        hits("top-services", "Отчет о хитах услуг", "dbHitUslug", "Отчет о хитах услуг.xlsx", "zakazname", "Услуга",
+             "10 хитов услуг"),
+        hits("top-goods", "Отчет о хитах материалов", "dbHitMaterial", "Отчет о хитах материалов.xlsx", "materialname",
+             "Материал", "10 хитов материалов"),
+        bestClients(),
+    };
+    return reports;
+}
+
+const ManagementReport &managementReport(const QString &name)
+{
+    QStringList names;
+    for (const ManagementReport &report : managementReports()) {
+        if (report.name == name)
+            return report;
+        names << report.name;
+    }
+    throw DomainError(QStringLiteral("Неизвестный отчет: %1 (есть %2)").arg(name, names.join(QStringLiteral(", "))));
+}
+
+QVariant parseReportFilter(const ManagementReport &report, const QString &name, const QString &text)
+{
+    const auto filter = std::find_if(report.filters.begin(), report.filters.end(),
+                                     [&](const ReportFilter &f) { return f.name == name; });
+    if (filter == report.filters.end())
+        throw DomainError(QStringLiteral("У отчета %1 нет фильтра %2").arg(report.name, name));
+    if (filter->kind == K::YesNo && (text == QLatin1String("1") || text == QLatin1String("0")))
+        return text == QLatin1String("1");
+    return DatasetJson::parse(name, text, filter->kind);
+}
+
+DatasetParams reportParams(const ManagementReport &report, const QDate &from, const QDate &to,
+                           const DatasetParams &filters)
+{
+    DatasetParams params{{"dtstart", from}, {"dtend", to}};
+    for (const ReportFilter &filter : report.filters) {
+        const QVariant value = filters.get(filter.name);
+        if (!value.isNull())
+            params.set(datasetParam(filter.name), value);
+    }
+    return params;
+}
+
+Dataset readReport(const TDM &dm, const ManagementReport &report, const QDate &from, const QDate &to,
+                   const DatasetParams &filters)
+{
+    return dm.open(report.dataset, reportParams(report, from, to, filters));
+}
+
+QJsonObject reportJson(const ManagementReport &report, const Dataset &rows)
+{
+    QList<std::pair<QString, int>> fields;
+    for (const ReportColumn &column : report.columns)
+        fields.append({column.field, rows.requireIndex(column.field)});
+    QJsonArray list;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QJsonObject row;
+        for (const auto &[name, index] : fields)
+            row.insert(name, DatasetJson::value(rows.value(r, index), rows.columns[index].kind));
+        list.append(row);
+    }
+    QJsonObject totals;
+    for (const ReportFigure &figure : report.figures(rows))
+        totals.insert(figure.key, DatasetJson::value(figure.value, figure.kind()));
+    return {{"rows", list}, {"totals", totals}};
+}
+
+QString printReport(const Database &db, const ManagementReport &report, const Dataset &rows, const QDate &from,
+                    const QDate &to, DocumentSink *sink)
+{
+    ChartDocumentSink charted(sink ? *sink : DocumentSink::current(), report.chart(rows, from, to));
+    TA7Rep rep(&charted);
+    openSalonDocument(rep, db, report.templateName);
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    const auto spaced = [](const QString &text) { return QVariant(QLatin1Char(' ') + text); };
+    rep.SetValue(QStringLiteral("#dtstart#"), spaced(from.toString(format)));
+    rep.SetValue(QStringLiteral("#dtend#"), spaced(to.toString(format)));
+    rep.SetValue(QStringLiteral("#dtnow#"), spaced(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    report.printLines(rep, rows);
+    return rep.Show(from.toString(format) + QLatin1Char('-') + to.toString(format));
+}

@@ -1,0 +1,186 @@
+#include "reports/ui/report_window.h"
+
+#include "core/db/dataset_model.h"
+#include "reports/ui/bar_chart_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+QCheckBox *checkBox(const char *name, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// A list of names from one field of a dataset, the first entry empty for "any".
+QComboBox *namesBox(const char *name, const Dataset &rows, QStringView field, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(22);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    box->addItem(QString());
+    const int index = rows.requireIndex(field);
+    QStringList names;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, index);
+    names.removeDuplicates();
+    names.sort(Qt::CaseInsensitive);
+    box->addItems(names);
+    return box;
+}
+
+QWidget *group(const QString &title, const QList<QWidget *> &widgets, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    return box;
+}
+
+} // namespace
+
+TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
+    : JournalWindow(dm, Dates::Period, parent)
+    , m_report(report)
+    , m_chart(new BarChartView(this))
+    , m_figures(new QLabel(this))
+{
+    setWindowTitle(report.title);
+    QList<DatasetModelColumn> columns;
+    QList<Total> totals;
+    for (const ReportColumn &column : report.columns) {
+        if (column.hidden)
+            continue;
+        columns.append({column.field, column.caption});
+        if (column.footerSum)
+            totals.append({column.field, {}});
+    }
+    setColumns(columns);
+    setTotals(totals);
+    for (const ReportFilter &filter : report.filters)
+        addFilter(filter);
+    m_figures->setObjectName("figures");
+    m_figures->setAlignment(Qt::AlignRight);
+    m_figures->setContentsMargins(4, 4, 4, 4);
+    addUnderGrid(m_figures);
+    addBesideGrid(m_chart);
+    connect(rows(), &QAbstractItemModel::modelReset, this, &TfmOtchet::showSummary);
+
+    const QDate today = QDate::currentDate();
+    if (report.opensOnMonth)
+        setPeriod(QDate(today.year(), today.month(), 1), QDate(today.year(), today.month(), today.daysInMonth()));
+    else
+        setPeriod(today, today);
+}
+
+void TfmOtchet::addFilter(const ReportFilter &filter)
+{
+    // Yes/no filters of two check boxes: one checked narrows, both or neither lets everything through.
+    auto eitherOr = [this](const char *yesName, const QString &yes, const char *noName, const QString &no) {
+        QCheckBox *first = checkBox(yesName, yes, this);
+        QCheckBox *second = checkBox(noName, no, this);
+        for (QCheckBox *box : {first, second})
+            connect(box, &QCheckBox::toggled, this, &TfmOtchet::refresh);
+        addToBar(group({}, {first, second}, this));
+        return [first, second]() -> QVariant {
+            return first->isChecked() == second->isChecked() ? QVariant() : QVariant(first->isChecked());
+        };
+    };
+    std::function<QVariant()> value;
+    if (filter.name == QLatin1String("completed")) {
+        QCheckBox *box = checkBox("completedOnly", QStringLiteral("Только исполненные"), this);
+        connect(box, &QCheckBox::toggled, this, &TfmOtchet::refresh);
+        addToBar(box);
+        value = [box]() -> QVariant { return box->isChecked() ? QVariant(true) : QVariant(); };
+    } else if (filter.name == QLatin1String("workname") || filter.name == QLatin1String("clientfio")) {
+        const bool employee = filter.name == QLatin1String("workname");
+        QComboBox *box = employee ? namesBox("employee", dm().open(QStringLiteral("dbWork")), u"WORKNAME", this)
+                                  : namesBox("client", dm().open(QStringLiteral("dbClients")), u"CLIENTFIO", this);
+        connect(box, &QComboBox::currentTextChanged, this, [this, box] {
+            // A name half typed reads nothing; an empty one or a listed one does.
+            if (box->currentText().isEmpty() || box->findText(box->currentText()) >= 0)
+                refresh();
+        });
+        addToBar(group(employee ? QStringLiteral("Ф.И.О. сотрудника") : QStringLiteral("Ф.И.О. клиента"), {box}, this));
+        value = [box]() -> QVariant {
+            return box->currentText().isEmpty() ? QVariant() : QVariant(box->currentText());
+        };
+    } else if (filter.name == QLatin1String("kassamoney")) {
+        value = eitherOr("cashOnly", QStringLiteral("Наличный расчет"), "nonCashOnly", QStringLiteral("Безналичный расчет"));
+    } else if (filter.name == QLatin1String("pr_rash")) {
+        value = eitherOr("incomeOnly", QStringLiteral("Приход"), "expenseOnly", QStringLiteral("Расход"));
+    } else if (filter.name == QLatin1String("kod_sarticle")) {
+        auto *box = new QComboBox(this);
+        box->setObjectName("article");
+        box->addItem(QStringLiteral("Все"), 0);
+        const Dataset articles = dm().open(QStringLiteral("dbArticle"));
+        const int kod = articles.requireIndex(u"Kod");
+        const int name = articles.requireIndex(u"ArticleName");
+        for (int r = 0; r < articles.rowCount(); ++r)
+            box->addItem(articles.text(r, name), articles.integer(r, kod));
+        connect(box, &QComboBox::currentIndexChanged, this, &TfmOtchet::refresh);
+        addToBar(group(QStringLiteral("Статья"), {box}, this));
+        value = [box]() -> QVariant {
+            return box->currentData().toLongLong() == 0 ? QVariant() : box->currentData();
+        };
+    }
+    m_filters.append({filter.name, value});
+}
+
+DatasetParams TfmOtchet::params() const
+{
+    DatasetParams filters;
+    for (const auto &[name, value] : m_filters)
+        filters.set(name, value());
+    return reportParams(m_report, from(), to(), filters);
+}
+
+void TfmOtchet::showSummary()
+{
+    const Dataset &rows = this->rows()->dataset();
+    if (rows.columns.isEmpty())
+        return;
+    m_shown = m_report.figures(rows);
+    // A figure that is the sum under its own column is not repeated here.
+    QStringList summed;
+    for (const ReportColumn &column : m_report.columns)
+        if (column.footerSum && !column.hidden)
+            summed << column.field;
+    QStringList parts;
+    for (const ReportFigure &figure : m_shown)
+        if (!summed.contains(figure.key))
+            parts << figure.caption + ' ' + DatasetModel::displayText(figure.value, figure.kind());
+    // Four figures a line, so that they fit beside the chart.
+    QString text;
+    for (int i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? QString() : i % 4 == 0 ? QStringLiteral("\n") : QStringLiteral("     ")) + parts[i];
+    m_figures->setText(text);
+    m_chart->setChart(m_report.chart(rows, from(), to()));
+}
+
+QString TfmOtchet::figure(const QString &key) const
+{
+    for (const ReportFigure &figure : m_shown)
+        if (figure.key == key)
+            return DatasetModel::displayText(figure.value, figure.kind());
+    return {};
+}
+
+void TfmOtchet::printJournal()
+{
+    printReport(dm().db(), m_report, rows()->dataset(), from(), to());
+}

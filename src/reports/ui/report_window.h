@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ui/journal_window.h"
+#include "reports/management_reports.h"
+
+#include <functional>
+
+class BarChartView;
+class QLabel;
+
+// A management report on screen: its period and filters on top, the grid
+// with its column sums, the figures under it and the chart beside it.
+// "Печать" prints the rows on screen with the chart.
+class TfmOtchet : public JournalWindow
+{
+    Q_OBJECT
+public:
+    TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent = nullptr);
+
+    const ManagementReport &report() const { return m_report; }
+    BarChartView *chart() const { return m_chart; }
+    // The figures as shown, by their keys.
+    QString figure(const QString &key) const;
+
+protected:
+    QString datasetName() const override { return m_report.dataset; }
+    DatasetParams params() const override;
+    void printJournal() override;
+
+private:
+    void addFilter(const ReportFilter &filter);
+    void showSummary();
+
+    const ManagementReport &m_report;
+    BarChartView *m_chart;
+    QLabel *m_figures;
+    QList<ReportFigure> m_shown;
+    // Each filter's current value, null when it lets every row through.
+    QList<std::pair<QString, std::function<QVariant()>>> m_filters;
+};

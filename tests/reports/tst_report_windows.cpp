@@ -1,0 +1,132 @@
+#include "core/datasets/journal_rows.h"
+#include "core/db/dataset_model.h"
+#include "core/rights.h"
+#include "core/ui/flat_list_view.h"
+#include "core/ui/main_menu.h"
+#include "core/ui/main_window.h"
+#include "reports/ui/bar_chart_view.h"
+#include "reports/ui/report_window.h"
+#include "reports/ui/reports_windows.h"
+#include "support/window_fixture.h"
+#include "support/xlsx_cells.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <memory>
+
+using namespace JournalRows;
+
+namespace {
+
+QDate day(int d) { return QDate(2026, 3, d); }
+
+} // namespace
+
+class TestReportWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> m_f;
+
+    // A small month: two masters, services and goods, income and expense, a sold subscription.
+    void salonMonth()
+    {
+        Database &db = m_f->db();
+        const qint64 anna = client(db, "Анна Иванова");
+        const qint64 olga = client(db, "Ольга Д'Арк");
+        const qint64 master = employee(db, "Светлана", QDate(2025, 1, 1));
+        const qint64 second = employee(db, "Марина", QDate(2025, 1, 1));
+        const char *services[] = {"Стрижка женская", "Маникюр", "Окрашивание", "Укладка", "Педикюр"};
+        for (int d = 1; d <= 20; ++d) {
+            const qint64 o = order(db, {d % 3 ? anna : olga, d % 2 ? master : second, day(d), d < 18 ? 2 : 0, rub("10")});
+            serviceLine(db, o, {.name = services[d % 5], .price = rub("500") * (1 + d % 5), .cost = rub("100")});
+            if (d % 4 == 0)
+                goodsLine(db, o, "Шампунь", rub("350"), rub("200"), 1 + d % 3, 5);
+            cash(db, QDateTime(day(d), QTime(18, 0)), rub("700") * (1 + d % 4), d % 3 ? anna : olga, d % 2);
+        }
+        subscription(db, anna, 2, rub("10"), day(5), day(30), {rub("600"), rub("400")});
+    }
+
+private Q_SLOTS:
+    void init() { m_f = std::make_unique<WindowFixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    // Every item of the reports menu opens its window.
+    void everyReportOpensFromTheMenu()
+    {
+        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
+        Reports::registerWindows(main);
+        for (const MenuItem &item : mainMenu()) {
+            if (QString::fromUtf8(item.menu) != QStringLiteral("Отчеты"))
+                continue;
+            QVERIFY2(main.action(item.command)->isEnabled(), item.caption);
+            main.run(item.command);
+            auto *window = qobject_cast<TfmOtchet *>(main.openWindow(item.command));
+            QVERIFY2(window, item.caption);
+            QCOMPARE(window->windowTitle(), QString::fromUtf8(item.caption));
+        }
+    }
+
+    void eachReportShowsItsRowsFiguresAndChartAndPrints_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("cash") << "cash" << 20 << "prihod" << "35 000,00";
+        QTest::newRow("completed-orders") << "completed-orders" << 25 << "services" << "20";
+        QTest::newRow("subscriptions") << "subscriptions" << 1 << "pricesumcount" << "1 800,00";
+        QTest::newRow("top-services") << "top-services" << 5 << "cnt" << "20";
+        QTest::newRow("top-goods") << "top-goods" << 1 << "cnt" << "11";
+        QTest::newRow("best-clients") << "best-clients" << 2 << "sumcnt" << "31";
+    }
+
+    void eachReportShowsItsRowsFiguresAndChartAndPrints()
+    {
+        QFETCH(QString, report);
+        QFETCH(int, rows);
+        QFETCH(QString, figure);
+        QFETCH(QString, value);
+        salonMonth();
+        auto window = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport(report)), 1400, 700);
+        window->setPeriod(day(1), day(31));
+        QCOMPARE(window->rows()->rowCount(), rows);
+        QCOMPARE(window->figure(figure), value);
+        QVERIFY(!window->chart()->chart().isEmpty());
+        saveShot(window.get(), "report-" + report);
+
+        window->print();
+        const QStringList printed = m_f->printed();
+        QCOMPARE(printed.size(), 1);
+        const XlsxCells out(printed.first());
+        QCOMPARE(out.bands().count("Line"), rows);
+        QVERIFY(out.package.contains(QStringLiteral("xl/charts/chart1.xml")));
+    }
+
+    // The filters of the window narrow the rows as the command line's do.
+    void filtersNarrowTheRows()
+    {
+        salonMonth();
+        auto orders = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport("completed-orders")), 1200, 600);
+        orders->setPeriod(day(1), day(31));
+        orders->findChild<QComboBox *>("client")->setCurrentText(QStringLiteral("Ольга Д'Арк"));
+        QCOMPARE(orders->figure("clients"), QStringLiteral("1"));
+        QCOMPARE(orders->figure("services"), QStringLiteral("6"));
+        orders->findChild<QCheckBox *>("completedOnly")->setChecked(true);
+        QCOMPARE(orders->figure("services"), QStringLiteral("5"));
+
+        auto cash = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport("cash")), 1200, 600);
+        cash->setPeriod(day(1), day(31));
+        cash->findChild<QCheckBox *>("cashOnly")->setChecked(true);
+        QCOMPARE(cash->rows()->rowCount(), 10);
+        cash->findChild<QCheckBox *>("nonCashOnly")->setChecked(true);
+        QCOMPARE(cash->rows()->rowCount(), 20);   // both ways of payment: every row
+    }
+};
+
+QTEST_MAIN(TestReportWindows)
+#include "tst_report_windows.moc"
