@@ -26,11 +26,12 @@ namespace {
 
 std::unique_ptr<Database> salon;
 
-// The day with the most orders; among equals the latest.
+// The day with the most executed orders, each of which needs its client's
+// balance; among equals the latest.
 QDate busiestDay()
 {
-    return DateTime::dateFrom(
-        SqlQuery::scalar(*salon, "select dt from ZPLAN group by dt order by count(*) desc, dt desc limit 1"));
+    return DateTime::dateFrom(SqlQuery::scalar(
+        *salon, "select dt from ZPLAN where zakaztype = 2 group by dt order by count(*) desc, dt desc limit 1"));
 }
 
 void loadDay(benchmark::State &state)

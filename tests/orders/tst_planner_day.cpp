@@ -1,8 +1,10 @@
 #include "core/db/sql_query.h"
+#include "orders/masters_on_shift.h"
 #include "orders/order_book.h"
 #include "orders/planner_day.h"
 
 #include "order_fixture.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,33 @@ TEST(PlannerDay, DisplayStateOfTheStoredStates)
     EXPECT_EQ(Planner::displayState(2, owes), 2);
     EXPECT_EQ(Planner::displayState(2, Money()), 3);
     EXPECT_EQ(Planner::displayState(1, owes), 1);
+}
+
+// Put on shift from the journal: a day mark becomes the working shift with
+// the hours given, a second time is refused, and the master comes in at the
+// left.
+TEST(PlannerDay, PuttingAMasterOnShift)
+{
+    OrderSalon s;
+    const qint64 vera = SalonRows::employee(s.db, "Вера");
+    SalonRows::shift(s.db, vera, OrderSalon::Day, 2);
+    MastersOnShift::add(s.db, OrderSalon::Day, vera, {12, 0}, {18, 0});
+    SqlQuery shift(s.db, "select smenatype, smenabegin, smenaend from SSMENA where kod_swork = :w");
+    shift.bind("w", vera).exec();
+    ASSERT_TRUE(shift.next());
+    EXPECT_EQ(shift.value(0).toInt(), 0);
+    EXPECT_EQ(shift.value(1).toInt(), 12 * 3600);
+    EXPECT_EQ(shift.value(2).toInt(), 18 * 3600);
+    EXPECT_EQ(refusal([&] { MastersOnShift::add(s.db, OrderSalon::Day, vera, {9, 0}, {18, 0}); }),
+              "Невозможно повторно добавить сотрудника в смену!");
+    EXPECT_EQ(refusal([&] { MastersOnShift::add(s.db, OrderSalon::Day, 0, {9, 0}, {18, 0}); }),
+              "Выберите сотрудника заступающего на смену!");
+
+    const qint64 galina = SalonRows::employee(s.db, "Галина");
+    MastersOnShift::add(s.db, OrderSalon::Day, galina, {9, 0}, {21, 0});
+    const PlannerDay day = Planner::load(s.db, OrderSalon::Day);
+    QStringList names;
+    for (const PlannerColumn &c : day.columns)
+        names << c.name;
+    EXPECT_EQ(names, QStringList({"Галина", "Вера", "Белла", "Анна"}));
 }
