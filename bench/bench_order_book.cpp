@@ -2,7 +2,7 @@
 // balance of every client with an executed order that day) on the busiest
 // day of a large salon, and booking one order.
 //
-// bench_planner [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
+// bench_order_book [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh.
 
 #include "core/date_time.h"
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Укажите базу: bench_planner [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+        std::fprintf(stderr, "Укажите базу: bench_order_book [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
         return 1;
     }
     salon = std::make_unique<Database>(path);
