@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString Executed = QStringLiteral("Невозможно сохранить! Этот заказ уже выполнен!");

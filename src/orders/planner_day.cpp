@@ -6,7 +6,7 @@
 #include "core/db/transaction.h"
 #include "core/money.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace {
 
