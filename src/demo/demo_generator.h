@@ -46,7 +46,6 @@ struct Good {
 
 struct Master {
     qint64 id;
-    int pr;
 };
 
 struct Client {
