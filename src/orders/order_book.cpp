@@ -73,7 +73,9 @@ void checkBusy(const Database &db, qint64 order, const OrderDraft &d, const Conf
 {
     const QDateTime begin = beginOf(d);
     const QDateTime end = begin.addSecs(std::max<qint64>(lengthOf(d), 1));
-    SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and kod_swork = :w and kod <> :kod");
+    // The day's orders are few; the master's are years of them, so the day's
+    // index must be the one taken (the unary + keeps the master's out).
+    SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and +kod_swork = :w and kod <> :kod");
     others.bind("dt", DateTime::dateValue(d.date)).bind("w", d.kod_swork).bind("kod", order).exec();
     while (others.next()) {
         const QDateTime otherBegin = DateTime::momentFrom(others.value(0));
