@@ -27,7 +27,7 @@ QList<CliCommand> commands()
 {
     return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
             datasetCommand(), reportCommand(),  wordsCommand(),   statementCommand(), resetPasswordCommand(),
-            koCommand(),      koRegisterCommand(), payrollCommand()};
+            koCommand(),      koRegisterCommand(), payrollCommand(), plannerCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

@@ -110,7 +110,7 @@ void Generator::staff(const QDate &firstDay)
         e.WRK = master;
         const qint64 id = EmployeeDirectory::add(m_db, e);
         if (master)
-            m_masters.append({id, pr});
+            m_masters.append(Master{id});
         else
             m_adminId = id;
     }

@@ -276,4 +276,35 @@ TEST_F(Cli, PayrollOfAMonthAsTheJournalKeepsIt)
     const CliRun wrong = cli({"payroll", "--month", "2026-13", "--db", db});
     EXPECT_EQ(wrong.code, 1);
     EXPECT_TRUE(wrong.err.contains("--month")) << wrong.err.toStdString();
+
+// The day keeps its keys in the order written; a refusal names what is missing.
+TEST_F(Cli, PlannerPrintsTheDayAsOneJsonObject)
+{
+    {
+        Database base(db);
+        SqlQuery::run(base, "update SPARAM set TIMESTART = 32400, TIMEEND = 72000, TIMEIND = 900");
+        SqlQuery::run(base, "insert into SWORK (WORKNAME, DATAIN, WRK) values ('Анна', '2025-01-01', 1)");
+        SqlQuery::run(base, "insert into SSMENA (kod_swork, smenaday, smenatype, poswidth) values (1, '2026-03-02', 0, 0)");
+        SqlQuery::run(base, "insert into SCLIENT (CLIENTKOD, CLIENTFIO) values (1, 'Петрова \"Оля\"')");
+        SqlQuery::run(base, "insert into ZPLAN (zakaznomer, dt, zakaztimebegin, zakaztimeitog, zakaztype, kod_swork,"
+                            " kod_sclient) values (5, '2026-03-02', '2026-03-02 10:00:00', 2700, 1, 1, 1)");
+    }
+    const CliRun run = cli({"planner", "--date", "2026-03-02", "--json", "--db", db});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(R"({"date": "2026-03-02", "slot_minutes": 15, "first_slot": "09:00", "last_slot": "20:45", "columns": [)"))
+        << run.out.toStdString();
+    const QJsonObject day = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(day["columns"].toArray(), QJsonArray({QJsonObject{{"kod_swork", 1}, {"name", "Анна"}, {"width", 200}}}));
+    const QJsonArray items = day["items"].toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].toObject(),
+              (QJsonObject{{"kod", 1}, {"zakaznomer", 5}, {"column", 0}, {"start", "10:00"}, {"end", "10:45"}, {"state", 1},
+                           {"caption", "Петрова \"Оля\""},
+                           {"lines", QJsonArray{"Номер заказа:5 - Клиент: Петрова \"Оля\"", "10:00 - 10:45",
+                                                "Тип заказа: В работе"}}}));
+    for (const QStringList &arguments : {QStringList{"planner", "--json"}, QStringList{"planner", "--date", "2026-03-02"}}) {
+        const CliRun refused = cli(arguments + QStringList{"--db", db});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains(arguments.size() == 2 ? "--date" : "--json")) << refused.err.toStdString();
+    }
 }

@@ -30,6 +30,7 @@ CliCommand koRegisterCommand();
 CliCommand reportCommand();
 CliCommand resetPasswordCommand();
 CliCommand payrollCommand();
+CliCommand plannerCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

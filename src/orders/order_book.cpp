@@ -1,0 +1,365 @@
+#include "orders/order_book.h"
+
+#include "clients/client_directory.h"
+#include "core/counters.h"
+#include "core/date_time.h"
+#include "core/db/record_writer.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "core/errors.h"
+#include "orders/order_editor_data.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString Executed = QStringLiteral("Невозможно сохранить! Этот заказ уже выполнен!");
+
+QDateTime beginOf(const OrderDraft &d) { return QDateTime(d.date, d.start); }
+qint64 lengthOf(const OrderDraft &d) { return d.start.secsTo(d.end); }
+
+void checkDraft(const Database &db, const OrderDraft &d)
+{
+    if (d.clientName.trimmed().isEmpty() && d.kod_sclient == 0)
+        throw DomainError(QStringLiteral("Укажите Ф.И.О клиента!"));
+    if (d.kod_swork == 0)
+        throw DomainError(QStringLiteral("Укажите мастера!"));
+    if (d.services.isEmpty())
+        throw DomainError(QStringLiteral("Заказ пустой! Добавьте услуги и материалы"));
+    if (!d.date.isValid() || !d.start.isValid() || !d.end.isValid())
+        throw DomainError(QStringLiteral("Укажите дату и время заказа!"));
+    if (d.end < d.start)
+        throw DomainError(QStringLiteral("Время окончания заказа раньше времени начала!"));
+    if (d.zakaztype < 0 || d.zakaztype > 2)
+        throw DomainError(QStringLiteral("Неизвестное состояние заказа!"));
+    if (SqlQuery::scalar(db, "select 1 from SWORK where ID = :w", {{"w", d.kod_swork}}).isNull())
+        throw DomainError(QStringLiteral("Мастер не найден!"));
+    if (d.kod_sclient != 0 && SqlQuery::scalar(db, "select 1 from SCLIENT where kod = :c", {{"c", d.kod_sclient}}).isNull())
+        throw DomainError(QStringLiteral("Клиент не найден!"));
+    for (const OrderGoodsLine &g : d.goods)
+        if (g.materialcount <= 0)
+            throw DomainError(QStringLiteral("Укажите количество товара \"%1\"!").arg(g.materialname));
+}
+
+// Each delivery must hold the pieces the order takes from it, counting as
+// available what this order has already written off from it.
+void checkStock(const Database &db, qint64 order, const QList<OrderGoodsLine> &goods)
+{
+    QHash<qint64, qint64> wanted;
+    QHash<qint64, QString> names;
+    for (const OrderGoodsLine &g : goods) {
+        wanted[g.kod_umaterial] += g.materialcount;
+        names.insert(g.kod_umaterial, g.materialname);
+    }
+    for (auto i = wanted.cbegin(); i != wanted.cend(); ++i) {
+        if (SqlQuery::scalar(db, "select 1 from UMATERIAL where kod = :b and spisanie = 0", {{"b", i.key()}}).isNull())
+            throw DomainError(QStringLiteral("Отсутствует на складе товар \"%1\"").arg(names.value(i.key())));
+        // A new order has written nothing off yet; write-offs made outside
+        // any order carry the order key 0 too.
+        const qint64 own = order == 0 ? 0 : SqlQuery::scalar(db, "select coalesce(sum(materialcount), 0) from UMATERIAL"
+                                                " where kod_umaterial = :b and kod_zplan = :z and spisanie = 1",
+                                            {{"b", i.key()}, {"z", order}})
+                               .toLongLong();
+        if (i.value() > OrderEditorData::stockLeft(db, i.key()) + own)
+            throw DomainError(QStringLiteral("Превышено количества! Товара \"%1\" на складе меньше.").arg(names.value(i.key())));
+    }
+}
+
+// Another order of the master that day overlapping the time asks first.
+void checkBusy(const Database &db, qint64 order, const OrderDraft &d, const ConfirmBusy &confirmBusy)
+{
+    const QDateTime begin = beginOf(d);
+    const QDateTime end = begin.addSecs(std::max<qint64>(lengthOf(d), 1));
+    // The day's orders are few; the master's are years of them, so the day's
+    // index must be the one taken (the unary + keeps the master's out).
+    SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and +kod_swork = :w and kod <> :kod");
+    others.bind("dt", DateTime::dateValue(d.date)).bind("w", d.kod_swork).bind("kod", order).exec();
+    while (others.next()) {
+        const QDateTime otherBegin = DateTime::momentFrom(others.value(0));
+        const QDateTime otherEnd = otherBegin.addSecs(std::max<qint64>(others.value(1).toLongLong(), 1));
+        if (otherBegin < end && otherEnd > begin) {
+            if (confirmBusy && confirmBusy())
+                return;
+            throw DomainError(QStringLiteral("Заказ не сохранен: мастер в это время занят."));
+        }
+    }
+}
+
+qint64 clientOf(Database &db, const OrderDraft &d)
+{
+    if (d.kod_sclient != 0)
+        return d.kod_sclient;
+    ClientData client;
+    client.CLIENTKOD = Counters::propose(db, Counter::Client);
+    client.CLIENTFIO = d.clientName.trimmed();
+    client.CLIENTTEL = d.clientTel.trimmed();
+    return ClientDirectory::add(db, client);
+}
+
+QString masterName(const Database &db, qint64 kod_swork)
+{
+    return SqlQuery::scalar(db, "select WORKNAME from SWORK where ID = :w", {{"w", kod_swork}}).toString();
+}
+
+// A service that takes no discounts gets no card percent either.
+Percent skidkaOf(const OrderServiceLine &line, Percent card) { return line.candiscount ? Percent() : card; }
+
+void insertService(Database &db, qint64 order, const OrderDraft &d, const OrderServiceLine &l, Percent card)
+{
+    Record<"ZSERVICE">()
+        .set("kod_zplan", order)
+        .set("zakazname", l.zakazname)
+        .set("zakaztime", Seconds{l.zakaztime})
+        .set("price", l.price)
+        .set("skidka", skidkaOf(l, card))
+        .set("zaction", l.candiscount ? Percent() : l.zaction)
+        .set("candiscount", l.candiscount)
+        .set("prsalary", l.prsalary)
+        .set("kod_swork", d.kod_swork)
+        .set("price_seb", l.price_seb)
+        .set("kod_abonement", l.kod_abonement)
+        .set("abonementnomer", l.abonementnomer)
+        .set("abonement_priceseb", l.abonement_priceseb)
+        .set("abonement_price", l.abonement_price)
+        .set("abonement_prsalary", l.abonement_prsalary)
+        .insert(db);
+}
+
+void insertGoods(Database &db, qint64 order, const OrderDraft &d, const OrderGoodsLine &l, Percent card,
+                 const QString &master)
+{
+    const qint64 line = Record<"ZMATERIAL">()
+                            .set("kod_zplan", order)
+                            .set("materialname", l.materialname)
+                            .set("materialcount", l.materialcount)
+                            .set("price", l.price)
+                            .set("skidka", card)
+                            .set("kod_swork", d.kod_swork)
+                            .set("price_seb", l.price_seb)
+                            .set("kod_smaterial", l.kod_smaterial)
+                            .set("kod_umaterial", l.kod_umaterial)
+                            .insert(db);
+    Record<"UMATERIAL">()
+        .set("kod_zmaterial", line)
+        .set("kod_smaterial", l.kod_smaterial)
+        .set("kod_umaterial", l.kod_umaterial)
+        .set("spisanie", true)
+        .set("materialcount", l.materialcount)
+        .set("dt", d.date)
+        .set("kod_zplan", order)
+        .set("fio", master)
+        .insert(db);
+}
+
+QSet<qint64> storedKeys(const Database &db, const char *table, qint64 order)
+{
+    QSet<qint64> keys;
+    SqlQuery q(db, QStringLiteral("select kod from %1 where kod_zplan = :z").arg(QLatin1String(table)));
+    q.bind("z", order).exec();
+    while (q.next())
+        keys.insert(q.value(0).toLongLong());
+    return keys;
+}
+
+void updateServices(Database &db, qint64 order, const OrderDraft &d, Percent card)
+{
+    QSet<qint64> gone = storedKeys(db, "ZSERVICE", order);
+    for (const OrderServiceLine &l : d.services) {
+        if (l.kod == 0) {
+            insertService(db, order, d, l, card);
+            continue;
+        }
+        if (!gone.remove(l.kod))
+            throw DomainError(QStringLiteral("Услуга \"%1\" не относится к этому заказу!").arg(l.zakazname));
+        // The name, time, price and promotion stay as they were booked.
+        Record<"ZSERVICE">()
+            .set("skidka", skidkaOf(l, card))
+            .set("prsalary", l.prsalary)
+            .set("kod_swork", d.kod_swork)
+            .set("price_seb", l.price_seb)
+            .set("kod_abonement", l.kod_abonement)
+            .set("abonementnomer", l.abonementnomer)
+            .set("abonement_priceseb", l.abonement_priceseb)
+            .set("abonement_price", l.abonement_price)
+            .update(db, l.kod);
+    }
+    for (qint64 kod : gone)
+        SqlQuery::run(db, "delete from ZSERVICE where kod = :k", {{"k", kod}});
+}
+
+void updateGoods(Database &db, qint64 order, const OrderDraft &d, Percent card)
+{
+    QSet<qint64> gone = storedKeys(db, "ZMATERIAL", order);
+    const QString master = masterName(db, d.kod_swork);
+    for (const OrderGoodsLine &l : d.goods) {
+        if (l.kod == 0) {
+            insertGoods(db, order, d, l, card, master);
+            continue;
+        }
+        if (!gone.remove(l.kod))
+            throw DomainError(QStringLiteral("Товар \"%1\" не относится к этому заказу!").arg(l.materialname));
+        Record<"ZMATERIAL">()
+            .set("materialcount", l.materialcount)
+            .set("skidka", card)
+            .set("price_seb", l.price_seb)
+            .set("kod_swork", d.kod_swork)
+            .update(db, l.kod);
+        SqlQuery::run(db, "update UMATERIAL set materialcount = :n where kod_zmaterial = :k",
+                      {{"n", l.materialcount}, {"k", l.kod}});
+    }
+    for (qint64 kod : gone) {
+        SqlQuery::run(db, "delete from UMATERIAL where kod_zmaterial = :k", {{"k", kod}});
+        SqlQuery::run(db, "delete from ZMATERIAL where kod = :k", {{"k", kod}});
+    }
+}
+
+} // namespace
+
+namespace OrderBook {
+
+QString busyQuestion()
+{
+    return QStringLiteral("Мастер в это время занят. Записать всё равно?");
+}
+
+BookedOrder book(Database &db, const OrderDraft &draft, const ConfirmBusy &confirmBusy)
+{
+    Transaction transaction(db);
+    checkDraft(db, draft);
+    checkStock(db, 0, draft.goods);
+    checkBusy(db, 0, draft, confirmBusy);
+
+    BookedOrder booked;
+    booked.kod_sclient = clientOf(db, draft);
+    booked.zakaznomer = Counters::propose(db, Counter::Order);
+    Counters::take(db, Counter::Order, booked.zakaznomer);
+    // The master's share is fixed when the order is booked.
+    const qint64 share = SqlQuery::scalar(db, "select PR from SWORK where ID = :w and CANPR = 1", {{"w", draft.kod_swork}})
+                             .toLongLong();
+    booked.kod = Record<"ZPLAN">()
+                     .set("zakaztimebegin", beginOf(draft))
+                     .set("zakaztype", draft.zakaztype)
+                     .set("kod_swork", draft.kod_swork)
+                     .set("kod_sclient", booked.kod_sclient)
+                     .set("dt", draft.date)
+                     .set("zakaznomer", booked.zakaznomer)
+                     .set("pr_work", Percent::fromWhole(share))
+                     .set("zakaztimeitog", Seconds{lengthOf(draft)})
+                     .set("dtadd", draft.dtadd.isValid() ? draft.dtadd : QDateTime::currentDateTime())
+                     .set("prim", draft.prim)
+                     .insert(db);
+
+    const Percent card = OrderEditorData::cardPercent(db, booked.kod_sclient);
+    for (const OrderServiceLine &l : draft.services)
+        insertService(db, booked.kod, draft, l, card);
+    const QString master = masterName(db, draft.kod_swork);
+    for (const OrderGoodsLine &l : draft.goods)
+        insertGoods(db, booked.kod, draft, l, card, master);
+    transaction.commit();
+    return booked;
+}
+
+BookedOrder edit(Database &db, qint64 kod, const OrderDraft &draft, const ConfirmBusy &confirmBusy)
+{
+    Transaction transaction(db);
+    SqlQuery stored(db, "select zakaztype, zakaznomer from ZPLAN where kod = :k");
+    stored.bind("k", kod).exec();
+    if (!stored.next())
+        throw DomainError(QStringLiteral("Заказ не найден!"));
+    if (stored.value(0).toInt() == 2)
+        throw DomainError(Executed);
+    OrderDraft d = draft;
+    d.zakaztype = stored.value(0).toInt();
+    checkDraft(db, d);
+    checkStock(db, kod, d.goods);
+    checkBusy(db, kod, d, confirmBusy);
+
+    BookedOrder saved{kod, stored.value(1).toLongLong(), clientOf(db, d)};
+    Record<"ZPLAN">()
+        .set("zakaztimebegin", beginOf(d))
+        .set("zakaztimeitog", Seconds{lengthOf(d)})
+        .set("kod_swork", d.kod_swork)
+        .set("kod_sclient", saved.kod_sclient)
+        .set("dt", d.date)
+        .set("prim", d.prim)
+        .update(db, kod);
+    const Percent card = OrderEditorData::cardPercent(db, saved.kod_sclient);
+    updateServices(db, kod, d, card);
+    updateGoods(db, kod, d, card);
+    transaction.commit();
+    return saved;
+}
+
+void remove(Database &db, qint64 kod)
+{
+    Transaction transaction(db);
+    if (SqlQuery::scalar(db, "select 1 from ZPLAN where kod = :k", {{"k", kod}}).isNull())
+        throw DomainError(QStringLiteral("Заказ не найден!"));
+    for (const char *sql : {"delete from ZSERVICE where kod_zplan = :k", "delete from UMATERIAL where kod_zplan = :k",
+                            "delete from ZMATERIAL where kod_zplan = :k", "delete from ZPLAN where kod = :k"})
+        SqlQuery::run(db, sql, {{"k", kod}});
+    transaction.commit();
+}
+
+OrderDraft load(const Database &db, qint64 kod)
+{
+    OrderDraft d;
+    SqlQuery order(db, "select p.kod_sclient, c.CLIENTFIO, c.CLIENTTEL, p.kod_swork, p.dt, p.zakaztimebegin,"
+                       " p.zakaztimeitog, p.zakaztype, p.prim from ZPLAN p left join SCLIENT c on c.kod = p.kod_sclient"
+                       " where p.kod = :k");
+    order.bind("k", kod).exec();
+    if (!order.next())
+        throw DomainError(QStringLiteral("Заказ не найден!"));
+    d.kod_sclient = order.value(0).toLongLong();
+    d.clientName = order.value(1).toString();
+    d.clientTel = order.value(2).toString();
+    d.kod_swork = order.value(3).toLongLong();
+    d.date = DateTime::dateFrom(order.value(4));
+    const QDateTime begin = DateTime::momentFrom(order.value(5));
+    d.start = begin.time();
+    d.end = begin.addSecs(order.value(6).toLongLong()).time();
+    d.zakaztype = order.value(7).toInt();
+    d.prim = order.value(8).toString();
+
+    SqlQuery services(db, "select kod, zakazname, zakaztime, price, zaction, candiscount, prsalary, price_seb,"
+                          " kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary"
+                          " from ZSERVICE where kod_zplan = :k order by kod");
+    services.bind("k", kod).exec();
+    while (services.next()) {
+        OrderServiceLine l;
+        l.kod = services.value(0).toLongLong();
+        l.zakazname = services.value(1).toString();
+        l.zakaztime = services.value(2).toLongLong();
+        l.price = Money::fromUnits(services.value(3).toLongLong());
+        l.zaction = Percent::fromNumber(services.value(4).toDouble());
+        l.candiscount = services.value(5).toBool();
+        l.prsalary = Percent::fromMoneyScale(services.value(6).toLongLong());
+        l.price_seb = Money::fromUnits(services.value(7).toLongLong());
+        l.kod_abonement = services.value(8).toLongLong();
+        l.abonementnomer = services.value(9).toLongLong();
+        l.abonement_price = Money::fromUnits(services.value(10).toLongLong());
+        l.abonement_priceseb = Money::fromUnits(services.value(11).toLongLong());
+        l.abonement_prsalary = Percent::fromMoneyScale(services.value(12).toLongLong());
+        d.services.append(l);
+    }
+    SqlQuery goods(db, "select kod, materialname, materialcount, price, price_seb, kod_smaterial, kod_umaterial"
+                       " from ZMATERIAL where kod_zplan = :k order by kod");
+    goods.bind("k", kod).exec();
+    while (goods.next()) {
+        OrderGoodsLine l;
+        l.kod = goods.value(0).toLongLong();
+        l.materialname = goods.value(1).toString();
+        l.materialcount = goods.value(2).toLongLong();
+        l.price = Money::fromUnits(goods.value(3).toLongLong());
+        l.price_seb = Money::fromUnits(goods.value(4).toLongLong());
+        l.kod_smaterial = goods.value(5).toLongLong();
+        l.kod_umaterial = goods.value(6).toLongLong();
+        d.goods.append(l);
+    }
+    return d;
+}
+
+} // namespace OrderBook
