@@ -43,7 +43,7 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
     auto *filters = new QHBoxLayout(top);
     filters->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char *, const char *> names[] = {
-        {"№ п/п", "number"}, {"Ф.И.О.:", "name"}, {"№ карты:", "card"}, {"Телефон:", "phone"}};
+        {"№ п/п", "numberFilter"}, {"Ф.И.О.:", "nameFilter"}, {"№ карты:", "cardFilter"}, {"Телефон:", "phoneFilter"}};
     for (int i = 0; i < 4; ++i) {
         auto *box = new QGroupBox(top);
         auto *on = new QCheckBox(QString::fromUtf8(names[i].first), box);
@@ -128,7 +128,10 @@ std::optional<ClientChoice> TfmSpravkaClients::chooseClient()
 
 void TfmSpravkaClients::chooserShown()
 {
-    catchUp();
+    if (m_rows->dataset().columns.isEmpty())
+        reload();
+    else
+        catchUp();
     if (m_grid->model()->rowCount() > 0)
         m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
 }

@@ -29,13 +29,14 @@ void ClientRowsModel::load()
     m_allWorkedOut = false;
     m_rowOf.clear();
     m_rowOf.reserve(rows.rowCount());
-    for (int row = 0; row < rows.rowCount(); ++row)
-        m_rowOf.insert(rows.integer(row, m_kod), row);
-    setDataset(std::move(rows));
     m_folded.clear();
-    m_folded.reserve(dataset().rowCount());
-    for (int row = 0; row < dataset().rowCount(); ++row)
-        m_folded.append(fold(row));
+    m_folded.reserve(rows.rowCount());
+    // Ready before the rows are handed over: a filtering view reads them at once.
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        m_rowOf.insert(rows.integer(row, m_kod), row);
+        m_folded.append(fold(rows, row));
+    }
+    setDataset(std::move(rows));
 }
 
 bool ClientRowsModel::refresh(const QList<qint64> &clients)
@@ -54,8 +55,8 @@ bool ClientRowsModel::refresh(const QList<qint64> &clients)
         const Money balance = ClientBalance::of(m_db, client);
         values[fresh.requireIndex(u"calcbalance")] = QVariant::fromValue(balance);
         m_balances.insert(client, balance);
+        m_folded[*row] = fold(fresh, 0);
         setRow(*row, std::move(values));
-        m_folded[*row] = fold(*row);
     }
     return true;
 }
@@ -91,9 +92,8 @@ void ClientRowsModel::workOutAll() const
     m_allWorkedOut = true;
 }
 
-ClientRowsModel::Folded ClientRowsModel::fold(int row) const
+ClientRowsModel::Folded ClientRowsModel::fold(const Dataset &d, int row)
 {
-    const Dataset &d = dataset();
     return {d.text(row, u"CLIENTKOD").toCaseFolded(), d.text(row, u"CLIENTFIO").toCaseFolded(),
             d.text(row, u"CLIENTKARTA").toCaseFolded(), d.text(row, u"CLIENTTEL").toCaseFolded()};
 }

@@ -47,7 +47,7 @@ private:
     struct Folded {
         QString clientkod, clientfio, clientkarta, clienttel;
     };
-    Folded fold(int row) const;
+    static Folded fold(const Dataset &rows, int row);
     void workOutAll() const;
 
     const Database &m_db;

@@ -18,7 +18,7 @@ public:
     FlatListView::Colours colours;
     FlatListView::RowFilter filter;
 
-    void refilter() { invalidateRowsFilter(); }
+    void refilter() { invalidateFilter(); }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return !filter || filter(sourceRow); }
