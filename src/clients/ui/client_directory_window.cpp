@@ -69,7 +69,6 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
 
     m_grid->setObjectName("grid");
     m_grid->setKeyField(QStringLiteral("kod"));
-    m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     // The balances come just after the rows are first fitted: room for a large one.
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_grid->setColumnWidth(7, std::max(m_grid->columnWidth(7),

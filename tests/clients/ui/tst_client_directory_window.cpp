@@ -78,7 +78,7 @@ private:
 
     std::unique_ptr<TfmMDIClients> openTab()
     {
-        return shown(std::make_unique<TfmMDIClients>(*m_fmSpravkaClients), 1100, 500);
+        return shown(std::make_unique<TfmMDIClients>(*m_fmSpravkaClients), 1280, 500);
     }
 
 private Q_SLOTS:
@@ -368,6 +368,7 @@ private Q_SLOTS:
         m_fmSpravkaClients->prava = {true, true, true};
         auto tab = openTab();
         QVERIFY(tab->grid()->model()->rowCount() > 0);
+        QTRY_VERIFY(!tab->grid()->model()->index(0, 7).data().toString().isEmpty());
         saveShot(tab.get(), "client_directory");
         const qint64 busiest =
             count("select kod_sclient from ABONEMENTCLIENT where kod_sclient > 0 group by kod_sclient"
