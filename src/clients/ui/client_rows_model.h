@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/db/dataset_model.h"
+#include "core/money.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// What the directory's four filters ask for; an empty text does not filter.
+struct ClientFilterTexts {
+    QString clientkod, clientfio, clientkarta, clienttel;
+};
+
+// The rows of the client directory. A balance is worked out the first
+// time its row is drawn and kept: a screenful costs a few index look-ups
+// per client, where all fifty thousand balances of a ten-year salon take a
+// fifth of a second. The rows are drawn first and their balances follow in
+// the next turn of the event loop, so the busiest clients at the top of the
+// list do not hold up the first painting. Sorting by the balance works them
+// all out at once. A write that touches some clients brings just their rows
+// up to date.
+class ClientRowsModel : public DatasetModel
+{
+    Q_OBJECT
+public:
+    ClientRowsModel(const Database &db, QObject *parent = nullptr);
+
+    // Reads every client anew; the balances are worked out again as asked.
+    void load();
+    // Brings the rows of these clients up to date: their details and
+    // balances. False when a client came or went, so the list must be read
+    // anew.
+    bool refresh(const QList<qint64> &clients);
+
+    // Worked out now if need be.
+    Money balance(int row) const;
+    bool isBlack(int row) const;
+    qint64 kod(int row) const;
+    // Whether a row's number, name, card and telephone begin with the texts
+    // (letter case ignored, in any alphabet).
+    bool matches(int row, const ClientFilterTexts &filter) const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    // The balance if known; otherwise asks for it to be worked out soon.
+    std::optional<Money> shownBalance(int row) const;
+    void workOutWanted();
+    void workOutAll() const;
+
+    const Database &m_db;
+    int m_filtered[4] = {};   // the fields the filters compare, in ClientFilterTexts' order
+    QHash<qint64, int> m_rowOf;
+    mutable QHash<qint64, Money> m_balances;
+    mutable bool m_allWorkedOut = false;
+    mutable QSet<qint64> m_wanted;
+    mutable bool m_workScheduled = false;
+    int m_kod = -1, m_balanceColumn = -1, m_black = -1;
+};
