@@ -121,7 +121,6 @@ const std::function<void(Database &)> steps[] = {
     // A master's work done in a period reads that master's orders of those
     // days only, whatever the length of the salon's history.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_ZPLAN_kod_swork_dt ON ZPLAN (kod_swork, dt)"); },
-
     // A client's number is looked up: a new client's against the others'
     // (each of the demo's 50,000 clients scanned all before it) and by the
     // order editor finding a client by number.
