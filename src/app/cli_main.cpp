@@ -25,8 +25,8 @@ namespace {
 // In the order the help lists them.
 QList<CliCommand> commands()
 {
-    return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
-            datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand()};
+    return {initDbCommand(),  demoDataCommand(), checkCommand(),     backupCommand(),        restoreCommand(),
+            datasetCommand(), wordsCommand(),    statementCommand(), resetPasswordCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

@@ -167,7 +167,7 @@ void reportWrites(QSqlDatabase &db, ChangeNotice *notice)
     sqlite3_set_authorizer(sqlite, &deleteRowByRow, nullptr);
 }
 
-void prepareConnection(QSqlDatabase &db)
+void prepareConnection(QSqlDatabase &db, bool readOnly)
 {
     sqlite3 *sqlite = handleOf(db);
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
@@ -179,8 +179,12 @@ void prepareConnection(QSqlDatabase &db)
                                &moneyPercentFunction, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(sqlite, CaselessCollation, SQLITE_UTF16_ALIGNED, nullptr, &caselessCollation, nullptr);
 
-    exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Reads the file's first page: a file that is not a database is refused here.
+    exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!readOnly) {
+        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
     exec(db, QStringLiteral("PRAGMA busy_timeout=5000"));
     exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
     // Years of a salon's history run to hundreds of megabytes: read the file
