@@ -122,7 +122,11 @@ QString restore(const QString &backupPath, const QString &databasePath)
                 Database current(target);
                 SqlQuery::run(current, "PRAGMA wal_checkpoint(TRUNCATE)");
             }
-            aside = target + QStringLiteral(".replaced-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            const QString stem = target + QStringLiteral(".replaced-")
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            aside = stem;
+            for (int n = 2; QFileInfo::exists(aside); ++n)
+                aside = stem + QStringLiteral("-%1").arg(n);
             SafeFile::publish(target, aside, false);
             for (const char *suffix : {"-wal", "-shm"})
                 QFile::remove(target + QLatin1String(suffix));

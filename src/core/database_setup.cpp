@@ -69,6 +69,8 @@ void create(const QString &filePath, const QString &adminName, const QString &ad
             insertAdministrator(db, login, hash);
             transaction.commit();
         }
+        // Opened once more, the file takes the journal every connection expects.
+        Database{temporary};
         // Closing the last connection folds the WAL into the file; a file
         // renamed without it would lose the salon.
         if (QFileInfo::exists(temporary + QStringLiteral("-wal")))

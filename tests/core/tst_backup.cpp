@@ -97,8 +97,9 @@ TEST(Backup, RestoreChecksTheCopyAndKeepsTheReplacedDatabase)
     {
         QFile file(damaged);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(4096 + 100);
-        file.write(QByteArray(2048, '\x7f'));
+        // Pages 2 to 4, their headers and all: tables the salon reads.
+        file.seek(4096);
+        file.write(QByteArray(3 * 4096, '\x7f'));
     }
     for (const QString &bad : {damaged, QDir(out.path()).filePath("absent.db")})
         EXPECT_THROW(Backup::restore(bad, t.path()), DomainError) << bad.toStdString();

@@ -179,12 +179,17 @@ void prepareConnection(QSqlDatabase &db, bool readOnly)
                                &moneyPercentFunction, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(sqlite, CaselessCollation, SQLITE_UTF16_ALIGNED, nullptr, &caselessCollation, nullptr);
 
-    // Reads the file's first page: a file that is not a database is refused here.
-    exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (!readOnly) {
+    // Reads the file's first page: a file that is not a database is refused
+    // here. An empty file is left as it is (switching its journal would
+    // write to it): the database made in it gets WAL when next opened.
+    QSqlQuery schema(db);
+    if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !schema.next())
+        throw DbError(QStringLiteral("Ошибка базы данных: %1").arg(schema.lastError().text()));
+    const bool empty = schema.value(0).toInt() == 0;
+    schema.finish();
+    if (!readOnly && !empty)
         exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
-    }
+    exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(db, QStringLiteral("PRAGMA busy_timeout=5000"));
     exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
     // Years of a salon's history run to hundreds of megabytes: read the file
