@@ -79,7 +79,7 @@ private Q_SLOTS:
 
     void aDatabaseThatFailsAfterOpeningEndsWithAMessage()
     {
-        const auto [code, messages] = startWith([](Database &db) { SqlQuery::run(db, "drop table SUSER"); });
+        const auto [code, messages] = startWith([](Database &db) { SqlQuery::run(db, "alter table SUSER rename to SUSER_LOST"); });
         QCOMPARE(code, 1);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains("SUSER", Qt::CaseInsensitive), qPrintable(messages.first()));
