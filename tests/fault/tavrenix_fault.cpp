@@ -81,7 +81,7 @@ int kills(int count, quint32 seed)
         // there is either no file or a whole salon with its administrator.
         if (kill % 10 == 0) {
             path = QDir(dir.path()).filePath(QStringLiteral("new-%1.db").arg(kill));
-            runAndKill({QStringLiteral("create"), path}, random, 2000);
+            runAndKill({QStringLiteral("create"), path}, random, 4000);
             if (!QFileInfo::exists(path))
                 continue;
             ++creations;
@@ -97,8 +97,8 @@ int kills(int count, quint32 seed)
     qint64 rows = 0;
     for (const TableDef &table : Schema::tables())
         rows += SqlQuery::scalar(db, QStringLiteral("select count(*) from %1").arg(table.name)).toLongLong();
-    QTextStream(stdout) << count << " kills, " << creations << " of them after a new database was finished; "
-                        << rows << " rows in the salon; the salon whole after each\n";
+    QTextStream(stdout) << count << " kills; " << count / 10 << " of them while a new database was made, " << creations
+                        << " of those after it was finished; " << rows << " rows in the salon; the salon whole after each\n";
     return 0;
 }
 
