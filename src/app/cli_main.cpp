@@ -25,9 +25,9 @@ namespace {
 // In the order the help lists them.
 QList<CliCommand> commands()
 {
-    return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
-            datasetCommand(), reportCommand(),  wordsCommand(),   statementCommand(), resetPasswordCommand(),
-            koCommand(),      koRegisterCommand(), payrollCommand(), plannerCommand()};
+    return {initDbCommand(),  demoDataCommand(),  checkCommand(),     backupCommand(),        restoreCommand(),
+            datasetCommand(), reportCommand(),    wordsCommand(),     statementCommand(),     koCommand(),
+            koRegisterCommand(), payrollCommand(), plannerCommand(),  resetPasswordCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

@@ -1,9 +1,9 @@
 #include "app/subsystems.h"
 #include "app/ui/subsystem_windows.h"
 #include "core/date_time.h"
+#include "core/ui/guarded_application.h"
 #include "core/ui/startup.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     DateTime::settleLocalZone();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrenix"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRENIX_VERSION));
 

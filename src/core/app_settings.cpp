@@ -1,6 +1,7 @@
 #include "core/app_settings.h"
 
 #include "core/database_setup.h"
+#include "core/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,10 +31,14 @@ QString AppSettings::userDataFolder()
 
 void AppSettings::write(const QString &filePath, const QString &databaseFolder)
 {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
-    QSettings ini(filePath, QSettings::IniFormat);
-    ini.setValue("BD/PathBD", QDir::toNativeSeparators(databaseFolder));
-    ini.sync();
+    SafeFile::makePrivateFolder(QFileInfo(filePath).absolutePath());
+    {
+        QSettings ini(filePath, QSettings::IniFormat);
+        ini.setValue("BD/PathBD", QDir::toNativeSeparators(databaseFolder));
+        ini.sync();
+    }
+    // It tells where the salon's data lies: for its owner only.
+    SafeFile::restrictToOwner(filePath);
 }
 
 AppSettings::AppSettings(const QString &filePath)
@@ -43,6 +48,7 @@ AppSettings::AppSettings(const QString &filePath)
     m_databaseFolder = ini.value("BD/PathBD").toString();
     m_updateUrl = ini.value("Update/Url").toString().trimmed();
     m_updatePage = ini.value("Update/Page").toString().trimmed();
+    m_backupFolder = ini.value("Backup/Folder").toString().trimmed();
 }
 
 QString AppSettings::databasePath() const
@@ -51,6 +57,12 @@ QString AppSettings::databasePath() const
     // portable install can be moved whole.
     const QDir base = QFileInfo(m_filePath).absoluteDir();
     return QDir(base.filePath(m_databaseFolder)).filePath(DatabaseSetup::fileName());
+}
+
+QString AppSettings::backupFolder() const
+{
+    const QDir base = QFileInfo(databasePath()).absoluteDir();
+    return m_backupFolder.isEmpty() ? base.filePath(QStringLiteral("backups")) : base.filePath(m_backupFolder);
 }
 
 QString AppSettings::updateMarkerPath() const

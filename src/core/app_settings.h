@@ -3,7 +3,9 @@
 #include <QString>
 
 // The settings file Tavrenix.ini: [BD] PathBD is the folder of the database
-// file, [Update] Url and Page the update service (none by default). It is
+// file, [Update] Url and Page the update service (none by default),
+// [Backup] Folder where the automatic copies go (backups beside the
+// database by default; a relative folder counts from the database's). It is
 // looked for beside the program first (a portable install), then in the
 // user's configuration folder.
 class AppSettings
@@ -26,6 +28,7 @@ public:
     QString databasePath() const;
     QString updateUrl() const { return m_updateUrl; }
     QString updatePage() const { return m_updatePage; }
+    QString backupFolder() const;
     // The marker that the update check has run, beside the settings file.
     QString updateMarkerPath() const;
 
@@ -34,4 +37,5 @@ private:
     QString m_databaseFolder;
     QString m_updateUrl;
     QString m_updatePage;
+    QString m_backupFolder;
 };

@@ -3,9 +3,11 @@
 #include "core/db/database.h"
 #include "core/db/record_writer.h"
 #include "core/db/schema.h"
+#include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
 #include "core/password_hash.h"
+#include "core/safe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,41 +18,82 @@ QString fileName() { return QStringLiteral("Tavrenix.db"); }
 
 QString allRights() { return QString(91, QLatin1Char('1')); }
 
+namespace {
+
+qint64 insertAdministrator(Database &db, const QString &login, const QString &passwordHash)
+{
+    return Record<"SUSER">()
+        .set("LOGIN", login)
+        .set("PASS", passwordHash)
+        .set("USERNAME", login)
+        .set("PRAVA", allRights())
+        .set("USERDELETE", false)
+        .insert(db);
+}
+
+} // namespace
+
 qint64 addAdministrator(Database &db, const QString &name, const QString &password)
 {
     const QString login = name.trimmed();
     if (login.isEmpty())
         throw DomainError(QStringLiteral("Введите имя администратора."));
+    const QString hash = PasswordHash::hash(password);
     Transaction transaction(db);
-    const qint64 key = Record<"SUSER">()
-                           .set("LOGIN", login)
-                           .set("PASS", PasswordHash::hash(password))
-                           .set("USERNAME", login)
-                           .set("PRAVA", allRights())
-                           .set("USERDELETE", false)
-                           .insert(db);
+    const qint64 key = insertAdministrator(db, login, hash);
     transaction.commit();
     return key;
 }
 
 void create(const QString &filePath, const QString &adminName, const QString &adminPassword)
 {
-    if (adminName.trimmed().isEmpty())
+    const QString login = adminName.trimmed();
+    if (login.isEmpty())
         throw DomainError(QStringLiteral("Введите имя администратора."));
     if (QFileInfo::exists(filePath))
         throw DomainError(QStringLiteral("Файл %1 уже существует.").arg(filePath));
-    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        throw DomainError(QStringLiteral("Не удалось создать папку %1.").arg(QFileInfo(filePath).absolutePath()));
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!SafeFile::makePrivateFolder(folder))
+        throw DomainError(QStringLiteral("Не удалось создать папку %1.").arg(folder));
+    // Hashing takes a moment: done before the file exists.
+    const QString hash = PasswordHash::hash(adminPassword);
+    // Made whole under a name of its own and renamed into place: a file
+    // under the real name always has its administrator, and two runs at
+    // once never touch each other's file.
+    const QString temporary = SafeFile::temporaryBeside(filePath);
     try {
-        Database db(filePath);
-        Schema::migrate(db);
-        addAdministrator(db, adminName, adminPassword);
+        {
+            Database db(temporary);
+            Transaction transaction(db);
+            Schema::create(db);
+            insertAdministrator(db, login, hash);
+            transaction.commit();
+        }
+        // Opened once more, the file takes the journal every connection expects.
+        Database{temporary};
+        // Closing the last connection folds the WAL into the file; a file
+        // renamed without it would lose the salon.
+        if (QFileInfo::exists(temporary + QStringLiteral("-wal")))
+            throw DomainError(QStringLiteral("Не удалось дописать базу данных %1.").arg(filePath));
+        SafeFile::publish(temporary, filePath, false);
     } catch (...) {
-        // A half-made file would be taken for a database on the next start.
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(filePath + QLatin1String(suffix));
+        SafeFile::discard(temporary);
         throw;
     }
+}
+
+bool hasUsers(const Database &db)
+{
+    return SqlQuery::scalar(db, "select count(*) from SUSER where USERDELETE = 0").toLongLong() > 0;
+}
+
+void requireUsers(const Database &db)
+{
+    if (!hasUsers(db))
+        throw DomainError(QStringLiteral("В базе данных %1 нет ни одного пользователя, войти в программу нельзя.\n"
+                                         "Создайте администратора командой:\n"
+                                         "tavrenix-cli reset-password --db \"%1\" --user Администратор")
+                              .arg(QDir::toNativeSeparators(db.filePath())));
 }
 
 } // namespace DatabaseSetup

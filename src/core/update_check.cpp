@@ -17,9 +17,6 @@ namespace UpdateCheck {
 
 namespace {
 
-constexpr int ConnectTimeoutMs = 5000;
-constexpr int ReadTimeoutMs = 10000;
-
 // A short stable text that tells this computer apart without revealing it.
 QString installationId()
 {
@@ -38,7 +35,7 @@ QString joinPath(QString base, const QString &path)
 
 } // namespace
 
-std::optional<QString> request(const QString &url, bool https)
+std::optional<QString> request(const QString &url, bool https, const Limits &limits)
 {
     QUrl address = QUrl::fromUserInput(url);
     if (!address.isValid())
@@ -49,23 +46,34 @@ std::optional<QString> request(const QString &url, bool https)
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(ReadTimeoutMs);
+    request.setTransferTimeout(limits.readMs);
     QNetworkReply *reply = manager.post(request, QByteArray());
 
     QEventLoop loop;
     QTimer connectTimer;
+    QTimer readTimer;
     connectTimer.setSingleShot(true);
-    // Once the request is on the wire the connection stands; from then on the
-    // transfer time-out alone limits the wait.
+    readTimer.setSingleShot(true);
     QObject::connect(&connectTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+    QObject::connect(&readTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    // Once the request is on the wire the connection stands: from then on
+    // the answer has readMs in all, however slowly a server drips it.
+    QObject::connect(reply, &QNetworkReply::requestSent, &loop, [&] {
+        connectTimer.stop();
+        readTimer.start(limits.readMs);
+    });
+    // The answer is one word; a server that sends more is not the update service.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
+        if (received > limits.maxBytes || total > limits.maxBytes)
+            reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connectTimer.start(ConnectTimeoutMs);
+    connectTimer.start(limits.connectMs);
     loop.exec();
 
     std::optional<QString> body;
-    if (reply->error() == QNetworkReply::NoError)
-        body = QString::fromUtf8(reply->readAll());
+    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() <= limits.maxBytes)
+        body = QString::fromUtf8(reply->read(limits.maxBytes));
     reply->deleteLater();
     return body;
 }

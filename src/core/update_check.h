@@ -10,10 +10,17 @@ class QUrl;
 
 namespace UpdateCheck {
 
+// How long the check waits and how much it reads.
+struct Limits {
+    int connectMs = 5000;      // until the request is sent
+    int readMs = 10000;        // for the whole answer after that
+    qint64 maxBytes = 4096;    // the answer is a word; more is refused
+};
+
 // POSTs an empty form to url and returns the answer's body, or nothing on
-// any failure or time-out. With https requested a plain "http://" address is
-// sent as "https://".
-std::optional<QString> request(const QString &url, bool https);
+// any failure, time-out or an answer over the size limit. With https
+// requested a plain "http://" address is sent as "https://".
+std::optional<QString> request(const QString &url, bool https, const Limits &limits = {});
 // The same with every failure as the empty text.
 QString DownloadString(const QString &url, bool https);
 

@@ -13,8 +13,6 @@ namespace DemoData {
 
 void Generator::run(const std::function<void(int)> &progress)
 {
-    if (SqlQuery::scalar(m_db, "select count(*) from ZPLAN").toLongLong() > 0)
-        throw DomainError(QStringLiteral("В базе уже есть заказы: демонстрационные данные добавляются только в новую базу."));
     const QDate firstDay = m_today.addYears(-m_size.years);
     const QDate lastDay = m_today.addDays(7);
 
@@ -24,6 +22,10 @@ void Generator::run(const std::function<void(int)> &progress)
     const auto restoreCache = qScopeGuard([&] { SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(cache.toLongLong())); });
 
     Transaction transaction(m_db);
+    // Asked under the write lock: two runs at once would both see an empty
+    // book and make two salons in one file.
+    if (SqlQuery::scalar(m_db, "select count(*) from ZPLAN").toLongLong() > 0)
+        throw DomainError(QStringLiteral("В базе уже есть заказы: демонстрационные данные добавляются только в новую базу."));
     prepareDays();
     organisation();
     cashArticles();

@@ -89,6 +89,12 @@ TEST_F(Cli, RefusalsNameWhatIsWrong)
         {{"check", "extra"}, "extra"},
         {{"reset-password"}, "--user"},
         {{"reset-password", "--user", "Никто", "--password", "x"}, "Никто"},
+        {{"demo-data", "--years", "1000"}, "--years"},
+        {{"demo-data", "--clients", "0"}, "--clients"},
+        {{"demo-data", "--today", "1900-01-01"}, "--today"},
+        {{"restore"}, "restore FILE"},
+        {{"restore", "a.db", "b.db"}, "restore FILE"},
+        {{"statement", "--client", "1"}, "--out"},
     };
     for (const Case &c : cases) {
         const CliRun run = cli(c.arguments + QStringList{"--db", db});
@@ -107,7 +113,8 @@ TEST_F(Cli, HelpForTheProgramAndEachCommand)
 {
     const CliRun program = cli({"--help"});
     ASSERT_EQ(program.code, 0);
-    for (const char *command : {"init-db", "demo-data", "check", "backup", "dataset", "words", "statement", "reset-password"}) {
+    for (const char *command : {"init-db", "demo-data", "check", "backup", "restore", "dataset", "words", "statement",
+                                "reset-password"}) {
         EXPECT_TRUE(program.out.contains(command)) << command;
         const CliRun help = cli({command, "--help"});
         EXPECT_EQ(help.code, 0) << command;
@@ -276,6 +283,7 @@ TEST_F(Cli, PayrollOfAMonthAsTheJournalKeepsIt)
     const CliRun wrong = cli({"payroll", "--month", "2026-13", "--db", db});
     EXPECT_EQ(wrong.code, 1);
     EXPECT_TRUE(wrong.err.contains("--month")) << wrong.err.toStdString();
+}
 
 // The day keeps its keys in the order written; a refusal names what is missing.
 TEST_F(Cli, PlannerPrintsTheDayAsOneJsonObject)
@@ -307,4 +315,103 @@ TEST_F(Cli, PlannerPrintsTheDayAsOneJsonObject)
         EXPECT_EQ(refused.code, 1);
         EXPECT_TRUE(refused.err.contains(arguments.size() == 2 ? "--date" : "--json")) << refused.err.toStdString();
     }
+
+// A mistyped option must not quietly make a salon whose administrator has
+// an empty password.
+TEST(CliInit, AMistypedOptionMakesNoDatabase)
+{
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath("Tavrenix.db");
+    for (const QStringList &wrong : {QStringList{"--pasword", "x"}, QStringList{"--pasword=x"}, QStringList{"extra"}}) {
+        const CliRun run = cli(QStringList{"init-db", "--db", db} + wrong);
+        EXPECT_EQ(run.code, 1) << wrong.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(db));
+    }
+}
+
+// Two makers at once never spoil each other's file: one of them makes the
+// salon, the other is refused, and the file holds one salon.
+TEST(CliInit, TwoRunsAtOnceMakeOneSalon)
+{
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath("Tavrenix.db");
+    const QStringList demo{"demo-data", "--db", db, "--masters", "2", "--orders-per-day", "2", "--clients", "10",
+                           "--years", "1"};
+    QProcess first, second;
+    first.start(QStringLiteral(TAVRENIX_CLI), demo);
+    second.start(QStringLiteral(TAVRENIX_CLI), demo);
+    ASSERT_TRUE(first.waitForFinished(120000) && second.waitForFinished(120000));
+    EXPECT_EQ(int(first.exitCode() == 0) + int(second.exitCode() == 0), 1)
+        << first.readAllStandardError().toStdString() << second.readAllStandardError().toStdString();
+    Database base(db);
+    EXPECT_EQ(SqlQuery::scalar(base, "select count(*) from SUSER").toInt(), 1);
+    EXPECT_EQ(SqlQuery::scalar(base, "select count(*) from SCLIENT").toInt(), 10);
+    EXPECT_EQ(SqlQuery::scalar(base, "select count(*) from SPARAM").toInt(), 1);
+}
+
+// An empty file is no salon: it is said so, and the file is left empty,
+// never given a schema without users.
+TEST(CliEmptyFile, IsNoSalonAndStaysEmpty)
+{
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath("Tavrenix.db");
+    QFile(db).open(QIODevice::WriteOnly);
+    const CliRun check = cli({"check", "--db", db});
+    EXPECT_EQ(check.code, 1);
+    const QJsonObject report = QJsonDocument::fromJson(check.out).object();
+    EXPECT_FALSE(report["ok"].toBool());
+    EXPECT_EQ(report["problems"].toArray().size(), 1) << check.out.toStdString();
+    EXPECT_TRUE(report["problems"].toArray().first().toString().contains("не является базой данных салона"));
+    for (const QStringList &command : {QStringList{"statement", "--client", "1", "--out", dir.filePath("s.xlsx")},
+                                       QStringList{"reset-password", "--user", "Я", "--password", "1"},
+                                       QStringList{"dataset", "dbParam"}, QStringList{"backup", "--to", dir.filePath("c.db")}}) {
+        const CliRun run = cli(command + QStringList{"--db", db});
+        EXPECT_EQ(run.code, 1) << command.first().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(db).size(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tavrenix.db"});
+}
+
+TEST_F(Cli, AnOutputFileIsReplacedOnlyWithForceAndNeverAFolder)
+{
+    {
+        Database base(db);
+        SqlQuery::run(base, "insert into SCLIENT (CLIENTKOD, CLIENTFIO) values (1, 'Иванова')");
+    }
+    const QString out = QDir(dir.path()).filePath("statement.xlsx");
+    const QStringList statement{"statement", "--db", db, "--client", "1", "--out"};
+    ASSERT_EQ(cli(statement + QStringList{out}).code, 0);
+    const qint64 size = QFileInfo(out).size();
+    const CliRun again = cli(statement + QStringList{out});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("--force")) << again.err.toStdString();
+    EXPECT_EQ(cli(statement + QStringList{out, "--force"}).code, 0);
+    EXPECT_EQ(QFileInfo(out).size(), size);
+    const CliRun folder = cli(statement + QStringList{dir.path(), "--force"});
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_TRUE(folder.err.contains("папка")) << folder.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.xlsx*"}, QDir::Files), QStringList{"statement.xlsx"});
+}
+
+TEST_F(Cli, RestoreChecksTheCopyAndKeepsTheReplacedDatabase)
+{
+    const QString copy = QDir(dir.path()).filePath("copy.db");
+    ASSERT_EQ(cli({"backup", "--db", db, "--to", copy}).code, 0);
+    ASSERT_EQ(cli({"reset-password", "--db", db, "--user", "Администратор", "--password", "после"}).code, 0);
+
+    const QString notASalon = QDir(dir.path()).filePath("notes.txt");
+    QFile text(notASalon);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("не база");
+    text.close();
+    EXPECT_EQ(cli({"restore", notASalon, "--db", db}).code, 1);
+    EXPECT_TRUE(login("Администратор", "после"));
+
+    const CliRun run = cli({"restore", copy, "--db", db});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(login("Администратор", "1"));
+    const QStringList aside = QDir(dir.path()).entryList({"Tavrenix.db.replaced-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(run.out.contains(aside.first().toUtf8())) << run.out.toStdString();
 }

@@ -10,7 +10,10 @@
 #include "support/gtest_qt.h"
 #include "support/test_database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,49 @@ TEST(Schema, NewerFileIsRefusedUntouched)
     SqlQuery::run(t.db(), QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() + 1));
     EXPECT_THROW(Schema::migrate(t.db()), DomainError);
     EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA user_version").toInt(), Schema::currentVersion() + 1);
+}
+
+// An empty file, or another program's database, is no salon: upgrading it
+// would make a salon nobody can log in to.
+TEST(Schema, AFileWithoutASalonIsRefusedAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString empty = QDir(dir.path()).filePath("empty.db");
+    QFile(empty).open(QIODevice::WriteOnly);
+    {
+        Database db(empty);
+        EXPECT_THROW(Schema::migrate(db), DomainError);
+        EXPECT_EQ(count(db, "select count(*) from sqlite_master"), 0);
+    }
+    const QString text = QDir(dir.path()).filePath("notes.db");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    EXPECT_THROW(Database{text}, DbError);
+    EXPECT_THROW((Database{text, Database::Access::Read}), DbError);
+}
+
+// Read access looks at a salon without writing a byte of it.
+TEST(Database, ReadAccessNeverWrites)
+{
+    TestDatabase t;
+    SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Золотая', 10)");
+    SqlQuery::run(t.db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile file(t.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        Database reader(t.path(), Database::Access::Read);
+        EXPECT_TRUE(reader.readOnly());
+        EXPECT_EQ(count(reader, "select count(*) from SKARTA"), 1);
+        EXPECT_THROW(SqlQuery::run(reader, "delete from SKARTA"), DbError);
+        EXPECT_THROW(SqlQuery::run(reader, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1)),
+                     DbError);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST(Transaction, RollsBackAWholeCommandAndNests)

@@ -1,5 +1,7 @@
 #include "core/app_settings.h"
 #include "core/database_setup.h"
+#include "core/db/database.h"
+#include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "core/update_check.h"
 #include "support/gtest_qt.h"
@@ -10,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -53,6 +56,32 @@ public:
 private:
     QTcpServer m_server;
     QByteArray m_body;
+};
+
+// A server that answers with headers and then sends `chunk` every 50 ms
+// until the client goes: a slow drip or an endless body.
+class DripServer
+{
+public:
+    explicit DripServer(QByteArray chunk) : m_chunk(std::move(chunk))
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (socket->readAll().contains("\r\n\r\n"))
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n");
+            });
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [this, socket] { socket->write(m_chunk); });
+            timer->start(50);
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_chunk;
 };
 
 } // namespace
@@ -109,6 +138,40 @@ TEST(UpdateCheck, EveryFailureIsTheEmptyAnswer)
     // https asked of a plain server: the handshake fails, the answer is empty.
     OneAnswerServer plain("update");
     EXPECT_EQ(UpdateCheck::DownloadString(plain.url("/"), true), "");
+}
+
+// A server that never finishes its answer, or sends a flood, holds the
+// start no longer than the read time and the memory no more than the limit.
+TEST(UpdateCheck, ASlowOrLongAnswerIsCutOff)
+{
+    const UpdateCheck::Limits limits{.connectMs = 5000, .readMs = 600, .maxBytes = 4096};
+    DripServer slow("u");
+    EXPECT_EQ(UpdateCheck::request(slow.url(), false, limits), std::nullopt);
+    DripServer flood(QByteArray(64 * 1024, 'x'));
+    EXPECT_EQ(UpdateCheck::request(flood.url(), false, {.connectMs = 5000, .readMs = 60000, .maxBytes = 4096}), std::nullopt);
+    OneAnswerServer fair("update");
+    EXPECT_EQ(UpdateCheck::request(fair.url("/"), false, limits), std::optional<QString>("update"));
+}
+
+TEST(DatabaseSetup, TheSalonsFilesAreItsOwnersOnly)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("salon/Tavrenix.db");
+    DatabaseSetup::create(path, "Администратор", "");
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & others, 0);
+    EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath()).permissions() & (others | QFileDevice::ExeOther), 0);
+    {
+        Database db(path);
+        SqlQuery::run(db, "insert into SKARTA (KARTANAME) values ('Золотая')");
+        EXPECT_EQ(QFileInfo(path + "-wal").permissions() & others, 0);
+    }
+    // Nothing but the database is left in its folder.
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"Tavrenix.db"});
+
+    const QString ini = QDir(dir.path()).filePath("config/Tavrenix.ini");
+    AppSettings::write(ini, QFileInfo(path).absolutePath());
+    EXPECT_EQ(QFileInfo(ini).permissions() & others, 0);
 }
 
 TEST(UpdateCheck, RunsUntilTheServiceHasAnsweredOnce)

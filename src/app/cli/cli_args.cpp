@@ -5,6 +5,7 @@
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "core/safe_file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -31,6 +32,15 @@ bool CliArgs::has(const QString &name) const
     return m_parser.isSet(name);
 }
 
+QString CliArgs::outputPath(const QString &example) const
+{
+    const QString path = option("out");
+    if (path.isEmpty())
+        throw DomainError(QStringLiteral("Укажите файл: --out %1").arg(example));
+    SafeFile::checkTarget(path, has("force"));
+    return QFileInfo(path).absoluteFilePath();
+}
+
 QString CliArgs::databasePath() const
 {
     const QString explicitPath = option("db", m_db);
@@ -54,7 +64,7 @@ std::unique_ptr<Database> CliArgs::openAsIs() const
     const QString path = databasePath();
     if (!QFileInfo::exists(path))
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
-    return std::make_unique<Database>(path);
+    return std::make_unique<Database>(path, Database::accessAllowed(path));
 }
 
 std::unique_ptr<Database> CliArgs::openCurrent() const

@@ -22,13 +22,19 @@ public:
     QStringList options(const QString &name) const;
     bool has(const QString &name) const;
 
+    // The file named by --out, checked: not a folder nor anything but a
+    // regular file, and an existing one only with --force. `example` is
+    // shown when --out is missing ("FILE.xlsx").
+    QString outputPath(const QString &example) const;
+
     // The database named by --db, else the one of the settings file.
     QString databasePath() const;
     // Opens that database, bringing its schema up to date: for commands
     // that write.
     std::unique_ptr<Database> openDatabase() const;
     // Opens it exactly as it is, whatever its schema version: for commands
-    // that only look at the file or copy it.
+    // that only look at the file or copy it. A file in a folder that may
+    // not be written is opened read-only.
     std::unique_ptr<Database> openAsIs() const;
     // Opens it as it is, refusing a file whose schema is not this program's:
     // the datasets read only the tables and columns of the current schema.

@@ -52,6 +52,12 @@ QCommandLineOption helpOption()
     return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("показать эту справку")};
 }
 
+QList<QCommandLineOption> outputOptions(const QString &what)
+{
+    return {{QStringLiteral("out"), what, QStringLiteral("FILE")},
+            {QStringLiteral("force"), QStringLiteral("заменить файл --out, если он уже есть")}};
+}
+
 void parse(QCommandLineParser &parser, const QStringList &arguments)
 {
     if (parser.parse(arguments))

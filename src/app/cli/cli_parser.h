@@ -12,6 +12,9 @@ namespace CliParser {
 // The options every command knows.
 QCommandLineOption dbOption();
 QCommandLineOption helpOption();
+// --out FILE and --force, for a command that writes a named file; the
+// command reads the checked path with CliArgs::outputPath().
+QList<QCommandLineOption> outputOptions(const QString &what);
 
 // Parses `arguments` (the program's name first); a mistake in them is a
 // DomainError that names it.

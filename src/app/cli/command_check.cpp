@@ -4,6 +4,9 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
+#include "core/errors.h"
+
+#include <QFileInfo>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,8 +76,17 @@ QJsonArray encodingProblems(const Database &db, const TableDef &t)
 // version, never upgraded by a check.
 int check(const CliArgs &args)
 {
-    const auto db = args.openAsIs();
+    const QString path = args.databasePath();
+    if (!QFileInfo::exists(path))
+        throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
+    // Read-only, so that looking at a file never gives it a journal of ours.
+    const auto db = std::make_unique<Database>(path, Database::Access::Read);
     QStringList problems;
+    // An empty file (or another program's database) opens as a database with
+    // no tables: it is no salon, whatever the tables below would say.
+    const bool salon = schemaVersion(*db) > 0 && hasTable(*db, QStringLiteral("SPARAM"));
+    if (!salon)
+        problems << QStringLiteral("Файл не является базой данных салона");
     SqlQuery integrity(*db, "PRAGMA integrity_check");
     integrity.exec();
     while (integrity.next())
@@ -93,7 +105,7 @@ int check(const CliArgs &args)
                                 .arg(w["rows"].toInteger());
                 encoding.append(wrong);
             }
-        } else
+        } else if (salon)
             problems << QStringLiteral("Нет таблицы %1").arg(t.name);
     }
     if (rows.contains(QStringLiteral("SPARAM")) && rows.value(QStringLiteral("SPARAM")).toInteger() != 1)

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <limits>
+
 namespace {
 
 int demoData(const CliArgs &args)
@@ -20,32 +22,36 @@ int demoData(const CliArgs &args)
     // password that is easy to type, and is told it.
     const QString admin = args.option("admin", QStringLiteral("Администратор"));
     const QString password = args.option("password", QStringLiteral("1234"));
-    const bool created = !QFileInfo::exists(path);
-    if (created)
-        DatabaseSetup::create(path, admin, password);
-    Database db(path);
-    Schema::migrate(db);
-
+    // Sizes within reach of a real salon: a mistyped zero more would run
+    // for days or fill the disk.
     DemoData::Size size;
-    auto number = [&](const char *name, int &target) {
+    auto number = [&](const char *name, int &target, int most) {
         const QString text = args.option(QString::fromLatin1(name));
         if (text.isEmpty())
             return;
         bool ok = false;
         target = text.toInt(&ok);
-        if (!ok || target <= 0)
-            throw DomainError(QStringLiteral("Неверное значение --%1: %2").arg(QString::fromLatin1(name), text));
+        if (!ok || target <= 0 || target > most)
+            throw DomainError(QStringLiteral("Неверное значение --%1: %2 (нужно целое число от 1 до %3)")
+                                  .arg(QString::fromLatin1(name), text)
+                                  .arg(most));
     };
-    number("years", size.years);
-    number("masters", size.masters);
-    number("orders-per-day", size.ordersPerDay);
-    number("clients", size.clients);
-    number("seed", size.seed);
+    number("years", size.years, 30);
+    number("masters", size.masters, 100);
+    number("orders-per-day", size.ordersPerDay, 500);
+    number("clients", size.clients, 1000000);
+    number("seed", size.seed, std::numeric_limits<int>::max());
     if (const QString today = args.option("today"); !today.isEmpty()) {
         size.today = QDate::fromString(today, QStringLiteral("yyyy-MM-dd"));
-        if (!size.today.isValid())
-            throw DomainError(QStringLiteral("Неверное значение --today: %1").arg(today));
+        if (!size.today.isValid() || size.today.year() < 2000 || size.today.year() > 2100)
+            throw DomainError(QStringLiteral("Неверное значение --today: %1 (нужна дата ГГГГ-ММ-ДД между 2000 и 2100 годом)")
+                                  .arg(today));
     }
+    const bool created = !QFileInfo::exists(path);
+    if (created)
+        DatabaseSetup::create(path, admin, password);
+    Database db(path);
+    Schema::migrate(db);
     DemoData::fill(db, size, [](int percent) {
         QTextStream(stderr) << "\r" << percent << "%" << Qt::flush;
     });

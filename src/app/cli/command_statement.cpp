@@ -1,4 +1,5 @@
 #include "cli/cli_args.h"
+#include "cli/cli_parser.h"
 #include "cli/commands.h"
 
 #include "clients/client_statement.h"
@@ -6,7 +7,6 @@
 #include "core/errors.h"
 #include "core/reports/document_sink.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -18,11 +18,9 @@ int statement(const CliArgs &args)
     const qint64 kod = args.option("client").toLongLong(&ok);
     if (!ok)
         throw DomainError(QStringLiteral("Укажите код клиента: --client KOD"));
-    const QString out = args.option("out");
-    if (out.isEmpty())
-        throw DomainError(QStringLiteral("Укажите файл сведений: --out FILE.xlsx"));
+    const QString out = args.outputPath(QStringLiteral("FILE.xlsx"));
     const auto db = args.openDatabase();
-    FileDocumentSink sink(QFileInfo(out).absoluteFilePath());
+    FileDocumentSink sink(out);
     const QString written = XLSSvedClient(*db, kod, &sink);
     if (written.isEmpty())
         throw DomainError(QStringLiteral("Нет клиента с кодом %1").arg(kod));
@@ -35,7 +33,7 @@ int statement(const CliArgs &args)
 CliCommand statementCommand()
 {
     return {QStringLiteral("statement"), QStringLiteral("сведения о клиенте в .xlsx"),
-            {{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")},
-             {QStringLiteral("out"), QStringLiteral("файл .xlsx"), QStringLiteral("FILE")}},
+            QList<QCommandLineOption>{{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")}}
+                + CliParser::outputOptions(QStringLiteral("файл .xlsx")),
             {}, {}, statement};
 }

@@ -22,6 +22,7 @@ CliCommand initDbCommand();
 CliCommand demoDataCommand();
 CliCommand checkCommand();
 CliCommand backupCommand();
+CliCommand restoreCommand();
 CliCommand datasetCommand();
 CliCommand wordsCommand();
 CliCommand statementCommand();

@@ -8,26 +8,61 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 namespace {
 QAtomicInt connectionCounter;
+
+// A WAL file is read through its index beside it. In a folder nobody may
+// write to, neither can be made, and no writer can change the file either:
+// then the file is opened as immutable, which needs neither.
+QString readOnlyName(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    const bool folderWritable = QFileInfo(file.absolutePath()).isWritable();
+    QUrl url = QUrl::fromLocalFile(filePath);
+    url.setQuery(!folderWritable && !QFileInfo::exists(filePath + QStringLiteral("-wal")) ? QStringLiteral("immutable=1")
+                                                                                          : QStringLiteral("mode=ro"));
+    return url.toString(QUrl::FullyEncoded);
+}
+} // namespace
+
+Database::Access Database::accessAllowed(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable() ? Access::Write : Access::Read;
 }
 
-Database::Database(const QString &filePath)
+Database::Database(const QString &filePath, Access access)
     : m_filePath(QFileInfo(filePath).absoluteFilePath())
     , m_name(QStringLiteral("tavrenix-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , m_access(access)
     , m_changes(std::make_unique<ChangeNotice>())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(m_filePath);
-    if (!db.open()) {
-        const QString text = db.lastError().text();
+    if (access == Access::Read) {
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(readOnlyName(m_filePath));
+    } else
+        db.setDatabaseName(m_filePath);
+    QString failure;
+    if (!db.open())
+        failure = db.lastError().text();
+    else {
+        try {
+            SqliteDialect::prepareConnection(db, access == Access::Read);
+            SqliteDialect::reportWrites(db, m_changes.get());
+        } catch (const DbError &e) {
+            // A file that is not a database shows itself at the first statement.
+            failure = e.message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(m_filePath, text));
+        throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(m_filePath, failure));
     }
-    SqliteDialect::prepareConnection(db);
-    SqliteDialect::reportWrites(db, m_changes.get());
 }
 
 Database::~Database()

@@ -14,13 +14,25 @@ class ChangeNotice;
 class Database
 {
 public:
-    explicit Database(const QString &filePath);
+    enum class Access {
+        Write,
+        // Reads the file as it is and never writes to it, not even its
+        // journal mode: for a file that is only looked at, or one in a
+        // folder the user may not write to.
+        Read,
+    };
+    explicit Database(const QString &filePath, Access access = Access::Write);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     QSqlDatabase connection() const;
     QString filePath() const { return m_filePath; }
+    bool readOnly() const { return m_access == Access::Read; }
+
+    // Write when the file and its folder may be written (SQLite keeps its
+    // journal beside the file), otherwise Read.
+    static Access accessAllowed(const QString &filePath);
 
     // Nesting depth of Transaction guards; 0 outside any.
     int transactionDepth() const { return m_depth; }
@@ -32,6 +44,7 @@ private:
     friend class Transaction;
     QString m_filePath;
     QString m_name;
+    Access m_access;
     int m_depth = 0;
     std::unique_ptr<ChangeNotice> m_changes;
 };

@@ -134,21 +134,61 @@ int currentVersion()
     return int(std::size(steps));
 }
 
-void migrate(Database &db)
+namespace {
+
+void refuseNewer(const Database &db, int version)
 {
-    const int version = SqlQuery::scalar(db, "PRAGMA user_version").toInt();
     if (version > currentVersion())
         throw DomainError(QStringLiteral("База данных %1 создана более новой версией программы (версия %2, "
                                          "эта программа знает версию %3). Обновите программу.")
                               .arg(db.filePath())
                               .arg(version)
                               .arg(currentVersion()));
-    if (version == currentVersion())
-        return;
-    Transaction transaction(db);
-    for (int step = version; step < currentVersion(); ++step)
+}
+
+int versionOf(const Database &db)
+{
+    return SqlQuery::scalar(db, "PRAGMA user_version").toInt();
+}
+
+void applySteps(Database &db, int from)
+{
+    for (int step = from; step < currentVersion(); ++step)
         steps[step](db);
     SqlQuery::run(db, QStringLiteral("PRAGMA user_version=%1").arg(currentVersion()));
+}
+
+} // namespace
+
+void create(Database &db)
+{
+    Transaction transaction(db);
+    if (versionOf(db) != 0 || SqlQuery::scalar(db, "select count(*) from sqlite_master").toInt() > 0)
+        throw DomainError(QStringLiteral("Файл %1 уже содержит базу данных.").arg(db.filePath()));
+    applySteps(db, 0);
+    transaction.commit();
+}
+
+void migrate(Database &db)
+{
+    int version = versionOf(db);
+    refuseNewer(db, version);
+    if (version == currentVersion())
+        return;
+    if (db.readOnly())
+        throw DomainError(QStringLiteral("База данных %1 открыта только для чтения, а её нужно обновить до версии %2.")
+                              .arg(db.filePath())
+                              .arg(currentVersion()));
+    Transaction transaction(db);
+    // Read again under the write lock: another copy of the program may have
+    // upgraded the file meanwhile, and its steps must not run twice.
+    version = versionOf(db);
+    refuseNewer(db, version);
+    // Version 0 is a file no salon was ever made in (an empty file, another
+    // program's database): upgrading it would make a salon without a user.
+    if (version == 0)
+        throw DomainError(QStringLiteral("Файл %1 не является базой данных салона.").arg(db.filePath()));
+    applySteps(db, version);
     transaction.commit();
 }
 

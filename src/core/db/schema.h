@@ -60,8 +60,13 @@ const QList<TableDef> &tables();
 const TableDef *table(const QString &name);          // case-insensitive
 const ColumnDef *column(const QString &table, const QString &column);
 
+// Makes the tables of currentVersion() in an empty file, inside the caller's
+// transaction when there is one.
+void create(Database &db);
+
 // Brings the file up to currentVersion() in one transaction. A file written
-// by a newer version is refused with a DomainError; nothing is changed then.
+// by a newer version, and a file that holds no salon (version 0), are
+// refused with a DomainError; nothing is changed then.
 void migrate(Database &db);
 
 } // namespace Schema

@@ -167,7 +167,7 @@ void reportWrites(QSqlDatabase &db, ChangeNotice *notice)
     sqlite3_set_authorizer(sqlite, &deleteRowByRow, nullptr);
 }
 
-void prepareConnection(QSqlDatabase &db)
+void prepareConnection(QSqlDatabase &db, bool readOnly)
 {
     sqlite3 *sqlite = handleOf(db);
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
@@ -179,7 +179,16 @@ void prepareConnection(QSqlDatabase &db)
                                &moneyPercentFunction, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(sqlite, CaselessCollation, SQLITE_UTF16_ALIGNED, nullptr, &caselessCollation, nullptr);
 
-    exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Reads the file's first page: a file that is not a database is refused
+    // here. An empty file is left as it is (switching its journal would
+    // write to it): the database made in it gets WAL when next opened.
+    QSqlQuery schema(db);
+    if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !schema.next())
+        throw DbError(QStringLiteral("Ошибка базы данных: %1").arg(schema.lastError().text()));
+    const bool empty = schema.value(0).toInt() == 0;
+    schema.finish();
+    if (!readOnly && !empty)
+        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(db, QStringLiteral("PRAGMA busy_timeout=5000"));
     exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));

@@ -12,8 +12,9 @@ namespace SqliteDialect {
 // Pragmas of our connection, and lower(), upper() and LIKE replaced by
 // versions that fold letter case in every alphabet: SQLite's own fold only
 // ASCII, and "иванова" must find "Иванова". Registers the collation that
-// caseless() names, which folds case the same way.
-void prepareConnection(QSqlDatabase &db);
+// caseless() names, which folds case the same way. A read-only connection
+// keeps the file's journal mode as it is.
+void prepareConnection(QSqlDatabase &db, bool readOnly = false);
 
 // A text expression that compares, groups and sorts ignoring letter case in
 // every alphabet: "Стрижка" = "стрижка" in =, GROUP BY and ORDER BY.

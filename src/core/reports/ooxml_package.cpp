@@ -1,6 +1,7 @@
 #include "core/reports/ooxml_package.h"
 
 #include "core/errors.h"
+#include "core/safe_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,20 +17,12 @@
 namespace {
 
 const QString contentTypes = QStringLiteral("[Content_Types].xml");
+constexpr zip_uint64_t MaxPartBytes = 64ull * 1024 * 1024;
 
 struct ZipCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
-QString zipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
 
 } // namespace
 
@@ -61,6 +54,12 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath)
         const QString name = QString::fromUtf8(stat.name);
         if (name.endsWith(QLatin1Char('/')))
             continue;   // a folder entry holds nothing
+        // A template part is a few hundred kilobytes; one that unpacks to
+        // more is a damaged or hostile file that would only eat the memory.
+        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > MaxPartBytes)
+            throw DomainError(QStringLiteral("Документ %1 отклонён: его часть %2 больше %3 МБ в распакованном виде.")
+                                  .arg(filePath, name)
+                                  .arg(MaxPartBytes / (1024 * 1024)));
         QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
         zip_file_t *entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
         const zip_int64_t read = entry ? zip_fread(entry, data.data(), stat.size) : -1;
@@ -97,48 +96,95 @@ OoxmlPackage OoxmlPackage::loadFolder(const QString &folderPath)
     return package;
 }
 
+namespace {
+
+// The finished zip of a package, built in memory.
+class ZipBuilder
+{
+public:
+    explicit ZipBuilder(const QString &target)
+        : m_target(target)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        m_buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+        m_archive = m_buffer ? zip_open_from_source(m_buffer, ZIP_TRUNCATE, &error) : nullptr;
+        if (!m_archive) {
+            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            if (m_buffer)
+                zip_source_free(m_buffer);
+            throw DomainError(QStringLiteral("Не удалось записать документ %1: %2").arg(m_target, reason));
+        }
+        // The buffer outlives the archive: closing the archive writes into it.
+        zip_source_keep(m_buffer);
+    }
+    ~ZipBuilder()
+    {
+        if (m_archive)
+            zip_discard(m_archive);
+        zip_source_free(m_buffer);
+    }
+    ZipBuilder(const ZipBuilder &) = delete;
+    ZipBuilder &operator=(const ZipBuilder &) = delete;
+
+    void add(const QString &name, const QByteArray &data)
+    {
+        zip_source_t *source = zip_source_buffer(m_archive, data.constData(), zip_uint64_t(data.size()), 0);
+        const QByteArray utf8 = name.toUtf8();
+        const zip_int64_t index = source ? zip_file_add(m_archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            fail(QString::fromUtf8(zip_strerror(m_archive)));
+        }
+        // Fast compression: a long report saves in a blink and is still small.
+        zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    }
+
+    QByteArray finish()
+    {
+        if (zip_close(m_archive) != 0)
+            fail(QString::fromUtf8(zip_strerror(m_archive)));
+        m_archive = nullptr;
+        if (zip_source_open(m_buffer) != 0)
+            fail(QString::fromUtf8(zip_error_strerror(zip_source_error(m_buffer))));
+        zip_source_seek(m_buffer, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(m_buffer);
+        zip_source_seek(m_buffer, 0, SEEK_SET);
+        QByteArray bytes(qsizetype(std::max<zip_int64_t>(size, 0)), Qt::Uninitialized);
+        const zip_int64_t read = size > 0 ? zip_source_read(m_buffer, bytes.data(), zip_uint64_t(size)) : 0;
+        zip_source_close(m_buffer);
+        if (read != size)
+            fail(QStringLiteral("ошибка памяти"));
+        return bytes;
+    }
+
+private:
+    [[noreturn]] void fail(const QString &reason) const
+    {
+        throw DomainError(QStringLiteral("Не удалось записать документ %1: %2").arg(m_target, reason));
+    }
+    QString m_target;
+    zip_source_t *m_buffer = nullptr;
+    zip_t *m_archive = nullptr;
+};
+
+} // namespace
+
 void OoxmlPackage::save(const QString &filePath) const
 {
     const QString target = QFileInfo(filePath).absoluteFilePath();
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    // Written beside the target and renamed, so a failed write never leaves half a document.
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    int code = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive)
-        throw DomainError(QStringLiteral("Не удалось записать документ %1: %2").arg(target, zipErrorText(code)));
-
     std::vector<const Part *> ordered;
     for (const Part &p : m_parts)
         ordered.push_back(&p);
     // Readers sniff the package by its first entry.
     std::stable_partition(ordered.begin(), ordered.end(), [](const Part *p) { return p->name == contentTypes; });
-    for (const Part *p : ordered) {
-        zip_source_t *source = zip_source_buffer(archive.get(), p->data.constData(), zip_uint64_t(p->data.size()), 0);
-        const QByteArray name = p->name.toUtf8();
-        const zip_int64_t index = source ? zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (source)
-                zip_source_free(source);
-            throw DomainError(QStringLiteral("Не удалось записать документ %1: %2")
-                                  .arg(target, QString::fromUtf8(zip_strerror(archive.get()))));
-        }
-        // Fast compression: a long report saves in a blink and is still small.
-        zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
-    }
-    zip_t *raw = archive.release();
-    if (zip_close(raw) != 0) {
-        const QString reason = QString::fromUtf8(zip_strerror(raw));
-        zip_discard(raw);
-        QFile::remove(temporary);
-        throw DomainError(QStringLiteral("Не удалось записать документ %1: %2").arg(target, reason));
-    }
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        throw DomainError(QStringLiteral("Не удалось записать документ %1: файл занят другой программой").arg(target));
-    }
+    ZipBuilder zip(target);
+    for (const Part *p : ordered)
+        zip.add(p->name, p->data);
+    // Written beside the target and renamed, so a failed write never leaves half a document.
+    SafeFile::write(target, zip.finish());
 }
 
 const OoxmlPackage::Part *OoxmlPackage::find(const QString &name) const

@@ -1,6 +1,7 @@
 #include "core/ui/startup.h"
 
 #include "core/app_settings.h"
+#include "core/backup.h"
 #include "core/data_module.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
@@ -21,12 +22,14 @@
 #include "core/update_check.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace Startup {
 
@@ -64,9 +67,31 @@ bool loadQtTranslations(QCoreApplication &app)
     return QCoreApplication::installTranslator(translator);
 }
 
-int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows)
+namespace {
+
+// What the program holds while it runs, in the order it is made.
+struct Session {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfmMain> fmMain;
+    QString backupFolder;   // empty when the database may not be written
+};
+
+// A day's first start and the end of the work make the automatic copies.
+// A copy that fails is told, and the work goes on: the database itself is
+// untouched by it.
+void backUp(const Session &session, bool atEnd)
 {
-    loadQtTranslations(app);
+    if (session.backupFolder.isEmpty())
+        return;
+    runCommand(nullptr, [&] { Backup::rotate(*session.db, session.backupFolder, QDate::currentDate(), atEnd); });
+}
+
+// Everything from the settings up to the main window. Returns the exit code
+// when the program ends before its main window (no database, login
+// cancelled); any error thrown here reaches the caller's guard.
+std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &registerWindows)
+{
     QString settingsPath = AppSettings::locate();
     if (settingsPath.isEmpty()) {
         settingsPath = firstRun();
@@ -81,13 +106,19 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
         return 1;
     }
 
-    std::unique_ptr<Database> db;
-    if (!runCommand(nullptr, [&] {
-            db = std::make_unique<Database>(settings.databasePath());
-            Schema::migrate(*db);
-        }))
-        return 1;
-    TDM dm(*db);
+    const Database::Access access = Database::accessAllowed(settings.databasePath());
+    session.db = std::make_unique<Database>(settings.databasePath(), access);
+    Schema::migrate(*session.db);
+    DatabaseSetup::requireUsers(*session.db);
+    if (access == Database::Access::Read)
+        Prompt::info(nullptr, QStringLiteral("Нет права записи в файл базы данных или в его папку:\n%1\n"
+                                             "Программа открыта только для просмотра, изменения не сохранятся.")
+                                  .arg(QDir::toNativeSeparators(settings.databasePath())));
+    session.dm = std::make_unique<TDM>(*session.db);
+    if (access == Database::Access::Write) {
+        session.backupFolder = settings.backupFolder();
+        backUp(session, false);
+    }
 
     // Printed documents open in the desktop's office suite, and a long build
     // shows its progress; temporary documents of earlier printing go.
@@ -98,10 +129,11 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
 
     UpdateCheck::runOnce(settings);
 
-    TfmVhod fmVhod(dm);
+    TfmVhod fmVhod(*session.dm);
     if (fmVhod.exec() != QDialog::Accepted)
         return 0;
-    TfmMain fmMain(dm, fmVhod.rights());
+    session.fmMain = std::make_unique<TfmMain>(*session.dm, fmVhod.rights());
+    TfmMain &fmMain = *session.fmMain;
     registerWindows(fmMain);
     fmMain.fmSpravkaUser()->userKod = fmVhod.userKod();
     // Where the user left it, or maximised the first time.
@@ -112,7 +144,25 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
     // The day starts in the appointment book, when the program has one.
     if (fmMain.action(MenuCommand::ZurnalZakazov)->isEnabled())
         fmMain.run(MenuCommand::ZurnalZakazov);
-    return app.exec();
+    return std::nullopt;
+}
+
+} // namespace
+
+int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows)
+{
+    loadQtTranslations(app);
+    Session session;
+    std::optional<int> ended;
+    // A database that opens but fails on its first reading (a missing table,
+    // damaged pages) is told to the user, and the program ends cleanly.
+    if (!runCommand(nullptr, [&] { ended = open(session, registerWindows); }))
+        return 1;
+    if (ended)
+        return *ended;
+    const int code = app.exec();
+    backUp(session, true);
+    return code;
 }
 
 } // namespace Startup

@@ -1,11 +1,13 @@
 #include "core/reports/document_folders.h"
 
+#include "core/errors.h"
 #include "core/reports/document_sink.h"
 #include "core/reports/ooxml_package.h"
 #include "support/gtest_qt.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,3 +59,23 @@ TEST(DocumentSink, SavesUnderReadableUniqueNames)
 }
 
 } // namespace
+
+// A template whose part unpacks to more than any template needs is a damaged
+// or hostile file: refused with its name before its memory is taken.
+TEST(OoxmlPackage, APartTooBigUnpackedIsRefusedNamingTheTemplate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Сведения о клиенте.xlsx");
+    OoxmlPackage bomb;
+    bomb.setPart("[Content_Types].xml", "<Types/>");
+    bomb.setPart("xl/worksheets/sheet1.xml", QByteArray(64 * 1024 * 1024 + 1, ' '));
+    bomb.save(path);
+    EXPECT_LT(QFileInfo(path).size(), 1024 * 1024);
+    try {
+        OoxmlPackage::load(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const DomainError &e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("64 МБ")) << e.message().toStdString();
+    }
+}

@@ -1,0 +1,142 @@
+#include "core/backup.h"
+
+#include "core/database_setup.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
+#include "core/errors.h"
+#include "core/safe_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace Backup {
+
+namespace {
+
+void copyInto(const Database &db, const QString &temporary)
+{
+    // The copy is written from one read transaction, so it is consistent
+    // even while another copy of the program writes.
+    SqlQuery::run(db, "VACUUM INTO :target", {{"target", temporary}});
+}
+
+// Checks a finished copy; the files SQLite may leave beside it while
+// reading go, so only the copy itself is renamed into place.
+void verifyCopy(const QString &temporary)
+{
+    verify(temporary);
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(temporary + QLatin1String(suffix));
+}
+
+// Keeps the newest `keep` files of the folder whose names start with prefix.
+void prune(const QString &folder, const QString &prefix, int keep)
+{
+    QDir dir(folder);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (qsizetype i = keep; i < names.size(); ++i)
+        QFile::remove(dir.filePath(names[i]));
+}
+
+} // namespace
+
+void verify(const QString &filePath)
+{
+    if (!QFileInfo(filePath).isFile() || QFileInfo(filePath).size() == 0)
+        throw DomainError(QStringLiteral("Файл %1 не является копией базы данных салона.").arg(filePath));
+    QString problem;
+    try {
+        Database copy(filePath, Database::Access::Read);
+        const QString integrity = SqlQuery::scalar(copy, "PRAGMA integrity_check").toString();
+        const int version = SqlQuery::scalar(copy, "PRAGMA user_version").toInt();
+        if (integrity != QLatin1String("ok"))
+            problem = QStringLiteral("файл повреждён (%1)").arg(integrity);
+        else if (version < 1 || version > Schema::currentVersion())
+            problem = QStringLiteral("версия схемы %1, а эта программа знает версии 1–%2").arg(version).arg(Schema::currentVersion());
+        else if (!DatabaseSetup::hasUsers(copy))
+            problem = QStringLiteral("в ней нет ни одного пользователя");
+    } catch (const DomainError &e) {
+        problem = e.message();
+    }
+    if (!problem.isEmpty())
+        throw DomainError(QStringLiteral("Копия базы данных %1 непригодна: %2.").arg(filePath, problem));
+}
+
+void write(const Database &db, const QString &target, bool overwrite)
+{
+    SafeFile::checkTarget(target, overwrite);
+    if (!SafeFile::makePrivateFolder(QFileInfo(target).absolutePath()))
+        throw DomainError(QStringLiteral("Не удалось создать папку %1.").arg(QFileInfo(target).absolutePath()));
+    const QString temporary = SafeFile::temporaryBeside(target);
+    try {
+        copyInto(db, temporary);
+        verifyCopy(temporary);
+        SafeFile::publish(temporary, target, overwrite);
+    } catch (...) {
+        SafeFile::discard(temporary);
+        throw;
+    }
+}
+
+QStringList rotate(const Database &db, const QString &folder, const QDate &today, bool atEnd)
+{
+    QStringList written;
+    const QString daily = QDir(folder).filePath(QStringLiteral("day-%1.db").arg(today.toString(Qt::ISODate)));
+    if (atEnd || !QFileInfo::exists(daily)) {
+        write(db, daily, true);
+        written << daily;
+    }
+    int week = 0;
+    const int weekYear = [&] { int y = 0; week = today.weekNumber(&y); return y; }();
+    const QString weekly = QDir(folder).filePath(QStringLiteral("week-%1-W%2.db").arg(weekYear).arg(week, 2, 10, QLatin1Char('0')));
+    if (!QFileInfo::exists(weekly)) {
+        write(db, weekly, false);
+        written << weekly;
+    }
+    prune(folder, QStringLiteral("day-"), 7);
+    prune(folder, QStringLiteral("week-"), 4);
+    return written;
+}
+
+QString restore(const QString &backupPath, const QString &databasePath)
+{
+    verify(backupPath);
+    const QString target = QFileInfo(databasePath).absoluteFilePath();
+    if (!SafeFile::makePrivateFolder(QFileInfo(target).absolutePath()))
+        throw DomainError(QStringLiteral("Не удалось создать папку %1.").arg(QFileInfo(target).absolutePath()));
+    // The copy is made and checked beside the database first, so a failure
+    // before the swap leaves the database as it was.
+    const QString temporary = SafeFile::temporaryBeside(target);
+    QString aside;
+    try {
+        {
+            Database source(backupPath, Database::Access::Read);
+            copyInto(source, temporary);
+        }
+        verifyCopy(temporary);
+        if (QFileInfo::exists(target)) {
+            {
+                // Everything of the replaced database goes into its file before it is moved.
+                Database current(target);
+                SqlQuery::run(current, "PRAGMA wal_checkpoint(TRUNCATE)");
+            }
+            const QString stem = target + QStringLiteral(".replaced-")
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            aside = stem;
+            for (int n = 2; QFileInfo::exists(aside); ++n)
+                aside = stem + QStringLiteral("-%1").arg(n);
+            SafeFile::publish(target, aside, false);
+            for (const char *suffix : {"-wal", "-shm"})
+                QFile::remove(target + QLatin1String(suffix));
+        }
+        SafeFile::publish(temporary, target, false);
+    } catch (...) {
+        SafeFile::discard(temporary);
+        throw;
+    }
+    return aside;
+}
+
+} // namespace Backup

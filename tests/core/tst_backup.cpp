@@ -1,0 +1,111 @@
+#include "core/backup.h"
+#include "core/db/sql_query.h"
+#include "core/errors.h"
+#include "support/gtest_qt.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+qint64 cards(const QString &path)
+{
+    Database db(path, Database::Access::Read);
+    return SqlQuery::scalar(db, "select count(*) from SKARTA").toLongLong();
+}
+
+void addCard(Database &db, const QString &name)
+{
+    SqlQuery::run(db, "insert into SKARTA (KARTANAME, KARTAPR) values (:n, 5)", {{"n", name}});
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+TEST(Backup, ACopyIsCheckedPrivateAndNeverReplacesAFile)
+{
+    TestDatabase t;
+    addCard(t.db(), "Золотая");
+    QTemporaryDir out;
+    const QString copy = QDir(out.path()).filePath("copies/salon.db");
+    Backup::write(t.db(), copy);
+    EXPECT_EQ(cards(copy), 1);
+    EXPECT_EQ(QFileInfo(copy).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+    EXPECT_THROW(Backup::write(t.db(), copy), DomainError);
+    EXPECT_EQ(filesIn(QFileInfo(copy).absolutePath()), QStringList{"salon.db"});
+}
+
+TEST(Backup, ACopyThatFailsItsCheckLeavesNothing)
+{
+    QTemporaryDir dir;
+    // Another program's database copies fine, but is no salon.
+    const QString foreign = QDir(dir.path()).filePath("foreign.db");
+    {
+        Database db(foreign);
+        SqlQuery::run(db, "create table notes (text)");
+    }
+    QTemporaryDir out;
+    Database db(foreign);
+    EXPECT_THROW(Backup::write(db, QDir(out.path()).filePath("copy.db")), DomainError);
+    EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(' ').toStdString();
+}
+
+TEST(Backup, RotationKeepsSevenDaysAndFourWeeks)
+{
+    TestDatabase t;
+    QTemporaryDir out;
+    const QDate first(2026, 3, 2);   // a Monday
+    for (int day = 0; day < 40; ++day)
+        Backup::rotate(t.db(), out.path(), first.addDays(day), false);
+    const QStringList files = filesIn(out.path());
+    EXPECT_EQ(files.filter("day-").size(), 7);
+    EXPECT_EQ(files.filter("week-").size(), 4);
+    EXPECT_TRUE(files.contains("day-2026-04-10.db"));
+    EXPECT_TRUE(files.contains("day-2026-04-04.db"));
+
+    // The day's copy is made once at start and brought up to date at the end.
+    const QString today = QDir(out.path()).filePath("day-2026-04-10.db");
+    addCard(t.db(), "Золотая");
+    EXPECT_TRUE(Backup::rotate(t.db(), out.path(), QDate(2026, 4, 10), false).isEmpty());
+    EXPECT_EQ(cards(today), 0);
+    EXPECT_EQ(Backup::rotate(t.db(), out.path(), QDate(2026, 4, 10), true), QStringList{today});
+    EXPECT_EQ(cards(today), 1);
+}
+
+TEST(Backup, RestoreChecksTheCopyAndKeepsTheReplacedDatabase)
+{
+    TestDatabase t;
+    QTemporaryDir out;
+    const QString copy = QDir(out.path()).filePath("copy.db");
+    Backup::write(t.db(), copy);
+    addCard(t.db(), "Сделана после копии");
+
+    const QString damaged = QDir(out.path()).filePath("damaged.db");
+    QFile::copy(copy, damaged);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        // Pages 2 to 4, their headers and all: tables the salon reads.
+        file.seek(4096);
+        file.write(QByteArray(3 * 4096, '\x7f'));
+    }
+    for (const QString &bad : {damaged, QDir(out.path()).filePath("absent.db")})
+        EXPECT_THROW(Backup::restore(bad, t.path()), DomainError) << bad.toStdString();
+    EXPECT_EQ(cards(t.path()), 1);
+
+    const QString aside = Backup::restore(copy, t.path());
+    EXPECT_EQ(cards(t.path()), 0);
+    EXPECT_EQ(cards(aside), 1);
+}

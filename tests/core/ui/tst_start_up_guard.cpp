@@ -1,0 +1,111 @@
+#include "core/app_settings.h"
+#include "core/database_setup.h"
+#include "core/db/database.h"
+#include "core/db/sql_query.h"
+#include "core/errors.h"
+#include "core/ui/guarded_application.h"
+#include "core/ui/run_command.h"
+#include "core/ui/startup.h"
+#include "support/scripted_prompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <new>
+
+using Command = std::function<void()>;
+Q_DECLARE_METATYPE(Command)
+
+// Nothing thrown ends the program: neither a command of a window nor the
+// start-up before the login.
+class TestStartUpGuard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    // A salon in a folder of its own that the user's settings file names,
+    // spoilt by `spoil`; returns the exit code of a start and its messages.
+    std::pair<int, QStringList> startWith(const std::function<void(Database &)> &spoil)
+    {
+        const QString folder = QDir(m_dir.path()).filePath(QString::number(++m_salons));
+        const QString path = QDir(folder).filePath(DatabaseSetup::fileName());
+        DatabaseSetup::create(path, "Администратор", "1");
+        {
+            Database db(path);
+            spoil(db);
+        }
+        AppSettings::write(AppSettings::userFilePath(), folder);
+        ScriptedPrompt prompt;
+        const int code = Startup::run(*qApp, [](TfmMain &) {});
+        return {code, prompt.messages};
+    }
+    int m_salons = 0;
+
+private Q_SLOTS:
+    void commandErrorsOfEveryKindBecomeAMessage_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rule") << Command([] { throw DomainError("Введите имя."); }) << "Введите имя.";
+        QTest::newRow("memory") << Command([] { throw std::bad_alloc(); }) << "не хватило памяти";
+        QTest::newRow("program") << Command([] { throw std::logic_error("index"); }) << "ошибки программы: index";
+        QTest::newRow("anything") << Command([] { throw 42; }) << "неизвестной ошибки";
+    }
+    void commandErrorsOfEveryKindBecomeAMessage()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        QVERIFY(!runCommand(nullptr, command));
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages.first().contains(message), qPrintable(prompt.messages.first()));
+    }
+
+    // A salon that lost its last user would show an empty login and lock
+    // everyone out: the start says how to get back in instead.
+    void aSalonWithoutUsersIsRefusedWithTheWayBackIn()
+    {
+        const auto [code, messages] = startWith([](Database &db) { SqlQuery::run(db, "delete from SUSER"); });
+        QCOMPARE(code, 1);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains("tavrenix-cli reset-password"), qPrintable(messages.first()));
+    }
+
+    void aDatabaseThatFailsAfterOpeningEndsWithAMessage()
+    {
+        const auto [code, messages] = startWith([](Database &db) { SqlQuery::run(db, "alter table SUSER rename to SUSER_LOST"); });
+        QCOMPARE(code, 1);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains("SUSER", Qt::CaseInsensitive), qPrintable(messages.first()));
+    }
+
+    // An error no window caught is shown where the event was delivered.
+    void anErrorEscapingAWindowIsShownNotFatal()
+    {
+        struct Faulty : QObject {
+            bool event(QEvent *) override { throw DbError("Ошибка базы данных: database disk image is malformed"); }
+        } faulty;
+        ScriptedPrompt prompt;
+        QEvent event(QEvent::User);
+        QVERIFY(!QCoreApplication::sendEvent(&faulty, &event));
+        QCOMPARE(prompt.messages, QStringList{"Ошибка базы данных: database disk image is malformed"});
+    }
+
+    void cleanupTestCase() { QFile::remove(AppSettings::userFilePath()); }
+};
+
+// The program's own application object, as gui_main makes it.
+int main(int argc, char *argv[])
+{
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrenix"));
+    TestStartUpGuard test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_start_up_guard.moc"

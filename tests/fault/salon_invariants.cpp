@@ -1,0 +1,66 @@
+#include "fault/salon_invariants.h"
+
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
+#include "core/directories/user_directory.h"
+
+namespace {
+
+struct Rule {
+    const char *what;
+    const char *countSql;   // rows that break it
+};
+
+// Counters hold the last number given out: a number in use above its
+// counter would be given out twice.
+const Rule rules[] = {
+    {"строки услуг без заказа",
+     "select count(*) from ZSERVICE s where not exists (select 1 from ZPLAN p where p.kod = s.kod_zplan)"},
+    {"строки товаров без заказа",
+     "select count(*) from ZMATERIAL m where not exists (select 1 from ZPLAN p where p.kod = m.kod_zplan)"},
+    {"списания заказа без строки товара",
+     "select count(*) from UMATERIAL u where u.spisanie = 1 and u.kod_zmaterial <> 0"
+     " and not exists (select 1 from ZMATERIAL m where m.kod = u.kod_zmaterial)"},
+    {"партии с остатком ниже нуля",
+     "select count(*) from UMATERIAL r where r.spisanie = 0 and r.materialcount <"
+     " coalesce((select sum(w.materialcount) from UMATERIAL w where w.spisanie = 1 and w.kod_umaterial = r.kod), 0)"},
+    {"номер клиента выше счётчика",
+     "select count(*) from SCLIENT where CLIENTKOD > (select CLIENTNOMER from SPARAM)"},
+    {"табельный номер выше счётчика",
+     "select count(*) from SWORK where tabnomerint > (select worknomer from SPARAM)"},
+    {"номер заказа выше счётчика",
+     "select count(*) from ZPLAN where zakaznomer > (select ZAKAZNOMER from SPARAM)"},
+    {"номер накладной выше счётчика",
+     "select count(*) from UMATERIAL where spisanie = 0 and num > (select umaterialnum from SPARAM)"},
+    {"номер абонемента выше счётчика",
+     "select count(*) from ABONEMENTCLIENT where abonementnomer > (select ABONEMENTNOMER from SPARAM)"},
+    {"номер кассового ордера выше счётчиков",
+     "select count(*) from KO where konomer > (select max(KO1, KO2) from SPARAM)"},
+    {"кассовые строки без своего кассового ордера",
+     "select count(*) from SKASSA k where k.kod_ko <> 0 and not exists (select 1 from KO o where o.kod = k.kod_ko)"},
+    {"строк SPARAM не одна", "select abs(count(*) - 1) from SPARAM"},
+};
+
+} // namespace
+
+QStringList salonInvariantViolations(const Database &db)
+{
+    QStringList found;
+    const QString integrity = SqlQuery::scalar(db, "PRAGMA integrity_check").toString();
+    if (integrity != QLatin1String("ok"))
+        found << QStringLiteral("integrity_check: %1").arg(integrity);
+    if (const int version = SqlQuery::scalar(db, "PRAGMA user_version").toInt(); version != Schema::currentVersion())
+        found << QStringLiteral("версия схемы %1").arg(version);
+    for (const Rule &rule : rules)
+        if (const qint64 n = SqlQuery::scalar(db, QString::fromUtf8(rule.countSql)).toLongLong(); n != 0)
+            found << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.what)).arg(n);
+    SqlQuery users(db, "select prava from SUSER where userdelete = 0");
+    users.exec();
+    bool manager = false;
+    while (users.next())
+        manager = manager || UserDirectory::managesUsers(users.value(0).toString());
+    if (!manager)
+        found << QStringLiteral("нет пользователя с правами справочника пользователей");
+    return found;
+}
