@@ -1,11 +1,23 @@
 #include "orders/ui/orders_windows.h"
 
+#include "catalogues/ui/goods_directory_window.h"
+#include "catalogues/ui/service_directory_window.h"
 #include "core/ui/main_window.h"
+#include "orders/ui/order_editor.h"
+#include "orders/ui/order_journal_window.h"
 
 namespace Orders {
 
-void registerWindows(TfmMain &)
+void registerWindows(TfmMain &main)
 {
+    auto *fmNewZakaz = new TfmNewZakaz(main.dm(), main.longLived<TfmSpravkaUslug>(),
+                                       main.longLived<TfmSpravkaMaterial>());
+    main.addLongLived(fmNewZakaz);
+    main.setWindowFactory(MenuCommand::ZurnalZakazov,
+                          {[fmNewZakaz](TfmMain &main) -> QWidget * {
+                               return new TfmZurnalZakazov(main.dm(), main.rights().fmMain, *fmNewZakaz);
+                           },
+                           [](QWidget *journal) { static_cast<TfmZurnalZakazov *>(journal)->PlannerShow(); }});
 }
 
 } // namespace Orders

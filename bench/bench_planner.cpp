@@ -1,0 +1,85 @@
+// Times the appointment book on the busiest day of a large salon: reading
+// the day (Planner::load), laying it out in the planner (columns, rows and
+// every block in its lane) and painting it once, offscreen.
+//
+// bench_planner [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
+// make the database with bench/make-db.sh. The file is only read.
+
+#include "core/date_time.h"
+#include "core/db/database.h"
+#include "core/db/sql_query.h"
+#include "orders/planner_day.h"
+#include "orders/ui/planner_view.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Database> salon;
+QDate busiest;
+
+void readDay(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Planner::load(*salon, busiest));
+}
+
+void layOut(benchmark::State &state)
+{
+    const PlannerDay day = Planner::load(*salon, busiest);
+    PlannerView view;
+    view.resize(1600, 900);
+    for (auto _ : state) {
+        view.setDay(day);
+        benchmark::DoNotOptimize(view.plannerLayout().blocks().size());
+    }
+    state.counters["masters"] = double(day.columns.size());
+    state.counters["orders"] = double(day.items.size());
+}
+
+void paint(benchmark::State &state)
+{
+    const PlannerDay day = Planner::load(*salon, busiest);
+    PlannerView view;
+    view.resize(1600, 900);
+    view.setDay(day);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.grab());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    DateTime::settleLocalZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Укажите базу: bench_planner [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+        return 1;
+    }
+    salon = std::make_unique<Database>(path);
+    busiest = DateTime::dateFrom(SqlQuery::scalar(*salon, "select dt from ZPLAN group by dt order by count(*) desc limit 1"));
+    std::fprintf(stderr, "Самый загруженный день: %s\n", qPrintable(busiest.toString(Qt::ISODate)));
+    benchmark::RegisterBenchmark("planner/read busiest day", readDay)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("planner/lay out", layOut)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("planner/paint 1600x900", paint)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    salon.reset();
+    return 0;
+}
