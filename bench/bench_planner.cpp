@@ -12,6 +12,7 @@
 #include "orders/ui/planner_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -75,6 +76,22 @@ int main(int argc, char **argv)
     salon = std::make_unique<Database>(path);
     busiest = DateTime::dateFrom(SqlQuery::scalar(*salon, "select dt from ZPLAN group by dt order by count(*) desc limit 1"));
     std::fprintf(stderr, "Самый загруженный день: %s\n", qPrintable(busiest.toString(Qt::ISODate)));
+    if (const QString shots = qEnvironmentVariable("TAVRENIX_SHOTS"); !shots.isEmpty()) {
+        // For review: the busiest day (all of it done and paid long ago) and
+        // the busiest day with orders in every state, showing each state's colour.
+        const QDate current = DateTime::dateFrom(SqlQuery::scalar(
+            *salon, "select dt from ZPLAN group by dt order by count(distinct zakaztype) desc, count(*) desc limit 1"));
+        for (const auto &[day, name] : {std::pair{busiest, "busiest"}, std::pair{current, "in-progress"}}) {
+            PlannerView view;
+            view.resize(1600, 900);
+            view.setDay(Planner::load(*salon, day));
+            view.show();
+            QApplication::processEvents();
+            QDir().mkpath(shots);
+            view.grab().save(QDir(shots).filePath(
+                QStringLiteral("planner-%1-%2.png").arg(QLatin1String(name), QFileInfo(path).baseName())));
+        }
+    }
     benchmark::RegisterBenchmark("planner/read busiest day", readDay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("planner/lay out", layOut)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("planner/paint 1600x900", paint)->Unit(benchmark::kMillisecond);

@@ -76,6 +76,7 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
     connect(back, &QToolButton::clicked, this, [this] { setDay(day().addDays(-1)); });
     connect(next, &QToolButton::clicked, this, [this] { setDay(day().addDays(1)); });
     auto *dayGroup = new QGroupBox(QStringLiteral("Текущий день"), this);
+    dayGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *dayRow = new QHBoxLayout(dayGroup);
     dayRow->addWidget(back);
     dayRow->addWidget(m_date);

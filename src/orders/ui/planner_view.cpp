@@ -200,6 +200,8 @@ void PlannerView::setDay(const PlannerDay &day)
 void PlannerView::selectOrder(qint64 kod)
 {
     m_selected = m_day.item(kod) ? kod : 0;
+    if (m_selected)
+        m_cells = {};   // the time chosen for it is taken now
     viewport()->update();
 }
 
@@ -336,6 +338,11 @@ void PlannerView::paintEvent(QPaintEvent *event)
     const QRect visible = dirty.translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const PlannerLayout::Geometry &g = m_layout.geometry();
     const int gridWidth = m_layout.gridWidth(), gridHeight = m_layout.gridHeight();
+    // Where the day ends to the right and below, the window shows through.
+    painter.fillRect(QRect(gridWidth, 0, std::max(0, visible.right() - gridWidth + 1), visible.bottom() + 1),
+                     palette().window());
+    painter.fillRect(QRect(0, gridHeight, gridWidth, std::max(0, visible.bottom() - gridHeight + 1)),
+                     palette().window());
 
     if (!m_cells.isEmpty()) {
         const QRect first = m_layout.cell(m_cells.column, m_cells.first);
