@@ -236,8 +236,6 @@ void TfmNewZakaz::prepareNew(int zakaztype, const QDate &date, const QTime &star
     m_ok->setText(okCaptions[zakaztype == 1]);
     prepare(date, kod_swork);
     showClient({});
-    m_name->clear();
-    m_phone->clear();
     m_note->clear();
     m_services->setLines({});
     m_goods->setLines({});
@@ -256,8 +254,10 @@ void TfmNewZakaz::prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp
     m_ok->setText(QStringLiteral("Сохранить"));
     prepare(order.date, order.kod_swork);
     showClient(storedClient(m_dm.db(), order.kod_sclient));
-    m_name->setText(order.clientName);
-    m_phone->setText(order.clientTel);
+    if (!m_client.kod) {   // the client has left the directory since: the order still names them
+        m_name->setText(order.clientName);
+        m_phone->setText(order.clientTel);
+    }
     m_offeredClient = order.kod_sclient;   // the subscriptions were offered when the order was made
     m_note->setText(order.prim);
     m_services->setLines(order.services);
@@ -312,33 +312,27 @@ void TfmNewZakaz::accept()
 
 void TfmNewZakaz::search(ClientSearch field, const QString &text)
 {
-    // What the other fields held belonged to the client of the last search.
     OrderClient found;
     if (!text.trimmed().isEmpty())
         runCommand(this, [&] { found = OrderEditorData::findClient(m_dm.db(), field, text.trimmed()); });
-    const QString typed = text;
-    showClient(found);
-    if (field != ClientSearch::Name || !found.kod)
-        m_name->setText(field == ClientSearch::Name ? typed : found.clientfio);
-    if (field != ClientSearch::Phone || !found.kod)
-        m_phone->setText(field == ClientSearch::Phone ? typed : found.clienttel);
-    if (field == ClientSearch::Card && !found.kod)
-        m_card->setText(typed);
-    if (field == ClientSearch::Number && !found.kod)
-        m_number->setText(typed);
+    showClient(found, field);
     if (field == ClientSearch::Name && found.kod)
         offerSubscriptions();
 }
 
-void TfmNewZakaz::showClient(const OrderClient &client)
+void TfmNewZakaz::showClient(const OrderClient &client, std::optional<ClientSearch> typedIn)
 {
+    // The field typed in keeps what the user typed; the others show the
+    // client found, or nothing when the text finds nobody.
     m_client = client;
-    m_number->setText(client.kod ? QString::number(client.clientkod) : QString());
-    m_card->setText(client.clientkarta);
-    if (client.kod) {
-        m_name->setText(client.clientfio);
-        m_phone->setText(client.clienttel);
-    }
+    const auto show = [&](QLineEdit *edit, ClientSearch field, const QString &value) {
+        if (field != typedIn)
+            edit->setText(value);
+    };
+    show(m_number, ClientSearch::Number, client.kod ? QString::number(client.clientkod) : QString());
+    show(m_card, ClientSearch::Card, client.clientkarta);
+    show(m_name, ClientSearch::Name, client.clientfio);
+    show(m_phone, ClientSearch::Phone, client.clienttel);
     m_services->setDiscount(client.cardPercent);
     m_goods->setDiscount(client.cardPercent);
 }

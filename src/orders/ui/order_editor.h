@@ -71,7 +71,7 @@ public Q_SLOTS:
 private:
     void prepare(const QDate &date, qint64 kod_swork);
     void search(OrderEditorData::ClientSearch field, const QString &text);
-    void showClient(const OrderClient &client);
+    void showClient(const OrderClient &client, std::optional<OrderEditorData::ClientSearch> typedIn = {});
     void offerSubscriptions();
     void addSubscription(qint64 kod_abonementclient);
     void fitEndToServices();

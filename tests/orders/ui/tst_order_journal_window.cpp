@@ -210,6 +210,54 @@ private Q_SLOTS:
         QVERIFY(m_f->prompt().messages.isEmpty());
     }
 
+    void theEditorFindsTheClientAndKeepsToTheStock()
+    {
+        const qint64 subscription = SalonRows::subscription(db(), m_client, 5, 0, {SalonRows::rub("700")});
+        SqlQuery::run(db(), "update ABONEMENTCLIENT set abonementdatestart = '2026-03-01', abonementdateend = '2026-03-31'");
+        const qint64 good = SqlQuery(db(), "insert into SMATERIAL (KOD_TOP, TTOP, MATERIALNAME) values (-1, 0, 'Шампунь')").insert();
+        const qint64 delivery = SalonRows::receipt(db(), good, 2, 1, SalonRows::rub("120"), SalonRows::rub("200"));
+        openJournal();
+        chooseCells(m_anna, 4, 4);
+        book("actNewZakaz", [&](QWidget *dialog) {
+            auto *editor = qobject_cast<TfmNewZakaz *>(dialog);
+            type(editor->clientName(), "Петр");
+            QCOMPARE(editor->kodcl(), m_client);
+            QCOMPARE(editor->findChild<QLineEdit *>("clientNumber")->text(), QStringLiteral("7"));
+            QCOMPARE(editor->findChild<QLineEdit *>("clientPhone")->text(), QStringLiteral("+7 900 1"));
+            QCOMPARE(editor->pr(), Percent::fromWhole(5));
+            // The subscription's visit is offered once, not again with each letter typed after.
+            type(editor->clientName(), "ова");
+            QCOMPARE(m_f->prompt().messages, QStringList{QStringLiteral("Заполнить услуги из абонемента?")});
+            QCOMPARE(editor->services()->rowCount(), 1);
+            QCOMPARE(editor->services()->lines()[0].kod_abonement, subscription);
+            QCOMPARE(editor->services()->remark(0), QStringLiteral("Абонемент №1"));
+            QCOMPARE(editor->services()->value(0), Money());
+
+            // Two pieces in the delivery: a third is refused and the quantity stays.
+            GoodsLinesModel *goods = editor->goods();
+            goods->append({OrderEditorData::goodsLine(db(), delivery), 0, OrderEditorData::stockLeft(db(), delivery)});
+            const QModelIndex count = goods->index(0, GoodsLinesModel::CountColumn);
+            QVERIFY(goods->setData(count, 2));
+            QVERIFY(!goods->setData(count, 3));
+            QVERIFY(!goods->setData(count, 0));
+            QCOMPARE(goods->lines()[0].goods.materialcount, 2);
+            QCOMPARE(m_f->prompt().messages.mid(1),
+                     QStringList({QStringLiteral("Превышено количества!"),
+                                  QStringLiteral("Количество должно быть не меньше одной штуки!")}));
+            // Two at 200 less the card's 5 %.
+            QCOMPARE(goods->value(0), SalonRows::rub("380"));
+            QCOMPARE(editor->findChild<QLineEdit *>("total")->text(), QStringLiteral("380,00"));
+
+            // Another name found nobody: the client is new again, without a card.
+            editor->clientName()->clear();
+            type(editor->clientName(), "Новикова");
+            QCOMPARE(editor->kodcl(), 0);
+            QCOMPARE(editor->findChild<QLineEdit *>("clientNumber")->text(), QString());
+            QCOMPARE(goods->value(0), SalonRows::rub("400"));
+            clickButton(editor, "cancel");
+        });
+    }
+
     void cancellingTheEditorBooksNothing()
     {
         openJournal();
