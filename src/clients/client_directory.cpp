@@ -1,5 +1,6 @@
 #include "clients/client_directory.h"
 
+#include "clients/client_account.h"
 #include "core/counters.h"
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
@@ -66,12 +67,13 @@ Record<"SCLIENT"> clientRow(const ClientData &c, const CardType &card)
 
 namespace ClientDirectory {
 
-qint64 add(Database &db, const ClientData &client)
+qint64 add(Database &db, const ClientData &client, qint64 draft)
 {
     Transaction transaction(db);
     const CardType card = check(db, 0, client);
     Counters::take(db, Counter::Client, client.CLIENTKOD);
     const qint64 kod = clientRow(client, card).set("CLIENTDELETE", false).set("CLIENTPRFIX", false).insert(db);
+    ClientAccount::moveDraft(db, draft, kod);
     transaction.commit();
     return kod;
 }
@@ -88,16 +90,9 @@ void edit(Database &db, qint64 kod, const ClientData &client)
 void remove(Database &db, qint64 kod)
 {
     Transaction transaction(db);
-    Directory::requireRow(db, "SCLIENT", "kod", kod, QStringLiteral("Клиент не найден!"));
-    // The services of the client's subscriptions go with them, also those
-    // whose own client link was never filled in.
-    SqlQuery::run(db,
-                  "delete from ABONEMENTCLIENTSERVICE where kod_sclient = :kod"
-                  " or kod_abonementclient in (select kod from ABONEMENTCLIENT where kod_sclient = :kod)",
-                  {{"kod", kod}});
-    SqlQuery::run(db, "delete from ABONEMENTCLIENT where kod_sclient = :kod", {{"kod", kod}});
-    SqlQuery::run(db, "delete from SKASSA where kod_sclient = :kod", {{"kod", kod}});
-    SqlQuery::run(db, "delete from SCLIENT where kod = :kod", {{"kod", kod}});
+    if (SqlQuery::scalar(db, "select kod from SCLIENT where kod = :kod and CLIENTDELETE = 0", {{"kod", kod}}).isNull())
+        throw DomainError(QStringLiteral("Клиент не найден!"));
+    Record<"SCLIENT">().set("CLIENTDELETE", true).update(db, kod);
     transaction.commit();
 }
 

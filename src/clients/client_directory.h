@@ -25,12 +25,14 @@ namespace ClientDirectory {
 
 // Adds a client and returns its key. The client-number counter CLIENTNOMER
 // becomes the number on the card, also when it is lower than the counter.
-// The card type's name and percent are copied onto the client.
-qint64 add(Database &db, const ClientData &client);
+// The card type's name and percent are copied onto the client. The rows the
+// new card recorded under its draft key (ClientAccount) become the client's.
+qint64 add(Database &db, const ClientData &client, qint64 draft = 0);
 // Changes a client; the counter is left alone.
 void edit(Database &db, qint64 kod, const ClientData &client);
-// Removes a client with its subscriptions and its cash desk rows; its
-// orders stay.
+// Takes a client off the list (CLIENTDELETE). Its cash rows, subscriptions
+// and orders stay: they are money that was taken and work that was done,
+// and the cash journal and the reports still count them.
 void remove(Database &db, qint64 kod);
 
 } // namespace ClientDirectory

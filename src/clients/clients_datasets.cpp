@@ -1,13 +1,8 @@
 #include "clients/clients_datasets.h"
 
+#include "clients/client_balance.h"
 #include "core/datasets/dataset_query.h"
-#include "core/datasets/line_values.h"
-#include "core/db/sql_query.h"
 #include "core/money.h"
-
-#include <QHash>
-
-#include <vector>
 
 Dataset dbClients(const Database &db, const ClientFilter &filter)
 {
@@ -30,14 +25,8 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
             values.append({name, prefixPattern(*typed)});
         }
     const QString clientCondition = conditions.join(" and ");
-    // With a filter, each sub-total is limited to the listed clients, so one
-    // client's card costs a few index look-ups rather than a pass over every table.
-    auto listed = [&](const QString &column) {
-        return conditions.size() == 1 ? QString()
-                                      : " and " + column + " in (select kod from SCLIENT where " + clientCondition + ")";
-    };
 
-    // The sub-totals' columns come empty with the rows and are filled below.
+    // The sums' columns come empty with the rows and are filled below.
     const QList<DatasetColumn> totals = {{"SumAbonement_all", ColumnKind::Money}, {"sumkassa", ColumnKind::Money},
                                          {"SumUslugi_all", ColumnKind::Money}, {"SumMaterial_all", ColumnKind::Money},
                                          {"calcbalance", ColumnKind::Money}};
@@ -46,66 +35,33 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
         select += QStringLiteral(", null as ") + total.name;
     Dataset clients = readDataset(db, select + " from SCLIENT where " + clientCondition + " order by kod", {"SCLIENT"},
                                   totals, values);
+    // With a filter the sums are limited to the listed clients, so one
+    // client costs a few index look-ups rather than a pass over every table.
+    const QHash<qint64, ClientBalance::Parts> sums =
+        ClientBalance::partsOf(db, conditions.size() == 1 ? QString() : clientCondition, values);
+    const int kod = clients.requireIndex(u"kod");
     const int first = clients.requireIndex(totals.first().name);
-    QHash<qint64, int> rowOf;
-    rowOf.reserve(clients.rowCount());
-    const int kodColumn = clients.requireIndex(u"kod");
-    for (int row = 0; row < clients.rowCount(); ++row)
-        rowOf.insert(clients.rows[row][kodColumn].toLongLong(), row);
-
-    // Each sub-total is added up here, in one pass over the rows a statement
-    // yields, rather than grouped by the statement: grouping the order lines
-    // by client makes SQLite sort every line of the salon's history first.
-    // A client with nothing to add up keeps an empty sum.
-    struct Sum {
-        qint64 units = 0;
-        bool any = false;
-    };
-    auto addUp = [&](const QString &sql) {
-        std::vector<Sum> sums(size_t(clients.rowCount()));
-        SqlQuery query(db, sql);
-        for (const auto &[param, value] : values)
-            query.bind(param, value);
-        query.exec();
-        while (query.next()) {
-            const auto row = rowOf.constFind(query.value(0).toLongLong());
-            if (row == rowOf.constEnd())
-                continue;
-            sums[size_t(*row)].units += query.value(1).toLongLong();
-            sums[size_t(*row)].any = true;
-        }
-        return sums;
-    };
-    const std::vector<Sum> abonements = addUp(
-        QStringLiteral("select c.kod_sclient, %1 from ABONEMENTCLIENT c inner join"
-                       " (select kod_abonementclient, sum(price) as price from ABONEMENTCLIENTSERVICE"
-                       "  group by kod_abonementclient) s on s.kod_abonementclient = c.kod where 1 = 1 %2")
-            .arg(LineValueSql::subscription("c.abonementcount", "s.price", "c.abonementdiscount"), listed("c.kod_sclient")));
-    // The cash rows are summed along the (kod_sclient, KassaSumma) index,
-    // which yields each client's total without a sort.
-    const std::vector<Sum> kassa = addUp(
-        QStringLiteral("select kod_sclient, sum(KassaSumma) from SKASSA where 1 = 1 %1 group by kod_sclient")
-            .arg(listed("kod_sclient")));
-    const std::vector<Sum> services = addUp(
-        QStringLiteral("select p.kod_sclient, %1 from ZSERVICE z inner join ZPLAN p on p.kod = z.kod_zplan"
-                       " where z.ch = 1 and p.zakaztype = 2 %2")
-            .arg(LineValueSql::service("z"), listed("p.kod_sclient")));
-    const std::vector<Sum> goods = addUp(
-        QStringLiteral("select p.kod_sclient, %1 from ZMATERIAL z inner join ZPLAN p on p.kod = z.kod_zplan"
-                       " where z.ch = 1 and p.zakaztype = 2 %2")
-            .arg(LineValueSql::goods("z"), listed("p.kod_sclient")));
-
-    for (int row = 0; row < clients.rowCount(); ++row) {
-        QVariantList &cells = clients.rows[row];
-        const Sum *parts[] = {&abonements[size_t(row)], &kassa[size_t(row)], &services[size_t(row)], &goods[size_t(row)]};
+    for (QVariantList &cells : clients.rows) {
+        const ClientBalance::Parts parts = sums.value(cells[kod].toLongLong());
+        const std::optional<Money> *each[] = {&parts.SumAbonement_all, &parts.sumkassa, &parts.SumUslugi_all,
+                                              &parts.SumMaterial_all};
         for (int i = 0; i < 4; ++i)
-            if (parts[i]->any)
-                cells[first + i] = QVariant::fromValue(Money::fromUnits(parts[i]->units));
-        cells[first + 4] = QVariant::fromValue(
-            Money::fromUnits(kassa[size_t(row)].units)
-            - Money::fromUnits(services[size_t(row)].units + goods[size_t(row)].units + abonements[size_t(row)].units));
+            if (*each[i])
+                cells[first + i] = QVariant::fromValue(**each[i]);
+        cells[first + 4] = QVariant::fromValue(parts.calcbalance());
     }
     return clients;
+}
+
+Dataset clientList(const Database &db, std::optional<qint64> kod)
+{
+    return readDataset(db,
+                       QStringLiteral("select kod, CLIENTKOD, CLIENTFIO, CLIENTTEL, CLIENTADRES, CLIENTDAY, CLIENTKARTA,"
+                                      " CLIENTKARTAPR, CLIENTBLACK, null as calcbalance from SCLIENT"
+                                      " where clientdelete = 0%1 order by kod")
+                           .arg(kod ? QStringLiteral(" and kod = :kod") : QString()),
+                       {"SCLIENT"}, {{"calcbalance", ColumnKind::Money}},
+                       kod ? QList<std::pair<QString, QVariant>>{{"kod", *kod}} : QList<std::pair<QString, QVariant>>{});
 }
 
 QList<DatasetDef> clientsDatasets()

@@ -24,6 +24,11 @@ struct ClientFilter {
 // each empty sum counting as 0. A sum with nothing to add up stays empty.
 Dataset dbClients(const Database &db, const ClientFilter &filter = {});
 
+// The client directory's rows, without their sums: the clients not deleted,
+// or only the client `kod` (no row when it is deleted or gone), in the
+// order of dbClients. The window works out the balances of the rows it shows.
+Dataset clientList(const Database &db, std::optional<qint64> kod = {});
+
 QList<DatasetDef> clientsDatasets();
 // The subscriptions sold: per client, per period, and the visits left.
 QList<DatasetDef> subscriptionDatasets();

@@ -24,6 +24,12 @@ void DatasetModel::setDataset(Dataset dataset)
     endResetModel();
 }
 
+void DatasetModel::setRow(int row, QVariantList values)
+{
+    m_dataset.rows[row] = std::move(values);
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void DatasetModel::mapColumns()
 {
     m_shown = m_columns;

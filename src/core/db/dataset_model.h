@@ -35,6 +35,9 @@ public:
     // Replaces the rows (a model reset); views keep their columns.
     void setDataset(Dataset dataset);
     const Dataset &dataset() const { return m_dataset; }
+    // Replaces the values of one row, which views redraw in place: a record
+    // brought up to date without reading the rest again.
+    void setRow(int row, QVariantList values);
 
     // The dataset field shown in a column, -1 when the dataset lacks it.
     int fieldIndex(int column) const;

@@ -16,6 +16,14 @@ public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
     FlatListView::Colours colours;
+    FlatListView::RowFilter filter;
+
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return !filter || filter(sourceRow); }
+
+public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -68,6 +76,27 @@ void FlatListView::setRowColours(Colours colours)
 {
     static_cast<ColouredRows *>(m_sorted)->colours = std::move(colours);
     viewport()->update();
+}
+
+void FlatListView::setRowFilter(RowFilter filter)
+{
+    static_cast<ColouredRows *>(m_sorted)->filter = std::move(filter);
+    refilter();
+}
+
+void FlatListView::refilter()
+{
+    // The current record stays current while it is still listed; otherwise
+    // the first row listed becomes current, as after reading the rows anew.
+    const int kept = currentRow();
+    static_cast<ColouredRows *>(m_sorted)->refilter();
+    const QModelIndex index = m_sorted->mapFromSource(m_model->index(std::max(kept, 0), 0));
+    if (kept >= 0 && index.isValid()) {
+        setCurrentIndex(index);
+        scrollTo(index);
+    } else if (m_sorted->rowCount() > 0) {
+        setCurrentIndex(m_sorted->index(0, 0));
+    }
 }
 
 int FlatListView::currentRow() const

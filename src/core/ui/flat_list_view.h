@@ -34,6 +34,12 @@ public:
     using Colours = std::function<RowColours(int datasetRow)>;
     void setRowColours(Colours colours);
 
+    // Which dataset rows are listed; every row when none is given. After
+    // the test changes its mind (a filter typed), refilter() lists anew.
+    using RowFilter = std::function<bool(int datasetRow)>;
+    void setRowFilter(RowFilter filter);
+    void refilter();
+
     // The field that names a record; while set, a reload keeps the current
     // record, or the row where it stood when it is gone.
     void setKeyField(const QString &field) { m_keyField = field; }

@@ -98,7 +98,10 @@ TEST(ClientDirectory, AFailedInsertTakesTheCounterBack)
     EXPECT_EQ(db.transactionDepth(), 0);
 }
 
-TEST(ClientDirectory, RemovingAClientTakesItsSubscriptionsAndCashButKeepsOrders)
+// A deleted client leaves the list, but the money taken from it, the
+// subscriptions sold and its orders stay where the cash desk and the
+// reports count them; its number may be given to someone else.
+TEST(ClientDirectory, RemovingAClientKeepsItsSubscriptionsCashAndOrders)
 {
     TestDatabase t;
     Database &db = t.db();
@@ -109,16 +112,19 @@ TEST(ClientDirectory, RemovingAClientTakesItsSubscriptionsAndCashButKeepsOrders)
         cash(db, c, rub("500"));
         order(db, c, 2);
     }
-    // A subscription service whose client link was never filled in goes with its subscription.
-    SqlQuery::run(db, "update ABONEMENTCLIENTSERVICE set kod_sclient = 0 where kod = 1");
 
     ClientDirectory::remove(db, anna);
-    EXPECT_EQ(count(db, "SCLIENT"), 1);
-    EXPECT_EQ(count(db, "ABONEMENTCLIENT"), 1);
-    EXPECT_EQ(count(db, "ABONEMENTCLIENTSERVICE"), 2);
-    EXPECT_EQ(count(db, "SKASSA"), 1);
+    const Dataset listed = dbClients(db);
+    ASSERT_EQ(listed.rowCount(), 1);
+    EXPECT_EQ(listed.integer(0, u"kod"), olga);
+    EXPECT_EQ(SqlQuery::scalar(db, "select CLIENTDELETE from SCLIENT where kod = :k", {{"k", anna}}).toInt(), 1);
+    EXPECT_EQ(count(db, "SCLIENT"), 2);
+    EXPECT_EQ(count(db, "ABONEMENTCLIENT"), 2);
+    EXPECT_EQ(count(db, "ABONEMENTCLIENTSERVICE"), 4);
+    EXPECT_EQ(count(db, "SKASSA"), 2);
     EXPECT_EQ(count(db, "ZPLAN"), 2);
     EXPECT_EQ(refusal([&] { ClientDirectory::remove(db, anna); }), "Клиент не найден!");
+    EXPECT_EQ(refusal([&] { ClientDirectory::add(db, SalonCards::client("Сидорова Вера", 1)); }), "(принято)");
 }
 
 TEST(EmployeeDirectory, CounterDismissalAndList)

@@ -1,0 +1,185 @@
+#include "clients/ui/client_directory_window.h"
+
+#include "clients/client_changes.h"
+#include "clients/client_directory.h"
+#include "clients/client_statement.h"
+#include "clients/ui/client_card_dialog.h"
+#include "clients/ui/client_rows_model.h"
+#include "core/data_module.h"
+#include "core/db/change_notice.h"
+#include "core/db/database.h"
+#include "core/ui/flat_list_view.h"
+#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+
+namespace {
+
+// The tables whose writes may change a client's row or balance.
+const QSet<QString> ClientTables = {"SCLIENT",   "SKASSA",          "ZPLAN",
+                                    "ZSERVICE",  "ZMATERIAL",       "ABONEMENTCLIENT",
+                                    "ABONEMENTCLIENTSERVICE"};
+
+} // namespace
+
+TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
+    : DirectoryWindow(parent)
+    , m_dm(dm)
+    , m_rows(new ClientRowsModel(dm.db(), this))
+    , m_grid(new FlatListView(m_rows, this))
+    , m_changes(std::make_unique<ClientChanges>(dm.db()))
+    , m_card(new TfmAddEditClient(dm, this))
+{
+    setObjectName("fmSpravkaClients");
+    setWindowTitle(QStringLiteral("Справочник клиентов"));
+
+    auto *top = new QWidget(this);
+    auto *filters = new QHBoxLayout(top);
+    filters->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char *, const char *> names[] = {
+        {"№ п/п", "numberFilter"}, {"Ф.И.О.:", "nameFilter"}, {"№ карты:", "cardFilter"}, {"Телефон:", "phoneFilter"}};
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new QGroupBox(top);
+        auto *on = new QCheckBox(QString::fromUtf8(names[i].first), box);
+        on->setObjectName(QStringLiteral("%1On").arg(QLatin1String(names[i].second)));
+        auto *text = new QLineEdit(box);
+        text->setObjectName(QLatin1String(names[i].second));
+        text->setEnabled(false);
+        text->setClearButtonEnabled(true);
+        auto *layout = new QHBoxLayout(box);
+        layout->addWidget(on);
+        layout->addWidget(text, 1);
+        filters->addWidget(box, i == 1 ? 2 : 1);
+        m_filters[i] = {on, text};
+        connect(on, &QCheckBox::toggled, this, [this, text](bool checked) {
+            text->setEnabled(checked);
+            filterChanged();
+        });
+        connect(text, &QLineEdit::textChanged, this, &TfmSpravkaClients::filterChanged);
+    }
+    setTopPanel(top);
+
+    m_grid->setObjectName("grid");
+    m_grid->setKeyField(QStringLiteral("kod"));
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->setRowColours([this](int row) {
+        // Black-listed clients on red, light enough for a debt's red figure to read.
+        return m_rows->isBlack(row) ? RowColours{{}, QColor(255, 150, 150)} : RowColours{};
+    });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfmSpravkaClients::edit);
+    setView(m_grid);
+
+    // Only the clients a write touched are read again; the other fifty
+    // thousand rows and their balances stay as they are.
+    connect(&dm.db().changes(), &ChangeNotice::tablesChanged, this, [this](const QSet<QString> &tables) {
+        if (tables.intersects(ClientTables))
+            runCommand(this, [this] { catchUp(); });
+    });
+}
+
+TfmSpravkaClients::~TfmSpravkaClients() = default;
+
+void TfmSpravkaClients::filterChanged()
+{
+    ClientFilterTexts texts;
+    QString *fields[] = {&texts.clientkod, &texts.clientfio, &texts.clientkarta, &texts.clienttel};
+    for (int i = 0; i < 4; ++i)
+        if (m_filters[i].on->isChecked())
+            *fields[i] = m_filters[i].text->text().toCaseFolded();
+    const bool any = !QString(texts.clientkod + texts.clientfio + texts.clientkarta + texts.clienttel).isEmpty();
+    m_grid->setRowFilter(any ? FlatListView::RowFilter([this, texts](int row) { return m_rows->matches(row, texts); })
+                             : FlatListView::RowFilter());
+}
+
+void TfmSpravkaClients::catchUp()
+{
+    if (!m_rows->refresh(m_changes->take()))
+        reload();
+}
+
+qint64 TfmSpravkaClients::currentKod() const
+{
+    const int row = m_grid->currentRow();
+    return row < 0 ? 0 : m_rows->kod(row);
+}
+
+std::optional<ClientChoice> TfmSpravkaClients::currentClient() const
+{
+    const int row = m_grid->currentRow();
+    if (row < 0)
+        return std::nullopt;
+    const Dataset &d = m_rows->dataset();
+    return ClientChoice{m_rows->kod(row), d.integer(row, u"CLIENTKOD"), d.text(row, u"CLIENTFIO"),
+                        d.text(row, u"CLIENTTEL"), d.text(row, u"CLIENTKARTA")};
+}
+
+std::optional<ClientChoice> TfmSpravkaClients::chooseClient()
+{
+    if (!choose())
+        return std::nullopt;
+    return currentClient();
+}
+
+void TfmSpravkaClients::chooserShown()
+{
+    if (m_rows->dataset().columns.isEmpty())
+        reload();
+    else
+        catchUp();
+    if (m_grid->model()->rowCount() > 0)
+        m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+}
+
+void TfmSpravkaClients::reload()
+{
+    m_changes->take();
+    m_rows->load();
+}
+
+void TfmSpravkaClients::goTo(qint64 kod)
+{
+    if (const int row = m_grid->findKey(kod); row >= 0)
+        m_grid->setCurrentRow(row);
+}
+
+void TfmSpravkaClients::addRow()
+{
+    if (const std::optional<qint64> kod = m_card->open(0))
+        goTo(*kod);
+}
+
+void TfmSpravkaClients::editRow()
+{
+    const qint64 kod = currentKod();
+    if (kod == 0)
+        return;
+    m_card->open(kod);
+    goTo(kod);
+}
+
+void TfmSpravkaClients::removeRow()
+{
+    const qint64 kod = currentKod();
+    if (kod == 0 || !Prompt::confirmDelete(this))
+        return;
+    runCommand(this, [&] { ClientDirectory::remove(m_dm.db(), kod); });
+}
+
+void TfmSpravkaClients::printList()
+{
+    if (const qint64 kod = currentKod())
+        XLSSvedClient(m_dm.db(), kod);
+}
+
+TfmMDIClients::TfmMDIClients(TfmSpravkaClients &fmSpravkaClients)
+    : TfmSpravkaClients(fmSpravkaClients.dm())
+{
+    setObjectName("fmMDIClients");
+    wrap(&fmSpravkaClients);
+}

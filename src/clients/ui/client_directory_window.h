@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/ui/directory_window.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ClientChanges;
+class ClientRowsModel;
+class FlatListView;
+class QCheckBox;
+class QLineEdit;
+class TDM;
+class TfmAddEditClient;
+
+// The client a chooser hands back: what the order editor fills its client
+// fields with, and the key for the directory chooser.
+struct ClientChoice {
+    qint64 kod = 0;
+    qint64 CLIENTKOD = 0;
+    QString CLIENTFIO;
+    QString CLIENTTEL;
+    QString CLIENTKARTA;
+};
+
+// "Справочник клиентов": the clients with their discount and balance, a
+// debt in red and black-listed clients on red. The four filters on top
+// (number, name, card number, telephone) list the clients whose field
+// begins with the text typed, letter case ignored; the checked ones must
+// all match, and they stay in force across refreshes and choices.
+// Double-clicking a client opens its card. The long-lived instance
+// fmSpravkaClients also chooses a client for the order editor and the
+// directory chooser.
+class TfmSpravkaClients : public DirectoryWindow
+{
+    Q_OBJECT
+public:
+    explicit TfmSpravkaClients(TDM &dm, QWidget *parent = nullptr);
+    ~TfmSpravkaClients() override;
+
+    TDM &dm() const { return m_dm; }
+
+    // The key of the current client, 0 when the list is empty.
+    qint64 currentKod() const;
+    std::optional<ClientChoice> currentClient() const;
+    // Shows the directory as a chooser: the client chosen, or nothing when
+    // the choice was cancelled or the list is empty.
+    std::optional<ClientChoice> chooseClient();
+
+    FlatListView *grid() const { return m_grid; }
+    TfmAddEditClient *fmAddEditClient() const { return m_card; }
+
+protected:
+    void addRow() override;
+    void editRow() override;
+    void removeRow() override;
+    // "Обновить": every client read anew.
+    void reload() override;
+    // The client statement of the current client.
+    void printList() override;
+    // The list is kept current by the writes it hears of.
+    void chooserShown() override;
+
+private:
+    void filterChanged();
+    void catchUp();
+    void goTo(qint64 kod);
+
+    TDM &m_dm;
+    ClientRowsModel *m_rows;
+    FlatListView *m_grid;
+    struct Filter {
+        QCheckBox *on;
+        QLineEdit *text;
+    };
+    Filter m_filters[4];
+    std::unique_ptr<ClientChanges> m_changes;
+    TfmAddEditClient *m_card;
+};
+
+// The tab of the client directory opened from the main menu.
+class TfmMDIClients : public TfmSpravkaClients
+{
+    Q_OBJECT
+public:
+    explicit TfmMDIClients(TfmSpravkaClients &fmSpravkaClients);
+};

@@ -1,0 +1,286 @@
+#include "catalogues/discount_cards.h"
+#include "catalogues/subscription_types.h"
+#include "clients/client_account.h"
+#include "clients/client_balance.h"
+#include "clients/client_changes.h"
+#include "clients/client_directory.h"
+#include "clients/client_subscriptions.h"
+#include "clients/clients_datasets.h"
+#include "core/counters.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "support/gtest_qt.h"
+#include "support/refusal.h"
+#include "support/salon_cards.h"
+#include "support/salon_rows.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace SalonRows;
+
+namespace {
+
+qint64 count(Database &db, const QString &sql, qint64 key = 0)
+{
+    if (!sql.contains(":k"))
+        return SqlQuery::scalar(db, sql).toLongLong();
+    return SqlQuery::scalar(db, sql, {{"k", key}}).toLongLong();
+}
+
+} // namespace
+
+// One client per case; the directory's exact figure, the card's (each sum
+// rounded to kopecks first) and the debt the payment dialog and the
+// appointment book see.
+TEST(ClientBalance, EveryKindOfChargeAndEachPlacesRounding)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Database &, qint64)> rows;
+        Money exact, onCard;
+    };
+    const Case cases[] = {
+        {"nothing", [](Database &, qint64) {}, Money(), Money()},
+        {"services: only marked lines of completed orders, less discount and promotion",
+         [](Database &db, qint64 c) {
+             const qint64 done = order(db, c, 2);
+             serviceLine(db, done, rub("1000"), 10, 5);
+             serviceLine(db, done, rub("400"), 0, 0, false);
+             serviceLine(db, order(db, c, 1), rub("700"), 0, 0);
+             serviceLine(db, order(db, c, 0), rub("900"), 0, 0);
+             cash(db, c, rub("600"));
+         },
+         rub("-250"), rub("-250")},
+        {"goods: price times count less discount",
+         [](Database &db, qint64 c) {
+             const qint64 done = order(db, c, 2);
+             goodsLine(db, done, rub("150.50"), 3, 10);
+             goodsLine(db, order(db, c, 1), rub("80"), 2, 0);
+         },
+         rub("-406.35"), rub("-406.35")},
+        {"subscriptions less their discount, against cash",
+         [](Database &db, qint64 c) {
+             subscription(db, c, 5, 10, {rub("1000"), rub("500")});
+             cash(db, c, rub("8000"));
+         },
+         rub("1250"), rub("1250")},
+        {"the card rounds each sum before adding: 10.005 and 10.005 owe 20.00, not 20.01",
+         [](Database &db, qint64 c) {
+             const qint64 done = order(db, c, 2);
+             serviceLine(db, done, rub("10.005"), 0, 0);
+             goodsLine(db, done, rub("10.005"), 1, 0);
+         },
+         rub("-20.01"), rub("-20.00")},
+        {"half a kopeck of cash rounds to the even kopeck",
+         [](Database &db, qint64 c) {
+             cash(db, c, rub("100.025"));
+             serviceLine(db, order(db, c, 2), rub("100.02"), 0, 0);
+         },
+         rub("0.005"), Money()},
+    };
+    TestDatabase t;
+    int number = 0;
+    for (const Case &c : cases) {
+        const qint64 client = SalonRows::client(t.db(), QString::fromUtf8(c.name), ++number);
+        c.rows(t.db(), client);
+        const ClientBalance::Parts parts = ClientBalance::parts(t.db(), client);
+        EXPECT_EQ(parts.calcbalance(), c.exact) << c.name;
+        EXPECT_EQ(parts.onCard(), c.onCard) << c.name;
+        EXPECT_EQ(parts.debt(), -c.onCard) << c.name;
+        EXPECT_EQ(ClientBalance::of(t.db(), client), c.exact) << c.name;
+        // The directory's column comes from the same sums.
+        const Dataset row = dbClients(t.db(), {client});
+        ASSERT_EQ(row.rowCount(), 1);
+        EXPECT_EQ(row.money(0, u"calcbalance"), c.exact) << c.name;
+    }
+}
+
+TEST(ClientBalance, KopecksAreRoundedHalfToEven)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"0.005", "0"},       {"0.015", "0.02"},    {"-0.005", "0"},     {"-0.015", "-0.02"},
+        {"1.2349", "1.23"},   {"1.2351", "1.24"},   {"-1.2351", "-1.24"}, {"5400", "5400"},
+    };
+    for (const auto &[amount, rounded] : cases)
+        EXPECT_EQ(ClientBalance::toKopecks(rub(amount)), rub(rounded)) << amount;
+}
+
+TEST(ClientDirectory, TheCardProposesTheCounterAndASaveTakesItsNumber)
+{
+    TestDatabase t;
+    Database &db = t.db();
+    EXPECT_EQ(Counters::propose(db, Counter::Client), 1);
+    const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 7));
+    EXPECT_EQ(Counters::propose(db, Counter::Client), 8);
+    ClientDirectory::edit(db, anna, SalonCards::client("Иванова Анна", 30));
+    EXPECT_EQ(Counters::current(db, Counter::Client), 7);
+}
+
+class Subscriptions : public ::testing::Test
+{
+protected:
+    TestDatabase t;
+    Database &db = t.db();
+    qint64 type = 0, gold = 0;
+
+    void SetUp() override
+    {
+        SubscriptionTypeData data;
+        data.abonementname = "Маникюр и педикюр";
+        data.abonementcount = 4;
+        data.services = {{"Маникюр", 3600, rub("300"), rub("1000"), 40}, {"Педикюр", 5400, rub("200"), rub("500"), 30}};
+        type = SubscriptionTypes::add(db, data);
+        gold = DiscountCards::add(db, "Золотая", 10);
+    }
+
+    SubscriptionSale sale(qint64 number, qint64 card, Money toCash) const
+    {
+        return {number, type, {2026, 3, 1}, {2026, 3, 31}, 4, card, toCash};
+    }
+};
+
+// The sale proposes what is left to pay once the client's credit is used,
+// records that as one payment under article 27, and leaves the client
+// square when the proposal is taken.
+TEST_F(Subscriptions, SaleWithAndWithoutCardAndWithCredit)
+{
+    struct Case {
+        const char *name;
+        bool card;
+        Money credit;
+        Money cost, discounted, proposed;
+        std::optional<Money> paid;   // what is taken; nothing: the proposal
+        Money balanceAfter;
+    };
+    const Case cases[] = {
+        {"10 % card, nothing in hand", true, Money(), rub("6000"), rub("5400"), rub("5400"), {}, Money()},
+        {"no card", false, Money(), rub("6000"), rub("6000"), rub("6000"), {}, Money()},
+        {"1000 in hand", true, rub("1000"), rub("6000"), rub("5400"), rub("4400"), {}, Money()},
+        {"nothing taken: a debt of the price", true, Money(), rub("6000"), rub("5400"), rub("5400"), Money(), rub("-5400")},
+        {"more in hand than the price: nothing to take, not money back", true, rub("7000"), rub("6000"), rub("5400"),
+         Money(), {}, rub("1600")},
+    };
+    qint64 number = 0;
+    for (const Case &c : cases) {
+        const qint64 client = SalonRows::client(db, QString::fromUtf8(c.name), ++number);
+        if (!c.credit.isZero())
+            cash(db, client, c.credit);
+        const Money balance = ClientBalance::parts(db, client).onCard();
+        const SubscriptionQuote q =
+            ClientSubscriptions::quote(ClientSubscriptions::visitPrices(db, type), ClientSubscriptions::typeCount(db, type),
+                                       ClientSubscriptions::cardPercent(db, c.card ? gold : 0), balance);
+        EXPECT_EQ(q.cost, c.cost) << c.name;
+        EXPECT_EQ(q.discounted, c.discounted) << c.name;
+        EXPECT_EQ(q.toCash, c.proposed) << c.name;
+
+        const qint64 sold =
+            ClientSubscriptions::sell(db, client, sale(100 + number, c.card ? gold : 0, c.paid.value_or(q.toCash)));
+        EXPECT_EQ(ClientBalance::parts(db, client).onCard(), c.balanceAfter) << c.name;
+        EXPECT_EQ(Counters::current(db, Counter::Subscription), 100 + number);
+        EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENTSERVICE where kod_abonementclient = :k", sold), 2);
+        const Money taken = c.paid.value_or(q.toCash);
+        EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sarticle = 27 and kod_sclient = :k", client),
+                  taken.isZero() ? 0 : 1)
+            << c.name;
+        if (!taken.isZero()) {
+            EXPECT_EQ(SqlQuery::scalar(db, "select KassaPrim from SKASSA where kod_sarticle = 27 and kod_sclient = :k",
+                                       {{"k", client}})
+                          .toString(),
+                      QStringLiteral("Абонемент №:%1 от %2").arg(100 + number).arg(QDate::currentDate().toString("dd.MM.yyyy")));
+        }
+    }
+}
+
+TEST_F(Subscriptions, ChangingKeepsNumberAndCopiesAndDeletingKeepsThePayment)
+{
+    const qint64 anna = SalonRows::client(db, "Иванова Анна", 1);
+    const qint64 sold = ClientSubscriptions::sell(db, anna, sale(5, gold, rub("5400")));
+    // Saved unchanged with nothing to take: no second payment, the copies stay.
+    SqlQuery::run(db, "update ABONEMENTCLIENTSERVICE set price = price + 10000 where kod_abonementclient = :k", {{"k", sold}});
+    ClientSubscriptions::change(db, sold, sale(99, gold, Money()));
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = :k", anna), 1);
+    EXPECT_EQ(count(db, "select abonementnomer from ABONEMENTCLIENT where kod = :k", sold), 5);
+    EXPECT_EQ(count(db, "select sum(price) from ABONEMENTCLIENTSERVICE where kod_abonementclient = :k", sold), 15'020'000);
+
+    // Another type brings its own services.
+    SubscriptionTypeData other;
+    other.abonementname = "Стрижка";
+    other.abonementcount = 2;
+    other.services = {{"Стрижка", 3600, rub("100"), rub("800"), 40}};
+    SubscriptionSale changed = sale(5, 0, Money());
+    changed.kod_abonement = SubscriptionTypes::add(db, other);
+    ClientSubscriptions::change(db, sold, changed);
+    EXPECT_EQ(count(db, "select sum(price) from ABONEMENTCLIENTSERVICE where kod_abonementclient = :k", sold), 8'000'000);
+    EXPECT_EQ(count(db, "select abonementdiscount from ABONEMENTCLIENT where kod = :k", sold), 0);
+
+    EXPECT_EQ(refusal([&] { ClientSubscriptions::change(db, sold, {}); }), "Выберите абонемент!");
+    SubscriptionSale backwards = sale(6, 0, Money());
+    backwards.abonementdateend = QDate(2026, 2, 1);
+    EXPECT_EQ(refusal([&] { ClientSubscriptions::sell(db, anna, backwards); }),
+              "Дата окончания не может быть раньше даты начала!");
+
+    ClientSubscriptions::remove(db, sold);
+    EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENTSERVICE"), 0);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = :k", anna), 1);
+    EXPECT_EQ(ClientBalance::of(db, anna), rub("5400"));
+}
+
+// What a new card records lives under its own draft key: saving gives it to
+// the new client in the insert's transaction, cancelling removes it, and
+// neither touches another card's draft or the cash desk's rows without a client.
+TEST_F(Subscriptions, ANewCardsRowsMoveWithItsSaveOrGoWithItsCancel)
+{
+    const qint64 saved = ClientAccount::newDraft(), cancelled = ClientAccount::newDraft();
+    ASSERT_TRUE(ClientAccount::isDraft(saved));
+    ASSERT_NE(saved, cancelled);
+    for (qint64 draft : {saved, cancelled}) {
+        ClientSubscriptions::sell(db, draft, sale(draft == saved ? 1 : 2, 0, rub("1000")));
+        ClientAccount::add(db, draft, {QDateTime(QDate(2026, 3, 2), QTime(10, 0)), rub("500"), true, "Предоплата", 1});
+    }
+    cash(db, 0, rub("70"));   // a sale at the counter
+
+    // A refused save leaves the draft as it was.
+    EXPECT_EQ(refusal([&] { ClientDirectory::add(db, SalonCards::client("", 1), saved); }), "Укажите Ф.И.О. клиента!");
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = :k", saved), 2);
+
+    const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 1), saved);
+    ClientAccount::dropDraft(db, cancelled);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = :k", anna), 2);
+    EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENT where kod_sclient = :k", anna), 1);
+    EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENTSERVICE where kod_sclient = :k", anna), 2);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient < 0"), 0);
+    EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENT where kod_sclient < 0"), 0);
+    EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENTSERVICE where kod_sclient < 0"), 0);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = 0"), 1);
+    EXPECT_EQ(ClientBalance::of(db, anna), rub("1500") - rub("6000"));
+}
+
+TEST(ClientChanges, NamesTheClientsAWriteTouchedAndNoneForARollback)
+{
+    TestDatabase t;
+    Database &db = t.db();
+    const qint64 anna = SalonRows::client(db, "Иванова Анна", 1);
+    const qint64 olga = SalonRows::client(db, "Петрова Ольга", 2);
+    const qint64 done = order(db, anna, 2);
+    ClientChanges changes(db);
+    EXPECT_EQ(changes.take(), QList<qint64>());
+
+    cash(db, olga, rub("100"));
+    EXPECT_EQ(changes.take(), QList<qint64>({olga}));
+    serviceLine(db, done, rub("100"), 0, 0);
+    EXPECT_EQ(changes.take(), QList<qint64>({anna}));
+    SqlQuery::run(db, "update ZPLAN set kod_sclient = :o where kod = :k", {{"o", olga}, {"k", done}});
+    EXPECT_EQ(changes.take(), QList<qint64>({anna, olga}));
+    SqlQuery::run(db, "delete from SKASSA");
+    EXPECT_EQ(changes.take(), QList<qint64>({olga}));
+    {
+        Transaction rolledBack(db);
+        cash(db, anna, rub("5"));
+    }
+    EXPECT_EQ(changes.take(), QList<qint64>());
+    subscription(db, anna, 1, 0, {rub("10")});
+    EXPECT_EQ(changes.take(), QList<qint64>({anna}));
+}

@@ -1,0 +1,394 @@
+#include "catalogues/discount_cards.h"
+#include "catalogues/subscription_types.h"
+#include "clients/client_account.h"
+#include "clients/client_directory.h"
+#include "clients/ui/client_card_dialog.h"
+#include "clients/ui/client_directory_window.h"
+#include "clients/ui/clients_windows.h"
+#include "clients/ui/subscription_chooser_dialog.h"
+#include "core/counters.h"
+#include "core/db/sql_query.h"
+#include "core/rights.h"
+#include "core/ui/directory_chooser.h"
+#include "core/ui/flat_list_view.h"
+#include "core/ui/main_window.h"
+#include "core/ui/money_box.h"
+#include "demo/demo_data.h"
+#include "support/directory_rights_rows.h"
+#include "support/modal_step.h"
+#include "support/salon_rows.h"
+#include "support/window_fixture.h"
+#include "support/xlsx_cells.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+using SalonRows::rub;
+
+namespace {
+
+ClientData card(const QString &name, qint64 number, const QString &tel = {}, const QString &karta = {})
+{
+    ClientData c;
+    c.CLIENTFIO = name;
+    c.CLIENTKOD = number;
+    c.CLIENTTEL = tel;
+    c.CLIENTKARTA = karta;
+    return c;
+}
+
+QStringList names(const TfmSpravkaClients &window)
+{
+    QStringList listed;
+    const QAbstractItemModel *rows = window.grid()->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        listed << rows->index(row, 1).data().toString();
+    return listed;
+}
+
+// Checks a filter's box and types its text.
+void filter(QWidget *window, const char *name, const QString &text)
+{
+    window->findChild<QCheckBox *>(QStringLiteral("%1FilterOn").arg(QLatin1String(name)))->setChecked(!text.isEmpty());
+    window->findChild<QLineEdit *>(QStringLiteral("%1Filter").arg(QLatin1String(name)))->setText(text);
+}
+
+} // namespace
+
+class TestClientDirectoryWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowFixture> m_f;
+    std::unique_ptr<TfmSpravkaClients> m_fmSpravkaClients;
+    qint64 m_anna = 0, m_ivan = 0, m_olga = 0, m_type = 0, m_gold = 0;
+
+    Database &db() { return m_f->db(); }
+    qint64 count(const QString &sql) { return SqlQuery::scalar(db(), sql).toLongLong(); }
+
+    std::unique_ptr<TfmMDIClients> openTab()
+    {
+        return shown(std::make_unique<TfmMDIClients>(*m_fmSpravkaClients), 1100, 500);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_f = std::make_unique<WindowFixture>();
+        m_gold = DiscountCards::add(db(), "Золотая", 10);
+        ClientData anna = card("Иванова Анна", 1, "+7 912 111-22-33", "A-100");
+        anna.kod_skarta = m_gold;
+        m_anna = ClientDirectory::add(db(), anna);
+        m_ivan = ClientDirectory::add(db(), card("иваненко Иван", 2, "+7 495 000-00-00", "B-7"));
+        ClientData olga = card("Петрова Ольга", 15, "+7 912 999", "A-200");
+        olga.CLIENTBLACK = true;
+        m_olga = ClientDirectory::add(db(), olga);
+        SubscriptionTypeData type;
+        type.abonementname = "Маникюр и педикюр";
+        type.abonementcount = 4;
+        type.services = {{"Маникюр", 3600, rub("300"), rub("1000"), 40}, {"Педикюр", 5400, rub("200"), rub("500"), 30}};
+        m_type = SubscriptionTypes::add(db(), type);
+        m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
+        m_fmSpravkaClients->prava = {true, true, true};
+    }
+
+    void cleanup()
+    {
+        m_fmSpravkaClients.reset();
+        m_f.reset();
+    }
+
+    void findsByNumberNamePhoneAndCard()
+    {
+        auto tab = openTab();
+        QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник клиентов"));
+        const QStringList all = {"Иванова Анна", "иваненко Иван", "Петрова Ольга"};
+        QCOMPARE(names(*tab), all);
+        struct Case {
+            const char *filter;
+            QString text;
+            QStringList listed;
+        };
+        const Case cases[] = {
+            {"name", "ИВАН", {"Иванова Анна", "иваненко Иван"}},   // any letter case, in Cyrillic
+            {"phone", "+7 912", {"Иванова Анна"}},                  // with the name still checked
+            {"name", "", {"Иванова Анна", "Петрова Ольга"}},
+            {"card", "a-2", {"Петрова Ольга"}},
+            {"phone", "", {"Петрова Ольга"}},
+            {"card", "", all},
+            {"number", "1", {"Иванова Анна", "Петрова Ольга"}},     // 1 and 15
+            {"number", "%", {}},                                    // taken as typed
+        };
+        for (const Case &c : cases) {
+            filter(tab.get(), c.filter, c.text);
+            QCOMPARE(names(*tab), c.listed);
+        }
+        // An unchecked filter keeps its text but lets everyone through.
+        tab->findChild<QCheckBox *>("numberFilterOn")->setChecked(false);
+        QCOMPARE(names(*tab), all);
+        QVERIFY(!tab->findChild<QLineEdit *>("numberFilter")->isEnabled());
+    }
+
+    void balancesShowDebtsInRedAndFollowPaymentsMadeElsewhere()
+    {
+        SalonRows::serviceLine(db(), SalonRows::order(db(), m_anna, 2), rub("1000"), 0, 0);
+        auto tab = openTab();
+        const QModelIndex anna = tab->grid()->model()->index(0, 7);
+        QCOMPARE(anna.data().toString(), QStringLiteral("-1 000,00"));
+        QCOMPARE(anna.data(Qt::ForegroundRole).value<QColor>(), QColor(200, 0, 0));
+        // Olga is black-listed.
+        QCOMPARE(tab->grid()->model()->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 150, 150));
+        QVERIFY(!tab->grid()->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+
+        // A payment taken at the cash desk shows on the open list at once.
+        ClientAccount::add(db(), m_anna, {QDateTime::currentDateTime(), rub("1200"), true, "Оплата", 1});
+        QCOMPARE(tab->grid()->model()->index(0, 7).data().toString(), QStringLiteral("200,00"));
+        QVERIFY(!tab->grid()->model()->index(0, 7).data(Qt::ForegroundRole).isValid());
+        // Sorting by the balance works every balance out.
+        tab->grid()->sortByColumn(7, Qt::AscendingOrder);
+        QCOMPARE(names(*tab).first(), QStringLiteral("иваненко Иван"));
+    }
+
+    void addWithAPaymentBeforeSaving()
+    {
+        auto tab = openTab();
+        onNextDialog([this](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Сведения о клиенте"));
+            QCOMPARE(dialog->findChild<QSpinBox *>("number")->value(), 16);
+            dialog->findChild<QLineEdit *>("name")->setText("Сидорова Вера");
+            dialog->findChild<QComboBox *>("cardType")->setCurrentIndex(1);
+            onNextDialog([](QWidget *payment) {
+                QVERIFY(payment->findChild<QRadioButton *>("income")->isChecked());
+                payment->findChild<MoneyBox *>("amount")->setMoney(rub("500"));
+                payment->findChild<QLineEdit *>("note")->setText("Предоплата");
+                clickButton(payment, "ok");
+            });
+            clickButton(dialog, "addPayment");
+            QCOMPARE(dialog->findChild<QLineEdit *>("balance")->text(), QStringLiteral("500,00"));
+            // Nothing of the new card is anyone's yet.
+            QCOMPARE(count("select count(*) from SKASSA where kod_sclient = 0"), 0);
+            clickButton(dialog, "ok");
+        });
+        tab->add();
+        const qint64 vera = tab->currentKod();
+        QCOMPARE(SqlQuery::scalar(db(), "select CLIENTFIO from SCLIENT where kod = :k", {{"k", vera}}).toString(),
+                 QStringLiteral("Сидорова Вера"));
+        QCOMPARE(SqlQuery::scalar(db(), "select CLIENTKARTAPR from SCLIENT where kod = :k", {{"k", vera}}).toInt(), 10);
+        QCOMPARE(count(QStringLiteral("select count(*) from SKASSA where kod_sclient = %1").arg(vera)), 1);
+        QCOMPARE(count("select count(*) from SKASSA where kod_sclient <= 0"), 0);
+        QCOMPARE(Counters::current(db(), Counter::Client), 16);
+        QCOMPARE(tab->grid()->model()->index(tab->grid()->currentIndex().row(), 7).data().toString(),
+                 QStringLiteral("500,00"));
+    }
+
+    void aRefusedSaveKeepsTheCardAndCancelLeavesNothingBehind()
+    {
+        auto tab = openTab();
+        onNextDialog([this](QWidget *dialog) {
+            onNextDialog([](QWidget *payment) {
+                payment->findChild<MoneyBox *>("amount")->setMoney(rub("300"));
+                clickButton(payment, "ok");
+            });
+            clickButton(dialog, "addPayment");
+            onNextDialog([](QWidget *sale) {
+                sale->findChild<QComboBox *>("type")->setCurrentIndex(0);
+                clickButton(sale, "ok");
+            });
+            clickButton(dialog, "addSubscription");
+            QCOMPARE(dialog->findChild<FlatListView *>("subscriptions")->model()->rowCount(), 1);
+            // No name: the card stays open with the reason.
+            clickButton(dialog, "ok");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(m_f->prompt().messages, QStringList({"Укажите Ф.И.О. клиента!"}));
+            clickButton(dialog, "cancel");
+        });
+        tab->add();
+        QCOMPARE(count("select count(*) from SCLIENT"), 3);
+        QCOMPARE(count("select count(*) from SKASSA"), 0);
+        QCOMPARE(count("select count(*) from ABONEMENTCLIENT"), 0);
+        QCOMPARE(count("select count(*) from ABONEMENTCLIENTSERVICE"), 0);
+        QCOMPARE(Counters::current(db(), Counter::Client), 15);
+    }
+
+    void sellsASubscriptionTakingTheCreditIntoAccount()
+    {
+        ClientAccount::add(db(), m_anna, {QDateTime::currentDateTime(), rub("1000"), true, "Предоплата", 1});
+        auto tab = openTab();
+        tab->grid()->setCurrentRow(0);
+        onNextDialog([this](QWidget *dialog) {
+            QCOMPARE(dialog->findChild<QComboBox *>("cardType")->currentText(), QStringLiteral("Золотая"));
+            QCOMPARE(dialog->findChild<QLineEdit *>("balance")->text(), QStringLiteral("1 000,00"));
+            onNextDialog([](QWidget *sale) {
+                QCOMPARE(sale->findChild<QComboBox *>("card")->currentText(), QStringLiteral("Золотая"));
+                QCOMPARE(sale->findChild<QSpinBox *>("number")->value(), 1);
+                sale->findChild<QComboBox *>("type")->setCurrentIndex(0);
+                QCOMPARE(sale->findChild<QSpinBox *>("count")->value(), 4);
+                QCOMPARE(sale->findChild<QLineEdit *>("cost")->text(), QStringLiteral("6 000,00"));
+                QCOMPARE(sale->findChild<QLineEdit *>("discounted")->text(), QStringLiteral("5 400,00"));
+                QCOMPARE(sale->findChild<MoneyBox *>("toCash")->money(), rub("4400"));
+                clickButton(sale, "ok");
+            });
+            clickButton(dialog, "addSubscription");
+            QCOMPARE(dialog->findChild<QLineEdit *>("balance")->text(), QStringLiteral("0,00"));
+            QCOMPARE(dialog->findChild<FlatListView *>("account")->model()->rowCount(), 2);
+            // Opened and saved unchanged: nothing more to take.
+            onNextDialog([](QWidget *sale) {
+                QVERIFY(!sale->findChild<QSpinBox *>("number")->isEnabled());
+                QCOMPARE(sale->findChild<MoneyBox *>("toCash")->money(), Money());
+                clickButton(sale, "ok");
+            });
+            clickButton(dialog, "editSubscription");
+            QCOMPARE(dialog->findChild<FlatListView *>("account")->model()->rowCount(), 2);
+            clickButton(dialog, "cancel");
+        });
+        tab->edit();
+        QCOMPARE(count("select count(*) from SKASSA where kod_sarticle = 27"), 1);
+        QCOMPARE(Counters::current(db(), Counter::Subscription), 1);
+        QCOMPARE(tab->grid()->model()->index(0, 7).data().toString(), QStringLiteral("0,00"));
+    }
+
+    void printsTheStatementFromTheListAndTheCard()
+    {
+        ClientAccount::add(db(), m_anna, {QDateTime(QDate(2026, 3, 2), QTime(10, 0)), rub("750"), true, "Предоплата", 1});
+        auto tab = openTab();
+        tab->grid()->setCurrentRow(0);
+        tab->print();
+        onNextDialog([](QWidget *dialog) {
+            clickButton(dialog, "printStatement");
+            clickButton(dialog, "cancel");
+        });
+        tab->edit();
+        const QStringList files = m_f->printed("*.xlsx");
+        QCOMPARE(files.size(), 2);
+        for (const QString &file : files)
+            QVERIFY(XlsxCells(file).bands().contains(QStringLiteral("KassaLine")));
+    }
+
+    void deletingAsksAndKeepsTheMoney()
+    {
+        ClientAccount::add(db(), m_ivan, {QDateTime::currentDateTime(), rub("100"), true, "Оплата", 1});
+        auto tab = openTab();
+        tab->grid()->setCurrentRow(1);
+        m_f->prompt().answers = {false};
+        tab->remove();
+        QCOMPARE(names(*tab).size(), 3);
+        tab->remove();
+        // The question as ever, though the client's money stays.
+        QCOMPARE(m_f->prompt().messages, QStringList(2, QStringLiteral("Вы действительно хотите удалить запись?")));
+        QCOMPARE(names(*tab), QStringList({"Иванова Анна", "Петрова Ольга"}));
+        QCOMPARE(count("select count(*) from SKASSA"), 1);
+    }
+
+    void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }
+
+    void commandsNeedTheirRights()
+    {
+        QFETCH(DirectoryRights, rights);
+        QFETCH(QString, command);
+        m_fmSpravkaClients->prava = rights;
+        auto tab = openTab();
+        clickButton(tab.get(), command.toLatin1().constData());
+        QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
+        QCOMPARE(count("select count(*) from SCLIENT where CLIENTDELETE = 0"), 3);
+    }
+
+    void choosesAClientForTheDirectoryChooserAndTheOrderEditor()
+    {
+        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
+        Clients::registerWindows(main);
+        auto *clients = main.longLived<TfmSpravkaClients>();
+        QVERIFY(clients);
+        // The filter typed last stays in force.
+        filter(clients, "name", "петр");
+        onNextDialog([](QWidget *vibor) {
+            QVERIFY(vibor->findChild<QRadioButton *>("clients")->isChecked());
+            onNextDialog([](QWidget *directory) {
+                QVERIFY(directory->findChild<QWidget *>("chooserBar")->isVisible());
+                QCOMPARE(directory->findChild<FlatListView *>("grid")->model()->rowCount(), 1);
+                clickButton(directory, "choose");
+            });
+            clickButton(vibor, "ok");
+        });
+        main.fmViborSpravka()->exec();
+        QCOMPARE(main.fmViborSpravka()->kod_sclient, m_olga);
+
+        filter(clients, "name", "");
+        onNextDialog([](QWidget *directory) {
+            directory->findChild<FlatListView *>("grid")->setCurrentRow(0);
+            clickButton(directory, "choose");
+        });
+        const std::optional<ClientChoice> chosen = clients->chooseClient();
+        QVERIFY(chosen);
+        QCOMPARE(chosen->kod, m_anna);
+        QCOMPARE(chosen->CLIENTKOD, 1);
+        QCOMPARE(chosen->CLIENTKARTA, QStringLiteral("A-100"));
+        QCOMPARE(chosen->CLIENTTEL, QStringLiteral("+7 912 111-22-33"));
+
+        main.show();
+        main.run(MenuCommand::MDIClients);
+        QVERIFY(qobject_cast<TfmMDIClients *>(main.openWindow(MenuCommand::MDIClients)));
+    }
+
+    void theOrderEditorChoosesAmongSubscriptionsWithVisitsLeft()
+    {
+        TfmComboAbonement chooser(m_f->dm());
+        QVERIFY(!chooser.choose(m_anna, QDate(2026, 3, 10)));   // none at all
+        const qint64 first = SalonRows::subscription(db(), m_anna, 2, 0, {rub("100")});
+        const qint64 second = SalonRows::subscription(db(), m_anna, 1, 0, {rub("100")});
+        SqlQuery::run(db(), "update ABONEMENTCLIENT set abonementdatestart = '2026-03-01', abonementdateend = '2026-03-31'");
+        onNextDialog([](QWidget *dialog) {
+            auto *list = dialog->findChild<QComboBox *>("subscription");
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->currentIndex(), 1);
+            list->setCurrentIndex(0);
+            clickButton(dialog, "ok");
+        });
+        QCOMPARE(chooser.choose(m_anna, QDate(2026, 3, 10)), std::optional<qint64>(first));
+        Q_UNUSED(second);
+    }
+
+    void demoSalonPictures()
+    {
+        // A small demo salon, for looking at the directory and a card.
+        m_fmSpravkaClients.reset();
+        m_f = std::make_unique<WindowFixture>();
+        DemoData::fill(db(), {.years = 1, .masters = 3, .ordersPerDay = 8, .clients = 60, .today = {2026, 3, 1}});
+        m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
+        m_fmSpravkaClients->prava = {true, true, true};
+        auto tab = openTab();
+        QVERIFY(tab->grid()->model()->rowCount() > 0);
+        saveShot(tab.get(), "client_directory");
+        const qint64 busiest =
+            count("select kod_sclient from ABONEMENTCLIENT where kod_sclient > 0 group by kod_sclient"
+                  " order by (select count(*) from ZPLAN where kod_sclient = ABONEMENTCLIENT.kod_sclient) desc limit 1");
+        tab->grid()->setCurrentRow(tab->grid()->findKey(busiest));
+        onNextDialog([](QWidget *dialog) {
+            auto *pages = dialog->findChild<QTabWidget *>("pages");
+            QCOMPARE(pages->count(), 4);
+            const char *shots[] = {"client_card_details", "client_card_subscriptions", "client_card_account",
+                                   "client_card_visits"};
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                QTest::qWait(10);
+                saveShot(dialog, QString::fromLatin1(shots[page]));
+            }
+            QVERIFY(dialog->findChild<FlatListView *>("subscriptions")->model()->rowCount() > 0);
+            QVERIFY(dialog->findChild<QTreeView *>("visits")->model()->rowCount() > 0);
+            clickButton(dialog, "cancel");
+        });
+        tab->edit();
+    }
+};
+
+QTEST_MAIN(TestClientDirectoryWindow)
+#include "tst_client_directory_window.moc"
