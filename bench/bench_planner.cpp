@@ -1,6 +1,6 @@
-// Times the appointment book on the busiest day of a large salon: reading
-// the day (Planner::load), laying it out in the planner (columns, rows and
-// every block in its lane) and painting it once, offscreen.
+// Times the planner on the busiest day of a large salon: laying the day out
+// (columns, rows and every block in its lane) and painting it once,
+// offscreen. Reading the day is bench_order_book's.
 //
 // bench_planner [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh. The file is only read.
@@ -26,12 +26,6 @@ namespace {
 
 std::unique_ptr<Database> salon;
 QDate busiest;
-
-void readDay(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Planner::load(*salon, busiest));
-}
 
 void layOut(benchmark::State &state)
 {
@@ -92,7 +86,6 @@ int main(int argc, char **argv)
                 QStringLiteral("planner-%1-%2.png").arg(QLatin1String(name), QFileInfo(path).baseName())));
         }
     }
-    benchmark::RegisterBenchmark("planner/read busiest day", readDay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("planner/lay out", layOut)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("planner/paint 1600x900", paint)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -26,7 +26,8 @@ namespace {
 QList<CliCommand> commands()
 {
     return {initDbCommand(), demoDataCommand(), checkCommand(),  backupCommand(),
-            datasetCommand(), wordsCommand(),   statementCommand(), resetPasswordCommand()};
+            datasetCommand(), wordsCommand(),   statementCommand(), plannerCommand(),
+            resetPasswordCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

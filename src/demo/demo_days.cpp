@@ -3,6 +3,7 @@
 #include "core/datasets/line_values.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
+#include "orders/order_book.h"
 
 namespace DemoData {
 
@@ -10,20 +11,6 @@ void Generator::prepareDays()
 {
     m_shift.emplace(m_db,
         "insert into SSMENA (kod_swork, smenaday, smenatype, smenabegin, smenaend) values (:w, :d, :type, :b, :e)");
-    m_order.emplace(m_db,
-        "insert into ZPLAN (zakaznomer, dt, zakaztimebegin, zakaztimeitog, zakaztype, kod_swork, kod_sclient, pr_work,"
-        " dtadd, prim) values (:nomer, :dt, :begin, :len, :type, :w, :c, :pr, :added, '')");
-    m_serviceLine.emplace(m_db,
-        "insert into ZSERVICE (kod_zplan, zakazname, zakaztime, price, price_seb, skidka, zaction, candiscount, prsalary,"
-        " kod_swork, kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary, ch)"
-        " values (:z, :name, :time, :price, :cost, :skidka, 0, :nodisc, :pr, :w, :ab, :abnomer, :abprice, :abcost,"
-        " :abpr, 1)");
-    m_goodsLine.emplace(m_db,
-        "insert into ZMATERIAL (kod_zplan, materialname, materialcount, price, price_seb, skidka, kod_swork,"
-        " kod_smaterial, kod_umaterial, ch) values (:z, :name, :count, :price, :cost, :skidka, :w, :good, :batch, 1)");
-    m_writeOff.emplace(m_db,
-        "insert into UMATERIAL (spisanie, dt, kod_smaterial, materialcount, fio, kod_umaterial, kod_zmaterial, kod_zplan)"
-        " values (1, :dt, :good, :count, :fio, :batch, :zm, :z)");
     m_cash.emplace(m_db,
         "insert into SKASSA (KassaData, pr_rash, KassaMoney, KassaSumma, KassaPrim, kod_sarticle, kod_sclient, kod_zplan,"
         " kod_swork, kod_salary, KO, kod_ko) values (:dt, :income, :cash, :sum, :prim, :article, :client, :order,"
@@ -112,52 +99,53 @@ void Generator::orders(const QDate &date, const QList<Master> &onShift)
         if (start + service.seconds > 21 * 3600)
             continue;
         nextFree[slot] = start + service.seconds;
-        const int type = date < m_today ? 2 : (date == m_today ? pick(0, 2) : 0);
-        const qint64 z = m_order->bind("nomer", ++m_orderNumber)
-                             .bind("dt", DateTime::dateValue(date))
-                             .bind("begin", DateTime::momentValue(QDateTime(date, QTime(0, 0).addSecs(int(start)))))
-                             .bind("len", service.seconds)
-                             .bind("type", type)
-                             .bind("w", master.id)
-                             .bind("c", client.kod)
-                             .bind("pr", Money::fromRoubles(master.pr))
-                             .bind("added", DateTime::momentValue(QDateTime(date.addDays(-pick(0, 7)), QTime(10, pick(0, 59)))))
-                             .insert();
+
+        OrderDraft order;
+        order.kod_sclient = client.kod;
+        order.kod_swork = master.id;
+        order.date = date;
+        order.start = QTime(0, 0).addSecs(int(start));
+        order.end = QTime(0, 0).addSecs(int(start + service.seconds));
+        order.zakaztype = date < m_today ? 2 : (date == m_today ? pick(0, 2) : 0);
+        order.dtadd = QDateTime(date.addDays(-pick(0, 7)), QTime(10, pick(0, 59)));
+        OrderServiceLine line;
+        line.zakazname = service.name;
+        line.zakaztime = service.seconds;
+        line.candiscount = service.noDiscount;
         // A visit on a subscription is paid by it: the line's own price is 0.
-        const double skidka = service.noDiscount || subscription ? 0 : client.cardPr;
-        m_serviceLine->bind("z", z).bind("name", service.name).bind("time", service.seconds)
-            .bind("price", subscription ? Money() : service.price).bind("cost", subscription ? Money() : service.cost)
-            .bind("skidka", skidka).bind("nodisc", service.noDiscount ? 1 : 0)
-            .bind("pr", subscription ? Money() : Money::fromRoubles(service.prSalary)).bind("w", master.id)
-            .bind("ab", subscription ? subscription->kod : 0).bind("abnomer", subscription ? subscription->nomer : 0)
-            .bind("abprice", subscription ? service.price : Money()).bind("abcost", subscription ? service.cost : Money())
-            .bind("abpr", subscription ? Money::fromRoubles(service.prSalary) : Money())
-            .exec();
+        if (subscription) {
+            line.kod_abonement = subscription->kod;
+            line.abonementnomer = subscription->nomer;
+            line.abonement_price = service.price;
+            line.abonement_priceseb = service.cost;
+            line.abonement_prsalary = Percent::fromWhole(service.prSalary);
+        } else {
+            line.price = service.price;
+            line.price_seb = service.cost;
+            line.prsalary = Percent::fromWhole(service.prSalary);
+        }
+        order.services = {line};
+        Money total = LineValue::service(line.price, Percent::fromWhole(client.cardPr), Percent(), service.noDiscount);
+        if (chance(15))
+            sellGoods(order, client, total);
+        const BookedOrder booked = OrderBook::book(m_db, order);
+        m_orderNumber = booked.zakaznomer;
         if (subscription)
             --subscription->left;
-        Money total = subscription ? Money()
-                                   : LineValue::service(service.price, Percent::fromNumber(skidka), Percent(),
-                                                        service.noDiscount);
-        if (chance(15))
-            sellGoods(date, z, master, client, total);
         // Nearly every completed order is paid on the spot; a few stay in debt.
-        if (type == 2 && !total.isZero() && chance(97))
-            pay(date, nextFree[slot], z, client, total);
+        if (order.zakaztype == 2 && !total.isZero() && chance(97))
+            pay(date, nextFree[slot], booked.kod, client, total);
     }
 }
 
-void Generator::sellGoods(const QDate &date, qint64 order, const Master &master, const Client &client, Money &total)
+void Generator::sellGoods(OrderDraft &order, const Client &client, Money &total)
 {
     Good &good = m_goods[size_t(pick(0, int(m_goods.size()) - 1))];
     if (good.batches.empty())
         return;
     Batch &batch = good.batches.front();
     const int count = std::min(batch.left, pick(1, 2));
-    const qint64 line = m_goodsLine->bind("z", order).bind("name", good.name).bind("count", count)
-                            .bind("price", batch.price).bind("cost", batch.cost).bind("skidka", double(client.cardPr))
-                            .bind("w", master.id).bind("good", good.kod).bind("batch", batch.receipt).insert();
-    m_writeOff->bind("dt", DateTime::dateValue(date)).bind("good", good.kod).bind("count", count)
-        .bind("fio", QStringLiteral("Администратор")).bind("batch", batch.receipt).bind("zm", line).bind("z", order).exec();
+    order.goods.append({0, good.name, count, batch.price, batch.cost, good.kod, batch.receipt});
     total += LineValue::goods(batch.price, count, Percent::fromWhole(client.cardPr));
     batch.left -= count;
     if (batch.left == 0)

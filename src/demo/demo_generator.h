@@ -16,6 +16,7 @@
 #include <vector>
 
 class Database;
+struct OrderDraft;
 
 namespace DemoData {
 
@@ -109,7 +110,7 @@ private:
     void day(const QDate &date);
     QList<Master> schedule(const QDate &date);
     void orders(const QDate &date, const QList<Master> &onShift);
-    void sellGoods(const QDate &date, qint64 order, const Master &master, const Client &client, Money &total);
+    void sellGoods(OrderDraft &order, const Client &client, Money &total);
     void pay(const QDate &date, qint64 seconds, qint64 order, const Client &client, const Money &total);
     void counterAndExpenses(const QDate &date);
     void addCash(const CashRow &row);
@@ -140,10 +141,6 @@ private:
     qint64 m_purchaseArticle = 0;
 
     std::optional<SqlQuery> m_shift;
-    std::optional<SqlQuery> m_order;
-    std::optional<SqlQuery> m_serviceLine;
-    std::optional<SqlQuery> m_goodsLine;
-    std::optional<SqlQuery> m_writeOff;
     std::optional<SqlQuery> m_cash;
     std::optional<SqlQuery> m_receipt;
 };

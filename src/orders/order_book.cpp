@@ -55,7 +55,9 @@ void checkStock(const Database &db, qint64 order, const QList<OrderGoodsLine> &g
     for (auto i = wanted.cbegin(); i != wanted.cend(); ++i) {
         if (SqlQuery::scalar(db, "select 1 from UMATERIAL where kod = :b and spisanie = 0", {{"b", i.key()}}).isNull())
             throw DomainError(QStringLiteral("Отсутствует на складе товар \"%1\"").arg(names.value(i.key())));
-        const qint64 own = SqlQuery::scalar(db, "select coalesce(sum(materialcount), 0) from UMATERIAL"
+        // A new order has written nothing off yet; write-offs made outside
+        // any order carry the order key 0 too.
+        const qint64 own = order == 0 ? 0 : SqlQuery::scalar(db, "select coalesce(sum(materialcount), 0) from UMATERIAL"
                                                 " where kod_umaterial = :b and kod_zplan = :z and spisanie = 1",
                                             {{"b", i.key()}, {"z", order}})
                                .toLongLong();

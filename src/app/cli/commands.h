@@ -26,6 +26,7 @@ CliCommand datasetCommand();
 CliCommand wordsCommand();
 CliCommand statementCommand();
 CliCommand resetPasswordCommand();
+CliCommand plannerCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

@@ -27,6 +27,9 @@ void check(const ProgramParams &p)
         throw DomainError(QStringLiteral("Время окончания работы должно быть позже времени начала."));
     if (secondsOf(p.TIMEIND) == 0)
         throw DomainError(QStringLiteral("Временной интервал сетки не может быть нулевым."));
+    // The journal lays its rows out in whole minutes.
+    if (secondsOf(p.TIMEIND) < 60)
+        throw DomainError(QStringLiteral("Временной интервал сетки должен быть не меньше минуты."));
     if (p.PRNDS < 0 || p.PRNDS > 100)
         throw DomainError(QStringLiteral("% НДС должен быть от 0 до 100."));
     if (p.HOUROFDAY < 0 || p.HOUROFDAY > 24)

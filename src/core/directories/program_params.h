@@ -26,7 +26,7 @@ struct ProgramParams {
 namespace ProgramParamsStore {
 
 ProgramParams read(const Database &db);
-// Refuses, with the reason and storing nothing, a slot of no length, a
+// Refuses, with the reason and storing nothing, a slot under a minute, a
 // closing time not after the opening time, a VAT or hours per day out of
 // range and negative counters.
 void write(Database &db, const ProgramParams &params);

@@ -71,6 +71,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no slot") << QTime(9, 0) << QTime(21, 0) << QTime(0, 0)
                                  << "Временной интервал сетки не может быть нулевым.";
+        QTest::newRow("slot under a minute") << QTime(9, 0) << QTime(21, 0) << QTime(0, 0, 30)
+                                             << "Временной интервал сетки должен быть не меньше минуты.";
         QTest::newRow("closes before opening") << QTime(18, 0) << QTime(9, 0) << QTime(0, 15)
                                                << "Время окончания работы должно быть позже времени начала.";
         QTest::newRow("closes as it opens") << QTime(9, 0) << QTime(9, 0) << QTime(0, 15)

@@ -1,0 +1,89 @@
+// Times the appointment book's day (Planner::load: shifts, orders and the
+// balance of every client with an executed order that day) on the busiest
+// day of a large salon, and booking one order.
+//
+// bench_order_book [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
+// make the database with bench/make-db.sh.
+
+#include "core/date_time.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
+#include "orders/order_book.h"
+#include "orders/planner_day.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Database> salon;
+
+// The day with the most executed orders, each of which needs its client's
+// balance; among equals the latest.
+QDate busiestDay()
+{
+    return DateTime::dateFrom(SqlQuery::scalar(
+        *salon, "select dt from ZPLAN where zakaztype = 2 group by dt order by count(*) desc, dt desc limit 1"));
+}
+
+void loadDay(benchmark::State &state)
+{
+    const QDate day = busiestDay();
+    qint64 items = 0;
+    for (auto _ : state) {
+        const PlannerDay planner = Planner::load(*salon, day);
+        items = planner.items.size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = double(items);
+    state.SetLabel(day.toString(Qt::ISODate).toStdString());
+}
+
+// One booking of the busiest day's first order again, for its master, rolled
+// back each time so the salon stays as it was.
+void bookOrder(benchmark::State &state)
+{
+    SqlQuery first(*salon, "select kod from ZPLAN where dt = :d order by kod limit 1");
+    first.bind("d", DateTime::dateValue(busiestDay())).exec();
+    first.next();
+    OrderDraft draft = OrderBook::load(*salon, first.value(0).toLongLong());
+    for (OrderServiceLine &l : draft.services)
+        l.kod = 0;
+    draft.goods.clear();
+    draft.zakaztype = 0;
+    for (auto _ : state) {
+        Transaction outer(*salon);
+        benchmark::DoNotOptimize(OrderBook::book(*salon, draft, [] { return true; }).kod);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    DateTime::settleLocalZone();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Укажите базу: bench_order_book [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+        return 1;
+    }
+    salon = std::make_unique<Database>(path);
+    Schema::migrate(*salon);
+    benchmark::RegisterBenchmark("planner/busiest day", loadDay)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("orders/book one", bookOrder)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    salon.reset();
+    return 0;
+}
