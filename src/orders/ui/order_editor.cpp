@@ -2,6 +2,7 @@
 
 #include "catalogues/ui/goods_directory_window.h"
 #include "catalogues/ui/service_directory_window.h"
+#include "clients/ui/subscription_chooser_dialog.h"
 #include "core/data_module.h"
 #include "core/date_time.h"
 #include "core/db/sql_query.h"
@@ -10,7 +11,6 @@
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 #include "orders/ui/order_lines_model.h"
-#include "orders/ui/subscription_chooser.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -80,11 +80,13 @@ OrderClient storedClient(const Database &db, qint64 kod)
 
 } // namespace
 
-TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods, QWidget *parent)
+TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods,
+                         TfmComboAbonement *subscriptions, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_servicesDirectory(services)
     , m_goodsDirectory(goods)
+    , m_fmComboAbonement(subscriptions)
     , m_number(field("clientNumber", this))
     , m_card(field("cardNumber", this))
     , m_name(field("clientName", this))
@@ -348,10 +350,8 @@ void TfmNewZakaz::offerSubscriptions()
         || usable.isEmpty() || !Prompt::confirm(this, QStringLiteral("Заполнить услуги из абонемента?")))
         return;
     std::optional<qint64> chosen = usable.first().kod;
-    if (usable.size() > 1) {
-        TfmComboAbonement chooser(this);
-        chosen = chooser.choose(usable);
-    }
+    if (usable.size() > 1)
+        chosen = m_fmComboAbonement ? m_fmComboAbonement->choose(m_client.kod, m_date) : std::nullopt;
     if (chosen)
         addSubscription(*chosen);
 }

@@ -18,6 +18,7 @@ class QTableView;
 class QTimeEdit;
 class ServiceLinesModel;
 class TDM;
+class TfmComboAbonement;
 class TfmSpravkaMaterial;
 class TfmSpravkaUslug;
 
@@ -37,7 +38,10 @@ public:
     // Shows the client directory as a chooser; the key of the client chosen, or nothing when cancelled.
     using ClientChooser = std::function<std::optional<qint64>(QWidget *parent)>;
 
-    TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods, QWidget *parent = nullptr);
+    // The choosers it opens: the service and goods catalogues and the
+    // client's subscriptions (none in a test that fills the lines itself).
+    TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods, TfmComboAbonement *subscriptions,
+                QWidget *parent = nullptr);
 
     void setClientChooser(ClientChooser chooser) { m_chooseClient = std::move(chooser); }
 
@@ -81,6 +85,7 @@ private:
     TDM &m_dm;
     TfmSpravkaUslug *m_servicesDirectory;
     TfmSpravkaMaterial *m_goodsDirectory;
+    TfmComboAbonement *m_fmComboAbonement;
     ClientChooser m_chooseClient;
     Save m_save;
 

@@ -150,7 +150,7 @@ private Q_SLOTS:
                       {{"c", m_client}});
         SalonRows::shift(db(), m_anna, Day);
         SalonRows::shift(db(), m_bella, Day);
-        m_fmNewZakaz = std::make_unique<TfmNewZakaz>(m_f->dm(), nullptr, nullptr);
+        m_fmNewZakaz = std::make_unique<TfmNewZakaz>(m_f->dm(), nullptr, nullptr, nullptr);
         m_asked.clear();
         m_rights = everyRight();
     }
