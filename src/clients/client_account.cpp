@@ -11,6 +11,10 @@ namespace {
 
 Record<"SKASSA"> paymentRow(const ClientPayment &p)
 {
+    InputCheck("SKASSA")
+        .that(p.KassaData.isValid(), QStringLiteral("Укажите дату операции!"))
+        .fits("KassaPrim", p.KassaPrim, "Примечание")
+        .done();
     Record<"SKASSA"> row;
     row.set("KassaData", p.KassaData)
         .set("KassaSumma", p.KassaSumma)

@@ -53,7 +53,7 @@ void takePayment(Database &db, qint64 kod_sclient, const SubscriptionSale &sale)
 {
     if (sale.toCash.isZero())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sale.soldAt.isValid() ? sale.soldAt : QDateTime::currentDateTime();
     ClientPayment payment;
     payment.KassaData = now;
     payment.KassaSumma = sale.toCash;
@@ -118,7 +118,7 @@ qint64 sell(Database &db, qint64 kod_sclient, const SubscriptionSale &sale)
     const qint64 kod = subscriptionRow(db, sale, name)
                            .set("kod_sclient", kod_sclient)
                            .set("abonementnomer", sale.abonementnomer)
-                           .set("abonementdata", QDate::currentDate())
+                           .set("abonementdata", sale.soldAt.isValid() ? sale.soldAt.date() : QDate::currentDate())
                            .insert(db);
     copyServices(db, kod, kod_sclient, sale.kod_abonement);
     Counters::take(db, Counter::Subscription, sale.abonementnomer);

@@ -3,6 +3,7 @@
 #include "core/money.h"
 
 #include <QDate>
+#include <QDateTime>
 
 class Database;
 
@@ -15,6 +16,7 @@ struct SubscriptionSale {
     qint64 abonementcount = 1;    // visits
     qint64 kod_skarta = 0;        // the card type whose percent comes off; 0 for none
     Money toCash;                 // "В кассу:": taken with the sale, nothing when 0
+    QDateTime soldAt;             // the moment of the sale and its payment; empty: now
 };
 
 // The amounts the dialog shows for a type, a count and a card.

@@ -5,6 +5,8 @@
 #include "catalogues/promotions.h"
 #include "catalogues/service_catalogue.h"
 #include "catalogues/subscription_types.h"
+#include "clients/client_directory.h"
+#include "clients/client_subscriptions.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "staff/employee_directory.h"
@@ -211,63 +213,48 @@ void Generator::goods()
 void Generator::cardsAndClients(const QDate &firstDay)
 {
     const std::pair<const char *, int> cards[] = {{"Серебряная", 5}, {"Золотая", 10}, {"Платиновая", 15}};
-    for (const auto &[name, pr] : cards)
-        DiscountCards::add(m_db, QString::fromUtf8(name), pr);
+    qint64 cardKods[3] = {};
+    for (int i = 0; i < 3; ++i)
+        cardKods[i] = DiscountCards::add(m_db, QString::fromUtf8(cards[i].first), cards[i].second);
 
-    SqlQuery insert(m_db,
-        "insert into SCLIENT (CLIENTKOD, CLIENTFIO, CLIENTDAY, CLIENTTEL, CLIENTKARTA, CLIENTKARTADATA,"
-        " CLIENTKARTANAME, CLIENTKARTAPR, CLIENTBLACK, CLIENTDELETE) values (:nomer, :fio, :day, :tel, :karta,"
-        " :kartadata, :kartaname, :kartapr, :black, 0)");
     qint64 nomer = param("CLIENTNOMER");
     m_clients.reserve(size_t(m_size.clients));
     for (int i = 0; i < m_size.clients; ++i) {
         const bool withCard = chance(25);
-        const auto &[cardName, cardPr] = cards[pick(0, 2)];
-        insert.bind("nomer", ++nomer)
-            .bind("fio", personName(m_random))
-            .bind("day", DateTime::dateValue(QDate(1960 + pick(0, 45), pick(1, 12), pick(1, 28))))
-            .bind("tel", telephone(m_random))
-            .bind("karta", withCard ? QVariant(QString::number(100000 + i)) : QVariant(QString()))
-            .bind("kartadata", withCard ? DateTime::dateValue(firstDay.addDays(-pick(0, 200))) : QVariant())
-            .bind("kartaname", withCard ? QVariant(QString::fromUtf8(cardName)) : QVariant(QString()))
-            .bind("kartapr", withCard ? cardPr : 0)
-            .bind("black", chance(1) ? 1 : 0);
-        m_clients.push_back({insert.insert(), withCard ? cardPr : 0});
+        const int card = pick(0, 2);
+        ClientData c;
+        c.CLIENTKOD = ++nomer;
+        c.CLIENTFIO = personName(m_random);
+        c.CLIENTDAY = QDate(1960 + pick(0, 45), pick(1, 12), pick(1, 28));
+        c.CLIENTTEL = telephone(m_random);
+        if (withCard) {
+            c.CLIENTKARTA = QString::number(100000 + i);
+            c.CLIENTKARTADATA = firstDay.addDays(-pick(0, 200));
+            c.kod_skarta = cardKods[card];
+        }
+        // One client in a hundred is black-listed, and at least one is.
+        c.CLIENTBLACK = chance(1) || i == m_size.clients / 2;
+        m_clients.push_back({ClientDirectory::add(m_db, c), withCard ? cards[card].second : 0});
     }
-    setParam("CLIENTNOMER", nomer);
 }
 
 // Five-visit manicure subscriptions, paid when sold; the orders of the
 // client within the subscription's period then use its visits.
 void Generator::subscriptions(const QDate &firstDay)
 {
-    const Service &manicure = m_services.at(m_subscriptionService);
     const QString typeName = QStringLiteral("Маникюр: 5 посещений");
     const qint64 type = subscriptionTypes(typeName);
-    SqlQuery sale(m_db,
-        "insert into ABONEMENTCLIENT (kod_sclient, abonementnomer, kod_abonement, abonementname, abonementdata,"
-        " abonementdatestart, abonementdateend, abonementcount, abonementdiscount, kod_skarta)"
-        " values (:client, :nomer, :type, :name, :dt, :dt, :end, 5, 0, 0)");
-    SqlQuery line(m_db,
-        "insert into ABONEMENTCLIENTSERVICE (kod_abonementclient, kod_sclient, servicename, tm, price, price_seb,"
-        " pr_salary) values (:ab, :client, :name, :time, :price, :cost, :pr)");
-    const qint64 salesArticle = article("Продажа абонементов");
+    const Money price = ClientSubscriptions::visitPrices(m_db, type) * 5;
     qint64 nomer = param("ABONEMENTNOMER");
     const int sales = std::max(1, m_size.clients / 30);
     for (int i = 0; i < sales; ++i) {
         const Client &client = anyClient();
         const QDate sold = firstDay.addDays(pick(0, std::max(1, m_size.years * 365 - 30)));
         const QDate end = sold.addMonths(3);
-        const qint64 ab = sale.bind("client", client.kod).bind("nomer", ++nomer).bind("type", type).bind("name", typeName)
-                              .bind("dt", DateTime::dateValue(sold)).bind("end", DateTime::dateValue(end)).insert();
-        line.bind("ab", ab).bind("client", client.kod).bind("name", manicure.name).bind("time", manicure.seconds)
-            .bind("price", manicure.price).bind("cost", manicure.cost).bind("pr", double(manicure.prSalary)).exec();
-        addCash({QDateTime(sold, QTime(11, 0)), manicure.price * 5,
-                 QStringLiteral("Абонемент №:%1 от %2").arg(nomer).arg(sold.toString("dd.MM.yyyy")), salesArticle,
-                 true, client.kod});
+        const qint64 ab = ClientSubscriptions::sell(m_db, client.kod,
+                                                    {++nomer, type, sold, end, 5, 0, price, QDateTime(sold, QTime(11, 0))});
         m_subscriptions[client.kod].append({ab, nomer, sold, end, 5});
     }
-    setParam("ABONEMENTNOMER", nomer);
 }
 
 } // namespace DemoData

@@ -179,6 +179,8 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     m_visits->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_visits->setColumnHidden(5, true);
     m_visits->setColumnHidden(6, true);
+    // The times and sums as wide as they need, the dates and names the rest.
+    m_visits->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_visits->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_visits->header()->setStretchLastSection(false);
     m_pages->addTab(m_visits, QStringLiteral("Заказы/посещения"));
@@ -295,7 +297,6 @@ void TfmAddEditClient::refreshPages()
     m_balanceBox->setText(m_balance.toDisplayString());
     m_visitRows->setDataset(m_dm.open(QStringLiteral("dbKassaClientZakaz"), client));
     m_visits->expandAll();
-    m_visits->resizeColumnToContents(0);
 }
 
 void TfmAddEditClient::addSubscription()

@@ -19,6 +19,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 // The tables whose writes may change a client's row or balance.
@@ -67,7 +69,12 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
 
     m_grid->setObjectName("grid");
     m_grid->setKeyField(QStringLiteral("kod"));
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    // The balances come just after the rows are first fitted: room for a large one.
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        m_grid->setColumnWidth(7, std::max(m_grid->columnWidth(7),
+                                           m_grid->fontMetrics().horizontalAdvance(QStringLiteral("-0 000 000,00")) + 16));
+    });
     m_grid->setRowColours([this](int row) {
         // Black-listed clients on red, light enough for a debt's red figure to read.
         return m_rows->isBlack(row) ? RowColours{{}, QColor(255, 150, 150)} : RowColours{};
@@ -91,7 +98,7 @@ void TfmSpravkaClients::filterChanged()
     QString *fields[] = {&texts.clientkod, &texts.clientfio, &texts.clientkarta, &texts.clienttel};
     for (int i = 0; i < 4; ++i)
         if (m_filters[i].on->isChecked())
-            *fields[i] = m_filters[i].text->text().toCaseFolded();
+            *fields[i] = m_filters[i].text->text();
     const bool any = !QString(texts.clientkod + texts.clientfio + texts.clientkarta + texts.clienttel).isEmpty();
     m_grid->setRowFilter(any ? FlatListView::RowFilter([this, texts](int row) { return m_rows->matches(row, texts); })
                              : FlatListView::RowFilter());

@@ -4,6 +4,10 @@
 #include "clients/clients_datasets.h"
 
 #include <QColor>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 ClientRowsModel::ClientRowsModel(const Database &db, QObject *parent)
     : DatasetModel(parent)
@@ -26,16 +30,16 @@ void ClientRowsModel::load()
     m_kod = rows.requireIndex(u"kod");
     m_black = rows.requireIndex(u"CLIENTBLACK");
     m_balances.clear();
+    m_wanted.clear();
     m_allWorkedOut = false;
+    const char16_t *filtered[] = {u"CLIENTKOD", u"CLIENTFIO", u"CLIENTKARTA", u"CLIENTTEL"};
+    for (int i = 0; i < 4; ++i)
+        m_filtered[i] = rows.requireIndex(filtered[i]);
+    // Ready before the rows are handed over: a filtering view reads them at once.
     m_rowOf.clear();
     m_rowOf.reserve(rows.rowCount());
-    m_folded.clear();
-    m_folded.reserve(rows.rowCount());
-    // Ready before the rows are handed over: a filtering view reads them at once.
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    for (int row = 0; row < rows.rowCount(); ++row)
         m_rowOf.insert(rows.integer(row, m_kod), row);
-        m_folded.append(fold(rows, row));
-    }
     setDataset(std::move(rows));
 }
 
@@ -55,7 +59,6 @@ bool ClientRowsModel::refresh(const QList<qint64> &clients)
         const Money balance = ClientBalance::of(m_db, client);
         values[fresh.requireIndex(u"calcbalance")] = QVariant::fromValue(balance);
         m_balances.insert(client, balance);
-        m_folded[*row] = fold(fresh, 0);
         setRow(*row, std::move(values));
     }
     return true;
@@ -69,6 +72,38 @@ qint64 ClientRowsModel::kod(int row) const
 bool ClientRowsModel::isBlack(int row) const
 {
     return dataset().yesNo(row, m_black);
+}
+
+std::optional<Money> ClientRowsModel::shownBalance(int row) const
+{
+    const qint64 client = kod(row);
+    const auto known = m_balances.constFind(client);
+    if (known != m_balances.constEnd())
+        return *known;
+    // Worked out once the view has drawn what it can: a screenful of the
+    // busiest clients would otherwise hold the first painting up.
+    m_wanted.insert(client);
+    if (!m_workScheduled) {
+        m_workScheduled = true;
+        QTimer::singleShot(0, this, &ClientRowsModel::workOutWanted);
+    }
+    return std::nullopt;
+}
+
+void ClientRowsModel::workOutWanted()
+{
+    m_workScheduled = false;
+    int first = rowCount(), last = -1;
+    for (const qint64 client : std::exchange(m_wanted, {})) {
+        const auto row = m_rowOf.constFind(client);
+        if (row == m_rowOf.constEnd() || m_balances.contains(client))
+            continue;
+        m_balances.insert(client, ClientBalance::of(m_db, client));
+        first = std::min(first, *row);
+        last = std::max(last, *row);
+    }
+    if (last >= 0)
+        Q_EMIT dataChanged(index(first, m_balanceColumn), index(last, m_balanceColumn));
 }
 
 Money ClientRowsModel::balance(int row) const
@@ -92,17 +127,19 @@ void ClientRowsModel::workOutAll() const
     m_allWorkedOut = true;
 }
 
-ClientRowsModel::Folded ClientRowsModel::fold(const Dataset &d, int row)
-{
-    return {d.text(row, u"CLIENTKOD").toCaseFolded(), d.text(row, u"CLIENTFIO").toCaseFolded(),
-            d.text(row, u"CLIENTKARTA").toCaseFolded(), d.text(row, u"CLIENTTEL").toCaseFolded()};
-}
-
 bool ClientRowsModel::matches(int row, const ClientFilterTexts &filter) const
 {
-    const Folded &f = m_folded[row];
-    return f.clientkod.startsWith(filter.clientkod) && f.clientfio.startsWith(filter.clientfio)
-           && f.clientkarta.startsWith(filter.clientkarta) && f.clienttel.startsWith(filter.clienttel);
+    // Case is folded letter by letter as far as the text typed goes, which
+    // costs less than folding fifty thousand names ahead.
+    const QVariantList &cells = dataset().rows[row];
+    const QString *typed[] = {&filter.clientkod, &filter.clientfio, &filter.clientkarta, &filter.clienttel};
+    for (int i = 0; i < 4; ++i)
+        if (!typed[i]->isEmpty()) {
+            const QVariant &cell = cells[m_filtered[i]];
+            if (!cell.toString().startsWith(*typed[i], Qt::CaseInsensitive))
+                return false;
+        }
+    return true;
 }
 
 QVariant ClientRowsModel::data(const QModelIndex &index, int role) const
@@ -110,15 +147,19 @@ QVariant ClientRowsModel::data(const QModelIndex &index, int role) const
     if (index.isValid() && index.column() == m_balanceColumn) {
         switch (role) {
         case Qt::DisplayRole:
-            return balance(index.row()).toDisplayString();
+            if (const std::optional<Money> shown = shownBalance(index.row()))
+                return shown->toDisplayString();
+            return QString();
         case ValueRole:
             return QVariant::fromValue(balance(index.row()));
         case SortRole:
             workOutAll();
             return qint64(balance(index.row()).units());
-        case Qt::ForegroundRole:
+        case Qt::ForegroundRole: {
             // A debt stands out in red.
-            return balance(index.row()).isNegative() ? QVariant(QColor(200, 0, 0)) : QVariant();
+            const std::optional<Money> shown = shownBalance(index.row());
+            return shown && shown->isNegative() ? QVariant(QColor(200, 0, 0)) : QVariant();
+        }
         default:
             break;
         }

@@ -5,7 +5,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 class Database;
 
@@ -15,11 +18,13 @@ struct ClientFilterTexts {
 };
 
 // The rows of the client directory. A balance is worked out the first
-// time its row is drawn, sorted or coloured and kept: a screenful costs a
-// few index look-ups per client, where all fifty thousand balances of a
-// ten-year salon take a fifth of a second. Sorting by the balance works
-// them all out at once. A write that touches some clients brings just
-// their rows up to date.
+// time its row is drawn and kept: a screenful costs a few index look-ups
+// per client, where all fifty thousand balances of a ten-year salon take a
+// fifth of a second. The rows are drawn first and their balances follow in
+// the next turn of the event loop, so the busiest clients at the top of the
+// list do not hold up the first painting. Sorting by the balance works them
+// all out at once. A write that touches some clients brings just their rows
+// up to date.
 class ClientRowsModel : public DatasetModel
 {
     Q_OBJECT
@@ -33,6 +38,7 @@ public:
     // anew.
     bool refresh(const QList<qint64> &clients);
 
+    // Worked out now if need be.
     Money balance(int row) const;
     bool isBlack(int row) const;
     qint64 kod(int row) const;
@@ -43,17 +49,17 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    // The texts the filters compare, folded once per row.
-    struct Folded {
-        QString clientkod, clientfio, clientkarta, clienttel;
-    };
-    static Folded fold(const Dataset &rows, int row);
+    // The balance if known; otherwise asks for it to be worked out soon.
+    std::optional<Money> shownBalance(int row) const;
+    void workOutWanted();
     void workOutAll() const;
 
     const Database &m_db;
-    QList<Folded> m_folded;
+    int m_filtered[4] = {};   // the fields the filters compare, in ClientFilterTexts' order
     QHash<qint64, int> m_rowOf;
     mutable QHash<qint64, Money> m_balances;
     mutable bool m_allWorkedOut = false;
+    mutable QSet<qint64> m_wanted;
+    mutable bool m_workScheduled = false;
     int m_kod = -1, m_balanceColumn = -1, m_black = -1;
 };

@@ -118,6 +118,10 @@ const std::function<void(Database &)> steps[] = {
     [](Database &db) {
         SqlQuery::run(db, "CREATE INDEX ix_SKASSA_kod_sclient_KassaSumma ON SKASSA (kod_sclient, KassaSumma)");
     },
+    // A client's number is looked up: a new client's against the others'
+    // (each of the demo's 50,000 clients scanned all before it) and by the
+    // order editor finding a client by number.
+    [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SCLIENT_CLIENTKOD ON SCLIENT (CLIENTKOD)"); },
 };
 
 } // namespace

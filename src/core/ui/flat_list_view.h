@@ -34,8 +34,9 @@ public:
     using Colours = std::function<RowColours(int datasetRow)>;
     void setRowColours(Colours colours);
 
-    // Which dataset rows are listed; every row when none is given. After
-    // the test changes its mind (a filter typed), refilter() lists anew.
+    // Which dataset rows are listed; every row when none is given. When
+    // what the filter accepts changes without a new filter, refilter()
+    // lists the rows anew.
     using RowFilter = std::function<bool(int datasetRow)>;
     void setRowFilter(RowFilter filter);
     void refilter();

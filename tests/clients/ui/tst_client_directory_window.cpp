@@ -144,7 +144,8 @@ private Q_SLOTS:
         SalonRows::serviceLine(db(), SalonRows::order(db(), m_anna, 2), rub("1000"), 0, 0);
         auto tab = openTab();
         const QModelIndex anna = tab->grid()->model()->index(0, 7);
-        QCOMPARE(anna.data().toString(), QStringLiteral("-1 000,00"));
+        // The balances follow the rows by a turn of the event loop.
+        QTRY_COMPARE(anna.data().toString(), QStringLiteral("-1 000,00"));
         QCOMPARE(anna.data(Qt::ForegroundRole).value<QColor>(), QColor(200, 0, 0));
         // Olga is black-listed.
         QCOMPARE(tab->grid()->model()->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 150, 150));
@@ -187,8 +188,8 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("select count(*) from SKASSA where kod_sclient = %1").arg(vera)), 1);
         QCOMPARE(count("select count(*) from SKASSA where kod_sclient <= 0"), 0);
         QCOMPARE(Counters::current(db(), Counter::Client), 16);
-        QCOMPARE(tab->grid()->model()->index(tab->grid()->currentIndex().row(), 7).data().toString(),
-                 QStringLiteral("500,00"));
+        QTRY_COMPARE(tab->grid()->model()->index(tab->grid()->currentIndex().row(), 7).data().toString(),
+                     QStringLiteral("500,00"));
     }
 
     void aRefusedSaveKeepsTheCardAndCancelLeavesNothingBehind()

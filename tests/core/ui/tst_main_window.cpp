@@ -209,6 +209,7 @@ private Q_SLOTS:
             {MenuCommand::MDICalendar, "Производственный календарь"},
             {MenuCommand::MDIAction, "Справочник акций"},
             {MenuCommand::MDIAbonement, "Справочник абонементов"},
+            {MenuCommand::MDIClients, "Справочник клиентов"},
         };
         for (const auto &[command, caption] : built) {
             QVERIFY(main.action(command)->isEnabled());
@@ -216,8 +217,8 @@ private Q_SLOTS:
             QCOMPARE(main.openWindow(command)->windowTitle(), caption);
         }
         QCOMPARE(tabs(main)->count(), built.size());
-        QVERIFY(!main.action(MenuCommand::MDIClients)->isEnabled());
         QVERIFY(main.fmViborSpravka()->findChild<QWidget *>("employees")->isEnabled());
+        QVERIFY(main.fmViborSpravka()->findChild<QWidget *>("clients")->isEnabled());
     }
 
     void directoryTabCopiesTheRightsOfItsLongLivedWindow()
