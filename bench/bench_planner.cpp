@@ -1,0 +1,95 @@
+// Times the planner on the busiest day of a large salon: laying the day out
+// (columns, rows and every block in its lane) and painting it once,
+// offscreen. Reading the day is bench_order_book's.
+//
+// bench_planner [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
+// make the database with bench/make-db.sh. The file is only read.
+
+#include "core/date_time.h"
+#include "core/db/database.h"
+#include "core/db/sql_query.h"
+#include "orders/planner_day.h"
+#include "orders/ui/planner_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Database> salon;
+QDate busiest;
+
+void layOut(benchmark::State &state)
+{
+    const PlannerDay day = Planner::load(*salon, busiest);
+    PlannerView view;
+    view.resize(1600, 900);
+    for (auto _ : state) {
+        view.setDay(day);
+        benchmark::DoNotOptimize(view.plannerLayout().blocks().size());
+    }
+    state.counters["masters"] = double(day.columns.size());
+    state.counters["orders"] = double(day.items.size());
+}
+
+void paint(benchmark::State &state)
+{
+    const PlannerDay day = Planner::load(*salon, busiest);
+    PlannerView view;
+    view.resize(1600, 900);
+    view.setDay(day);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.grab());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    DateTime::settleLocalZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Укажите базу: bench_planner [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+        return 1;
+    }
+    salon = std::make_unique<Database>(path);
+    busiest = DateTime::dateFrom(SqlQuery::scalar(*salon, "select dt from ZPLAN group by dt order by count(*) desc limit 1"));
+    std::fprintf(stderr, "Самый загруженный день: %s\n", qPrintable(busiest.toString(Qt::ISODate)));
+    if (const QString shots = qEnvironmentVariable("TAVRENIX_SHOTS"); !shots.isEmpty()) {
+        // For review: the busiest day (all of it done and paid long ago) and
+        // the busiest day with orders in every state, showing each state's colour.
+        const QDate current = DateTime::dateFrom(SqlQuery::scalar(
+            *salon, "select dt from ZPLAN group by dt order by count(distinct zakaztype) desc, count(*) desc limit 1"));
+        for (const auto &[day, name] : {std::pair{busiest, "busiest"}, std::pair{current, "in-progress"}}) {
+            PlannerView view;
+            view.resize(1600, 900);
+            view.setDay(Planner::load(*salon, day));
+            view.show();
+            QApplication::processEvents();
+            QDir().mkpath(shots);
+            view.grab().save(QDir(shots).filePath(
+                QStringLiteral("planner-%1-%2.png").arg(QLatin1String(name), QFileInfo(path).baseName())));
+        }
+    }
+    benchmark::RegisterBenchmark("planner/lay out", layOut)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("planner/paint 1600x900", paint)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    salon.reset();
+    return 0;
+}

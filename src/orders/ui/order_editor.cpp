@@ -1,0 +1,465 @@
+#include "orders/ui/order_editor.h"
+
+#include "catalogues/ui/goods_directory_window.h"
+#include "catalogues/ui/service_directory_window.h"
+#include "clients/ui/subscription_chooser_dialog.h"
+#include "core/data_module.h"
+#include "core/date_time.h"
+#include "core/db/sql_query.h"
+#include "core/errors.h"
+#include "core/ui/dialog_frame.h"
+#include "core/ui/prompt.h"
+#include "core/ui/run_command.h"
+#include "orders/ui/order_lines_model.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using OrderEditorData::ClientSearch;
+
+namespace {
+
+QLineEdit *field(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QPushButton *button(const char *name, const QString &text, const QString &hint, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTimeEdit *timeEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QTimeEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return edit;
+}
+
+// The end of an order that lasts `seconds` from `start`; an order does not run past midnight.
+QTime endAfter(const QTime &start, qint64 seconds)
+{
+    const qint64 end = start.msecsSinceStartOfDay() / 1000 + seconds;
+    return end >= 24 * 3600 ? QTime(23, 59) : QTime::fromMSecsSinceStartOfDay(int(end * 1000));
+}
+
+// A client by key, as the searches give one.
+OrderClient storedClient(const Database &db, qint64 kod)
+{
+    OrderClient client;
+    SqlQuery q(db, "select kod, clientkod, clientfio, clienttel, clientkarta from SCLIENT where kod = :kod");
+    q.bind("kod", kod).exec();
+    if (!q.next())
+        return client;
+    client.kod = q.value(0).toLongLong();
+    client.clientkod = q.value(1).toLongLong();
+    client.clientfio = q.value(2).toString();
+    client.clienttel = q.value(3).toString();
+    client.clientkarta = q.value(4).toString();
+    client.cardPercent = OrderEditorData::cardPercent(db, kod);
+    return client;
+}
+
+} // namespace
+
+TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods,
+                         TfmComboAbonement *subscriptions, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_servicesDirectory(services)
+    , m_goodsDirectory(goods)
+    , m_fmComboAbonement(subscriptions)
+    , m_number(field("clientNumber", this))
+    , m_card(field("cardNumber", this))
+    , m_name(field("clientName", this))
+    , m_phone(field("clientPhone", this))
+    , m_services(new ServiceLinesModel(this))
+    , m_goods(new GoodsLinesModel(this))
+    , m_servicesView(linesView(m_services, "services"))
+    , m_goodsView(linesView(m_goods, "goods"))
+    , m_servicesTotals(new QLabel(this))
+    , m_goodsTotals(new QLabel(this))
+    , m_note(field("note", this))
+    , m_dateShown(field("date", this))
+    , m_master(new QComboBox(this))
+    , m_start(timeEdit("startTime", this))
+    , m_end(timeEdit("endTime", this))
+    , m_total(field("total", this))
+{
+    setObjectName("fmNewZakaz");
+    plainTitleBar(this);
+    m_dateShown->setEnabled(false);
+    m_total->setReadOnly(true);
+    m_total->setAlignment(Qt::AlignRight);
+    m_master->setObjectName("master");
+    m_number->setValidator(new QIntValidator(0, 999999999, m_number));
+    m_goodsView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
+
+    // Typing in a field searches by it; what a search fills in searches nothing.
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Name, t); });
+    connect(m_phone, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Phone, t); });
+    connect(m_card, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Card, t); });
+    connect(m_number, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Number, t); });
+    connect(m_start, &QTimeEdit::timeChanged, this, [this](const QTime &start) {
+        if (m_services->rowCount() > 0)
+            m_end->setTime(endAfter(start, m_services->totalSeconds()));
+    });
+    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(m_services), static_cast<QAbstractItemModel *>(m_goods)}) {
+        connect(model, &QAbstractItemModel::dataChanged, this, &TfmNewZakaz::updateTotals);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TfmNewZakaz::updateTotals);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TfmNewZakaz::updateTotals);
+        connect(model, &QAbstractItemModel::modelReset, this, &TfmNewZakaz::updateTotals);
+    }
+
+    auto *client = new QGroupBox(QStringLiteral("Сведения о клиенте:"), this);
+    auto *clientGrid = new QGridLayout(client);
+    clientGrid->addWidget(new QLabel(QStringLiteral("№ п.п:"), client), 0, 0);
+    clientGrid->addWidget(m_number, 0, 1);
+    clientGrid->addWidget(new QLabel(QStringLiteral("№ карты:"), client), 0, 2);
+    clientGrid->addWidget(m_card, 0, 3);
+    clientGrid->addWidget(new QLabel(QStringLiteral("Ф.И.О:"), client), 1, 0);
+    clientGrid->addWidget(m_name, 1, 1, 1, 3);
+    clientGrid->addWidget(new QLabel(QStringLiteral("Конт. тел:"), client), 2, 0);
+    clientGrid->addWidget(m_phone, 2, 1);
+    QPushButton *choose = button("chooseClient", QStringLiteral("Выбрать из справочника…"),
+                                 QStringLiteral("Открыть справочник клиентов для выбора клиента из него"), client);
+    connect(choose, &QPushButton::clicked, this, &TfmNewZakaz::chooseClient);
+    clientGrid->addWidget(choose, 2, 3);
+    clientGrid->setColumnStretch(1, 1);
+    clientGrid->setColumnStretch(3, 1);
+
+    const auto linesGroup = [this](const QString &title, QTableView *view, QLabel *totals, const char *add,
+                                   const char *remove, void (TfmNewZakaz::*onAdd)(), void (TfmNewZakaz::*onRemove)()) {
+        auto *group = new QGroupBox(title, this);
+        auto *addButton = button(add, QStringLiteral("Добавить"), QStringLiteral("Добавить в заказ"), group);
+        auto *removeButton = button(remove, QStringLiteral("Удалить"), QStringLiteral("Удалить строку из заказа"), group);
+        connect(addButton, &QPushButton::clicked, this, onAdd);
+        connect(removeButton, &QPushButton::clicked, this, onRemove);
+        auto *buttons = new QVBoxLayout;
+        buttons->addWidget(addButton);
+        buttons->addWidget(removeButton);
+        buttons->addStretch();
+        auto *list = new QVBoxLayout;
+        list->addWidget(view);
+        totals->setAlignment(Qt::AlignRight);
+        list->addWidget(totals);
+        auto *row = new QHBoxLayout(group);
+        row->addLayout(list, 1);
+        row->addLayout(buttons);
+        return group;
+    };
+    m_servicesTotals->setObjectName("servicesTotals");
+    m_goodsTotals->setObjectName("goodsTotals");
+
+    auto *order = new QFormLayout;
+    order->addRow(QStringLiteral("Примечание"), m_note);
+    auto *when = new QHBoxLayout;
+    when->addWidget(new QLabel(QStringLiteral("Дата:"), this));
+    when->addWidget(m_dateShown);
+    when->addWidget(new QLabel(QStringLiteral("Время начала:"), this));
+    when->addWidget(m_start);
+    when->addWidget(new QLabel(QStringLiteral("Время окончания:"), this));
+    when->addWidget(m_end);
+    when->addWidget(new QLabel(QStringLiteral("Мастер:"), this));
+    when->addWidget(m_master, 1);
+    order->addRow(when);
+    order->addRow(QStringLiteral("Итого:"), m_total);
+
+    QDialogButtonBox *buttons = dialogButtons(this, QStringLiteral("Запись"), QStringLiteral("Отмена"));
+    m_ok = buttons->findChild<QPushButton *>("ok");
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(client);
+    layout->addWidget(linesGroup(QStringLiteral("Список услуг"), m_servicesView, m_servicesTotals, "addService",
+                                 "removeService", &TfmNewZakaz::addServices, &TfmNewZakaz::removeService), 3);
+    layout->addWidget(linesGroup(QStringLiteral("Список товаров"), m_goodsView, m_goodsTotals, "addGoods",
+                                 "removeGoods", &TfmNewZakaz::addGoods, &TfmNewZakaz::removeGoods), 2);
+    layout->addLayout(order);
+    layout->addWidget(buttons);
+    resize(820, 640);
+}
+
+QTableView *TfmNewZakaz::linesView(QAbstractItemModel *model, const char *name)
+{
+    auto *view = new QTableView(this);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->setWordWrap(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    return view;
+}
+
+void TfmNewZakaz::prepare(const QDate &date, qint64 kod_swork)
+{
+    m_date = date;
+    m_dateShown->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+    m_master->clear();
+    const Dataset masters = m_dm.open(QStringLiteral("dbSmena"), {{"smenaday", date}});
+    const int id = masters.requireIndex(u"ID"), name = masters.requireIndex(u"WORKNAME");
+    for (int row = 0; row < masters.rowCount(); ++row)
+        m_master->addItem(masters.value(row, name).toString(), masters.value(row, id));
+    m_master->setCurrentIndex(m_master->findData(kod_swork));
+    m_offeredClient = 0;
+    m_servicesView->setFocus();
+}
+
+void TfmNewZakaz::prepareNew(int zakaztype, const QDate &date, const QTime &start, const QTime &end, qint64 kod_swork)
+{
+    static const QString captions[] = {QStringLiteral("Предварительная запись"), QStringLiteral("Новый заказ")};
+    static const QString okCaptions[] = {QStringLiteral("Запись"), QStringLiteral("Создать новый заказ")};
+    m_kod = 0;
+    m_zakaztype = zakaztype;
+    m_zakazisp = false;
+    setWindowTitle(captions[zakaztype == 1]);
+    m_ok->setText(okCaptions[zakaztype == 1]);
+    prepare(date, kod_swork);
+    showClient({});
+    m_note->clear();
+    m_services->setLines({});
+    m_goods->setLines({});
+    const QSignalBlocker blockStart(m_start);
+    m_start->setTime(start);
+    m_end->setTime(end);
+    m_name->setFocus();
+}
+
+void TfmNewZakaz::prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp)
+{
+    m_kod = kod;
+    m_zakaztype = order.zakaztype;
+    m_zakazisp = zakazisp;
+    setWindowTitle(QStringLiteral("Редактирование заказа"));
+    m_ok->setText(QStringLiteral("Сохранить"));
+    prepare(order.date, order.kod_swork);
+    showClient(storedClient(m_dm.db(), order.kod_sclient));
+    if (!m_client.kod) {   // the client has left the directory since: the order still names them
+        m_name->setText(order.clientName);
+        m_phone->setText(order.clientTel);
+    }
+    m_offeredClient = order.kod_sclient;   // the subscriptions were offered when the order was made
+    m_note->setText(order.prim);
+    m_services->setLines(order.services);
+    QList<GoodsLinesModel::Line> goods;
+    for (const OrderGoodsLine &g : order.goods)
+        goods.append({g, g.materialcount, OrderEditorData::stockLeft(m_dm.db(), g.kod_umaterial)});
+    m_goods->setLines(goods);
+    const QSignalBlocker blockStart(m_start);
+    m_start->setTime(order.start);
+    m_end->setTime(order.end);
+}
+
+bool TfmNewZakaz::run(const Save &save)
+{
+    m_save = save;
+    const bool saved = exec() == QDialog::Accepted;
+    m_save = {};
+    return saved;
+}
+
+OrderDraft TfmNewZakaz::draft() const
+{
+    OrderDraft d;
+    d.kod_sclient = m_client.kod;
+    d.clientName = m_name->text().trimmed();
+    d.clientTel = m_phone->text().trimmed();
+    d.kod_swork = m_master->currentIndex() >= 0 ? m_master->currentData().toLongLong() : 0;
+    d.date = m_date;
+    d.start = m_start->time();
+    d.end = m_end->time();
+    d.zakaztype = m_zakaztype;
+    d.prim = m_note->text();
+    d.services = m_services->lines();
+    for (const GoodsLinesModel::Line &l : m_goods->lines())
+        d.goods.append(l.goods);
+    return d;
+}
+
+void TfmNewZakaz::accept()
+{
+    if (m_zakazisp) {
+        // Nothing of an executed order changes here: its lines are what was paid for.
+        Prompt::info(this, QStringLiteral("Невозможно сохранить! Этот заказ уже выполнен!"));
+        return;
+    }
+    if (!m_save)
+        return;
+    const ConfirmBusy confirmBusy = [this] { return Prompt::confirm(this, OrderBook::busyQuestion()); };
+    if (runCommand(this, [&] { m_save(draft(), confirmBusy); }))
+        QDialog::accept();
+}
+
+void TfmNewZakaz::search(ClientSearch field, const QString &text)
+{
+    OrderClient found;
+    if (!text.trimmed().isEmpty())
+        runCommand(this, [&] { found = OrderEditorData::findClient(m_dm.db(), field, text.trimmed()); });
+    showClient(found, field);
+    if (field == ClientSearch::Name && found.kod)
+        offerSubscriptions();
+}
+
+void TfmNewZakaz::showClient(const OrderClient &client, std::optional<ClientSearch> typedIn)
+{
+    // The field typed in keeps what the user typed; the others show the
+    // client found, or nothing when the text finds nobody.
+    m_client = client;
+    const auto show = [&](QLineEdit *edit, ClientSearch field, const QString &value) {
+        if (field != typedIn)
+            edit->setText(value);
+    };
+    show(m_number, ClientSearch::Number, client.kod ? QString::number(client.clientkod) : QString());
+    show(m_card, ClientSearch::Card, client.clientkarta);
+    show(m_name, ClientSearch::Name, client.clientfio);
+    show(m_phone, ClientSearch::Phone, client.clienttel);
+    m_services->setDiscount(client.cardPercent);
+    m_goods->setDiscount(client.cardPercent);
+}
+
+void TfmNewZakaz::offerSubscriptions()
+{
+    // Asked once for a client found, not again with every letter typed after.
+    if (!isVisible() || m_client.kod == m_offeredClient)
+        return;
+    m_offeredClient = m_client.kod;
+    QList<UsableSubscription> usable;
+    if (!runCommand(this, [&] { usable = OrderEditorData::usableSubscriptions(m_dm.db(), m_client.kod, m_date); })
+        || usable.isEmpty() || !Prompt::confirm(this, QStringLiteral("Заполнить услуги из абонемента?")))
+        return;
+    std::optional<qint64> chosen = usable.first().kod;
+    if (usable.size() > 1)
+        chosen = m_fmComboAbonement ? m_fmComboAbonement->choose(m_client.kod, m_date) : std::nullopt;
+    if (chosen)
+        addSubscription(*chosen);
+}
+
+void TfmNewZakaz::addSubscription(qint64 kod_abonementclient)
+{
+    runCommand(this, [&] {
+        const QList<OrderServiceLine> present = m_services->lines();
+        for (const OrderServiceLine &line : OrderEditorData::subscriptionLines(m_dm.db(), kod_abonementclient)) {
+            // The same subscription filled twice gives its services once.
+            const bool there = std::any_of(present.begin(), present.end(), [&](const OrderServiceLine &p) {
+                return p.kod_abonement == line.kod_abonement && p.zakazname == line.zakazname;
+            });
+            if (!there)
+                m_services->append(line);
+        }
+        fitEndToServices();
+    });
+}
+
+void TfmNewZakaz::chooseClient()
+{
+    if (!m_chooseClient)
+        return;
+    const std::optional<qint64> chosen = m_chooseClient(this);
+    if (!chosen)
+        return;
+    runCommand(this, [&] { showClient(storedClient(m_dm.db(), *chosen)); });
+    offerSubscriptions();
+}
+
+void TfmNewZakaz::addServices()
+{
+    if (!m_servicesDirectory)
+        return;
+    const QDateTime moment(m_date, m_start->time());
+    m_servicesDirectory->dt = moment;
+    runCommand(this, [&] {
+        if (!m_servicesDirectory->choose())
+            return;
+        const Dataset chosen = m_servicesDirectory->chosenServices();
+        const int kod = chosen.requireIndex(u"KOD");
+        for (int row = 0; row < chosen.rowCount(); ++row)
+            m_services->append(OrderEditorData::serviceLine(m_dm.db(), chosen.integer(row, kod), moment));
+        fitEndToServices();
+    });
+}
+
+void TfmNewZakaz::removeService()
+{
+    const int row = m_servicesView->currentIndex().row();
+    if (row < 0 || !Prompt::confirmDelete(this))
+        return;
+    m_services->removeLine(row);
+    fitEndToServices();
+}
+
+void TfmNewZakaz::addGoods()
+{
+    if (!m_goodsDirectory)
+        return;
+    runCommand(this, [&] {
+        if (!m_goodsDirectory->chooseBatches())
+            return;
+        const Dataset chosen = m_goodsDirectory->chosenBatches();
+        if (chosen.rowCount() == 0) {
+            Prompt::info(this, QStringLiteral("Отсутствует на складе товар!"));
+            return;
+        }
+        const int delivery = chosen.requireIndex(u"kod_umaterial"), left = chosen.requireIndex(u"ostatok"),
+                  name = chosen.requireIndex(u"mname");
+        for (int row = 0; row < chosen.rowCount(); ++row) {
+            const qint64 kod_umaterial = chosen.integer(row, delivery);
+            const qint64 ostatok = chosen.integer(row, left);
+            if (ostatok <= 0) {
+                Prompt::info(this, QStringLiteral("Отсутствует на складе товар \"%1\"").arg(chosen.text(row, name)));
+                continue;
+            }
+            if (!m_goods->hasDelivery(kod_umaterial))
+                m_goods->append({OrderEditorData::goodsLine(m_dm.db(), kod_umaterial), 0, ostatok});
+        }
+    });
+}
+
+void TfmNewZakaz::removeGoods()
+{
+    const int row = m_goodsView->currentIndex().row();
+    if (row < 0 || !Prompt::confirmDelete(this))
+        return;
+    m_goods->removeLine(row);
+}
+
+void TfmNewZakaz::fitEndToServices()
+{
+    if (m_services->rowCount() > 0)
+        m_end->setTime(endAfter(m_start->time(), m_services->totalSeconds()));
+}
+
+void TfmNewZakaz::updateTotals()
+{
+    m_servicesTotals->setText(QStringLiteral("Время: %1    Цена: %2    Скидка: %3    Стоимость: %4")
+                                  .arg(DateTime::secondsText(m_services->totalSeconds()).left(5),
+                                       m_services->totalPrice().toDisplayString(),
+                                       (m_services->totalPrice() - m_services->totalValue()).toDisplayString(),
+                                       m_services->totalValue().toDisplayString()));
+    m_goodsTotals->setText(QStringLiteral("Цена: %1    Скидка: %2    Стоимость: %3")
+                               .arg(m_goods->totalPrice().toDisplayString(),
+                                    (m_goods->totalPrice() - m_goods->totalValue()).toDisplayString(),
+                                    m_goods->totalValue().toDisplayString()));
+    m_total->setText((m_services->totalValue() + m_goods->totalValue()).toDisplayString());
+}

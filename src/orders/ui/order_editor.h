@@ -1,0 +1,116 @@
+#pragma once
+
+#include "orders/order_book.h"
+#include "orders/order_editor_data.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class GoodsLinesModel;
+class QAbstractItemModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimeEdit;
+class ServiceLinesModel;
+class TDM;
+class TfmComboAbonement;
+class TfmSpravkaMaterial;
+class TfmSpravkaUslug;
+
+// The order editor, fmNewZakaz: who the client is, the services and goods
+// of the order with their prices and the client's discount, the master and
+// the time. It writes nothing itself: OK hands what it holds to the save
+// the journal gives (booking or saving an edited order), and when that
+// refuses, the reason is shown and the editor stays open with everything
+// the user entered.
+class TfmNewZakaz : public QDialog
+{
+    Q_OBJECT
+public:
+    // The journal's command: books or saves the draft, asking confirmBusy
+    // when the master is busy at that time.
+    using Save = std::function<void(const OrderDraft &draft, const ConfirmBusy &confirmBusy)>;
+    // Shows the client directory as a chooser; the key of the client chosen, or nothing when cancelled.
+    using ClientChooser = std::function<std::optional<qint64>(QWidget *parent)>;
+
+    // The choosers it opens: the service and goods catalogues and the
+    // client's subscriptions (none in a test that fills the lines itself).
+    TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods, TfmComboAbonement *subscriptions,
+                QWidget *parent = nullptr);
+
+    void setClientChooser(ClientChooser chooser) { m_chooseClient = std::move(chooser); }
+
+    // A new order of state zakaztype (0 "Предварительная запись", 1 "Новый
+    // заказ") for a master on a day, at the time chosen in the journal.
+    void prepareNew(int zakaztype, const QDate &date, const QTime &start, const QTime &end, qint64 kod_swork);
+    // A stored order; zakazisp: it is executed, and OK refuses to save it.
+    void prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp);
+
+    // Shows the editor until a save goes through (true) or the user cancels (false).
+    bool run(const Save &save);
+
+    // What the editor holds now.
+    OrderDraft draft() const;
+    qint64 kodcl() const { return m_client.kod; }
+    Percent pr() const { return m_client.cardPercent; }
+
+    QLineEdit *clientName() const { return m_name; }
+    ServiceLinesModel *services() const { return m_services; }
+    GoodsLinesModel *goods() const { return m_goods; }
+
+public Q_SLOTS:
+    void accept() override;
+    // The buttons beside the lists and the client directory's button.
+    void addServices();
+    void removeService();
+    void addGoods();
+    void removeGoods();
+    void chooseClient();
+
+private:
+    void prepare(const QDate &date, qint64 kod_swork);
+    void search(OrderEditorData::ClientSearch field, const QString &text);
+    void showClient(const OrderClient &client, std::optional<OrderEditorData::ClientSearch> typedIn = {});
+    void offerSubscriptions();
+    void addSubscription(qint64 kod_abonementclient);
+    void fitEndToServices();
+    void updateTotals();
+    QTableView *linesView(QAbstractItemModel *model, const char *name);
+
+    TDM &m_dm;
+    TfmSpravkaUslug *m_servicesDirectory;
+    TfmSpravkaMaterial *m_goodsDirectory;
+    TfmComboAbonement *m_fmComboAbonement;
+    ClientChooser m_chooseClient;
+    Save m_save;
+
+    qint64 m_kod = 0;           // the order edited, 0 for a new one
+    int m_zakaztype = 0;
+    bool m_zakazisp = false;
+    OrderClient m_client;       // kod 0 while the client typed is not in the directory
+    qint64 m_offeredClient = 0; // the client whose subscriptions were last offered
+    QDate m_date;
+
+    QLineEdit *m_number;
+    QLineEdit *m_card;
+    QLineEdit *m_name;
+    QLineEdit *m_phone;
+    ServiceLinesModel *m_services;
+    GoodsLinesModel *m_goods;
+    QTableView *m_servicesView;
+    QTableView *m_goodsView;
+    QLabel *m_servicesTotals;
+    QLabel *m_goodsTotals;
+    QLineEdit *m_note;
+    QLineEdit *m_dateShown;
+    QComboBox *m_master;
+    QTimeEdit *m_start;
+    QTimeEdit *m_end;
+    QLineEdit *m_total;
+    QPushButton *m_ok;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+
+class ChangeWatch;
+class DateBox;
+class PlannerView;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TDM;
+class TfmNewZakaz;
+struct MainRights;
+
+// "Журнал заказов", the salon's appointment book and its main window: one
+// day as a planner of the masters on shift, and every command on an order.
+// Choosing free time in a master's column offers "Предварительная запись"
+// and "Новый заказ"; an order's own menu edits, deletes, marks, takes
+// payment, prints the order and the client's statement. It opens on today
+// and keeps up with every change of the orders, shifts, clients and cash.
+class TfmZurnalZakazov : public QWidget
+{
+    Q_OBJECT
+public:
+    // The commands built with other dialogs of the orders: work marks (mode
+    // 1 start, 2 completion), payment and the masters' shifts. A command
+    // without its handler stays disabled.
+    struct ShiftAndPayment {
+        std::function<void(TfmZurnalZakazov &journal, qint64 kod, int mode)> mark;
+        std::function<void(TfmZurnalZakazov &journal, qint64 kod)> pay;
+        std::function<void(TfmZurnalZakazov &journal)> addMaster;
+        std::function<void(TfmZurnalZakazov &journal)> removeMaster;
+    };
+
+    TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZakaz &fmNewZakaz, ShiftAndPayment later = {},
+                     QWidget *parent = nullptr);
+
+    QDate day() const;
+    void setDay(const QDate &day);
+    PlannerView *planner() const { return m_planner; }
+    QMenu *bookingMenu() const { return m_bookingMenu; }
+    QMenu *orderMenu() const { return m_orderMenu; }
+    // The selected order's key, 0 when none.
+    qint64 ItemSelectKod() const;
+
+public Q_SLOTS:
+    // Reads the day again and draws it.
+    void PlannerShow();
+    // "Предварительная запись" (0) and "Новый заказ" (1) on the chosen time.
+    void book(int zakaztype);
+    // "Изменить заказ", "Удалить заказ", "Печать заказа", "Сведения о клиенте" on the selected order.
+    void editOrder();
+    void deleteOrder();
+    void printOrder();
+    void clientInfo();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openOrderMenu(qint64 kod, const QPoint &at);
+    void storeWidth(int column, int width);
+    // After a command of this window (the watch held off meanwhile): the day read once, `kod` selected.
+    void showChanged(qint64 kod);
+
+    TDM &m_dm;
+    const MainRights &m_rights;
+    TfmNewZakaz &m_fmNewZakaz;
+    ShiftAndPayment m_later;
+    DateBox *m_date;
+    PlannerView *m_planner;
+    QLabel *m_noMasters;
+    QPushButton *m_addMaster;
+    QPushButton *m_removeMaster;
+    QMenu *m_bookingMenu;
+    QMenu *m_orderMenu;
+    ChangeWatch *m_watch;
+    bool m_stale = true;
+};
