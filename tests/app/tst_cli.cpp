@@ -315,6 +315,7 @@ TEST_F(Cli, PlannerPrintsTheDayAsOneJsonObject)
         EXPECT_EQ(refused.code, 1);
         EXPECT_TRUE(refused.err.contains(arguments.size() == 2 ? "--date" : "--json")) << refused.err.toStdString();
     }
+}
 
 // A mistyped option must not quietly make a salon whose administrator has
 // an empty password.

@@ -320,7 +320,7 @@ void TfmAddEditClient::editSubscription()
     const qint64 kod = d.integer(row, u"kod");
     SubscriptionSale sold{d.integer(row, u"abonementnomer"), d.integer(row, u"kod_abonement"),
                           d.date(row, u"abonementdatestart"), d.date(row, u"abonementdateend"),
-                          d.integer(row, u"abonementcount"), d.integer(row, u"kod_skarta"), Money()};
+                          d.integer(row, u"abonementcount"), d.integer(row, u"kod_skarta"), Money(), {}};
     // The subscription being changed does not count against the client.
     m_sale->prepareChange(sold, m_balance + ClientBalance::toKopecks(d.money(row, u"pricesumcount")));
     if (!m_sale->run([&] { ClientSubscriptions::change(m_dm.db(), kod, m_sale->sale()); }))

@@ -149,5 +149,5 @@ void TfmAddEditAbonementClient::recompute()
 SubscriptionSale TfmAddEditAbonementClient::sale() const
 {
     return {m_number->value(), chosen(m_type), m_start->date(), m_end->date(), m_count->value(), chosen(m_card),
-            m_toCash->money()};
+            m_toCash->money(), {}};
 }
