@@ -175,6 +175,40 @@ private Q_SLOTS:
         QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал заказов"));
     }
 
+    // From the menu the journal has its work marks and payment: a completed
+    // order whose client owes is offered for payment and then shows settled.
+    void aCompletedOrderIsOfferedForPaymentAndShowsSettled()
+    {
+        const qint64 kod = stored(QTime(10, 0), QTime(11, 0));
+        SqlQuery::run(db(), "update ZPLAN set ZAKAZTYPE = 1 where kod = :k", {{"k", kod}});
+        Rights rights;
+        rights.fmMain = everyRight();
+        TfmMain main(m_f->dm(), rights);
+        Orders::registerWindows(main);
+        main.run(MenuCommand::ZurnalZakazov);
+        auto *journal = qobject_cast<TfmZurnalZakazov *>(main.openWindow(MenuCommand::ZurnalZakazov));
+        QVERIFY(journal);
+        journal->setDay(Day);
+        QTest::mouseClick(journal->planner()->viewport(), Qt::LeftButton, {},
+                          journal->planner()->orderRect(kod).center());
+        QCOMPARE(journal->ItemSelectKod(), kod);
+
+        bool paymentShown = false;
+        onNextDialog([&paymentShown](QWidget *mark) {
+            // The question comes after the mark is saved; Yes opens the payment.
+            onNextDialog([&paymentShown](QWidget *payment) {
+                paymentShown = true;
+                clickButton(payment, "ok");
+            });
+            clickButton(mark, "ok");
+        });
+        action(journal->orderMenu(), "actCheckEnd")->trigger();
+        QVERIFY(paymentShown);
+        QVERIFY(m_f->prompt().messages.contains(QStringLiteral("Оплатить выполненный заказ?")));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SKASSA where kod_zplan = :k", {{"k", kod}}).toInt(), 1);
+        QCOMPARE(journal->planner()->day().items.first().state, 3);
+    }
+
     void chosenCellsBookAnOrderForTheirMasterAndTime()
     {
         openJournal();
