@@ -4,6 +4,7 @@
 #include "catalogues/discount_cards.h"
 #include "catalogues/goods_catalogue.h"
 #include "catalogues/production_calendar.h"
+#include "cash/cash_operations.h"
 #include "catalogues/service_catalogue.h"
 #include "clients/client_directory.h"
 #include "core/counters.h"
@@ -14,6 +15,9 @@
 #include "core/directories/program_params.h"
 #include "core/directories/user_directory.h"
 #include "core/rights.h"
+#include "goods/goods_movement.h"
+#include "orders/order_book.h"
+#include "orders/order_editor_data.h"
 #include "staff/employee_directory.h"
 
 #include <QDate>
@@ -88,6 +92,11 @@ const char *const GoodsGroups = "select kod from SMATERIAL where materialdelete=
 const char *const Cards = "select kod from SKARTA";
 const char *const Articles = "select kod from SARTICLE where articledelete=0 and kod <> 27";
 const char *const CalendarRows = "select kod from SCALENDAR";
+const char *const Goods = "select kod from SMATERIAL where materialdelete=0 and ttop=0";
+const char *const Orders = "select kod from ZPLAN";
+// Deliveries that still hold a piece.
+const char *const Batches = "select u.kod from UMATERIAL u where u.spisanie = 0 and u.materialcount >"
+                            " (select coalesce(sum(w.materialcount), 0) from UMATERIAL w where w.kod_umaterial = u.kod and w.spisanie = 1)";
 
 } // namespace
 
@@ -144,6 +153,48 @@ const std::vector<FaultCommand> &faultCommands()
              ProgramParams p = ProgramParamsStore::read(db);
              p.HOUROFDAY = r.bounded(4, 12);
              ProgramParamsStore::write(db, p);
+         }},
+        {"order book", [](Database &db, R &r) {
+             OrderDraft d;
+             d.kod_sclient = anyKey(db, r, Clients);
+             d.clientName = word(r);
+             d.kod_swork = anyKey(db, r, Employees);
+             d.date = QDate(2026, 1, 1).addDays(r.bounded(60));
+             d.start = QTime(r.bounded(9, 19), 0);
+             d.end = d.start.addSecs(3600);
+             d.zakaztype = r.bounded(3);
+             if (const qint64 s = anyKey(db, r, Services))
+                 d.services = {OrderEditorData::serviceLine(db, s, QDateTime(d.date, d.start))};
+             if (const qint64 batch = anyKey(db, r, Batches))
+                 d.goods = {OrderEditorData::goodsLine(db, batch)};
+             if (d.kod_swork)
+                 OrderBook::book(db, d, [] { return true; });
+         }},
+        {"order delete", [](Database &db, R &r) { if (const qint64 k = anyKey(db, r, Orders)) OrderBook::remove(db, k); }},
+        {"cash operation with its cash order", [](Database &db, R &r) {
+             CashOperation op;
+             op.KassaData = QDateTime(QDate(2026, 1, 1).addDays(r.bounded(60)), QTime(12, 0));
+             op.pr_rash = r.bounded(2);
+             op.amount = Money::fromUnits(r.bounded(1, 50000) * 100LL);
+             op.kod_sarticle = anyKey(db, r, Articles);
+             op.kod_sclient = anyKey(db, r, Clients);
+             op.KassaPrim = word(r);
+             CashOperations::add(db, op, r.bounded(2));
+         }},
+        {"goods receipt", [](Database &db, R &r) {
+             ReceiptData receipt;
+             receipt.num = Counters::propose(db, Counter::GoodsReceipt);
+             receipt.dt = QDate(2026, 1, 1).addDays(r.bounded(60));
+             receipt.kod_smaterial = anyKey(db, r, Goods);
+             receipt.materialprice = Money::fromUnits(r.bounded(10, 500) * 10000LL);
+             receipt.price = receipt.materialprice + receipt.materialprice;
+             receipt.materialcount = r.bounded(1, 20);
+             if (receipt.kod_smaterial)
+                 GoodsMovement::addReceipt(db, receipt);
+         }},
+        {"goods write-off", [](Database &db, R &r) {
+             if (const qint64 batch = anyKey(db, r, Batches))
+                 GoodsMovement::addWriteOff(db, {QDate(2026, 2, 1), batch, 1, word(r), word(r)});
          }},
         {"organisation details", [](Database &db, R &r) {
              OrganisationDetails::Values v;
