@@ -1,4 +1,5 @@
 #include "cli/cli_args.h"
+#include "cli/cli_parser.h"
 #include "cli/commands.h"
 
 #include "cash/cash_order_print.h"
@@ -20,19 +21,11 @@ qint64 number(const CliArgs &args, const QString &name, const QString &refusal)
     return value;
 }
 
-QString outFile(const CliArgs &args)
-{
-    const QString out = args.option("out");
-    if (out.isEmpty())
-        throw DomainError(QStringLiteral("Укажите файл документа: --out FILE.docx"));
-    return QFileInfo(out).absoluteFilePath();
-}
-
 // The printed cash order of one key, КО-1 or КО-2 by its kind.
 int ko(const CliArgs &args)
 {
     const qint64 kod = number(args, "kod", QStringLiteral("Укажите код кассового ордера: --kod N"));
-    const QString out = outFile(args);
+    const QString out = QFileInfo(args.outputPath(QStringLiteral("FILE.docx"))).absoluteFilePath();
     const auto db = args.openCurrent();
     SavingDocumentSink sink(QFileInfo(out).absolutePath());
     QTextStream(stdout) << CashOrderPrint::print(*db, kod, &sink, out) << "\n";
@@ -43,7 +36,7 @@ int ko(const CliArgs &args)
 int koRegister(const CliArgs &args)
 {
     const int year = int(number(args, "year", QStringLiteral("Укажите год: --year YYYY")));
-    const QString out = outFile(args);
+    const QString out = QFileInfo(args.outputPath(QStringLiteral("FILE.docx"))).absoluteFilePath();
     const auto db = args.openCurrent();
     SavingDocumentSink sink(QFileInfo(out).absolutePath());
     const QString written = CashOrderPrint::printRegister(*db, year, &sink, out);
@@ -58,15 +51,15 @@ int koRegister(const CliArgs &args)
 CliCommand koCommand()
 {
     return {QStringLiteral("ko"), QStringLiteral("кассовый ордер (КО-1 или КО-2) в .docx"),
-            {{QStringLiteral("kod"), QStringLiteral("код кассового ордера"), QStringLiteral("N")},
-             {QStringLiteral("out"), QStringLiteral("файл .docx"), QStringLiteral("FILE")}},
+            QList<QCommandLineOption>{{QStringLiteral("kod"), QStringLiteral("код кассового ордера"), QStringLiteral("N")}}
+                + CliParser::outputOptions(QStringLiteral("файл .docx")),
             {}, {}, ko};
 }
 
 CliCommand koRegisterCommand()
 {
     return {QStringLiteral("ko-register"), QStringLiteral("журнал регистрации кассовых ордеров за год (КО-3) в .docx"),
-            {{QStringLiteral("year"), QStringLiteral("год"), QStringLiteral("YYYY")},
-             {QStringLiteral("out"), QStringLiteral("файл .docx"), QStringLiteral("FILE")}},
+            QList<QCommandLineOption>{{QStringLiteral("year"), QStringLiteral("год"), QStringLiteral("YYYY")}}
+                + CliParser::outputOptions(QStringLiteral("файл .docx")),
             {}, {}, koRegister};
 }

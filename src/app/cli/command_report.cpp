@@ -1,4 +1,5 @@
 #include "cli/cli_args.h"
+#include "cli/cli_parser.h"
 #include "cli/commands.h"
 
 #include "core/data_module.h"
@@ -30,9 +31,9 @@ int report(const CliArgs &args)
     const QDate from = day(args, QStringLiteral("from"));
     const QDate to = day(args, QStringLiteral("to"));
     const bool json = args.has(QStringLiteral("json"));
-    const QString out = args.option(QStringLiteral("out"));
-    if (json == !out.isEmpty())
+    if (json == args.has(QStringLiteral("out")))
         throw DomainError(QStringLiteral("Укажите --json или --out FILE.xlsx"));
+    const QString out = json ? QString() : args.outputPath(QStringLiteral("FILE.xlsx"));
 
     DatasetParams filters;
     for (const QString &pair : args.options(QStringLiteral("param"))) {
@@ -60,13 +61,13 @@ CliCommand reportCommand()
     for (const ManagementReport &r : managementReports())
         names << r.name;
     return {QStringLiteral("report"), QStringLiteral("управленческий отчет за период: JSON или .xlsx"),
-            {{QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
+            QList<QCommandLineOption>{{QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
              {QStringLiteral("to"), QStringLiteral("последний день периода"), QStringLiteral("YYYY-MM-DD")},
              {QStringLiteral("param"),
               QStringLiteral("фильтр отчета: workname, clientfio, completed, kassamoney, pr_rash, kod_sarticle; "
                              "можно повторять"),
               QStringLiteral("name=value")},
-             {QStringLiteral("json"), QStringLiteral("строки и итоги в JSON")},
-             {QStringLiteral("out"), QStringLiteral("файл .xlsx, как печатает окно отчета"), QStringLiteral("FILE")}},
+             {QStringLiteral("json"), QStringLiteral("строки и итоги в JSON")}}
+                + CliParser::outputOptions(QStringLiteral("файл .xlsx, как печатает окно отчета")),
             QStringLiteral("NAME"), names.join(QStringLiteral(", ")), report};
 }
