@@ -4,14 +4,13 @@
 #include "core/ui/change_watch.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/date_box.h"
+#include "core/ui/day_step_button.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/run_command.h"
 #include "core/ui/window_memory.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -108,24 +107,6 @@ DateBox *dateBox(const char *name, QWidget *parent)
     return box;
 }
 
-// A button that moves the journal a day; its key works anywhere in the
-// journal, and its hint names the key.
-QToolButton *stepButton(const char *name, const QString &text, const QString &hint, Qt::Key key,
-                        QWidget *journal, std::function<void()> step)
-{
-    auto *action = new QAction(text, journal);
-    action->setObjectName(QString::fromLatin1(name) + QStringLiteral("Key"));
-    action->setShortcut(QKeySequence(Qt::ALT | key));
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setToolTip(hint + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText) + u')');
-    QObject::connect(action, &QAction::triggered, journal, std::move(step));
-    journal->addAction(action);
-    auto *button = new QToolButton(journal);
-    button->setObjectName(name);
-    button->setDefaultAction(action);
-    return button;
-}
-
 } // namespace
 
 JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
@@ -149,10 +130,8 @@ JournalWindow::JournalWindow(TDM &dm, Dates dates, QWidget *parent)
     const QDate today = QDate::currentDate();
     if (dates == Dates::Day) {
         m_first->setDate(today);
-        QToolButton *back = stepButton("previousDay", QStringLiteral("<"), QStringLiteral("Предыдущий день"),
-                                       Qt::Key_Left, this, [this] { setDay(day().addDays(-1)); });
-        QToolButton *next = stepButton("nextDay", QStringLiteral(">"), QStringLiteral("Следующий день"),
-                                       Qt::Key_Right, this, [this] { setDay(day().addDays(1)); });
+        QToolButton *back = dayStepButton(this, -1, [this] { setDay(day().addDays(-1)); });
+        QToolButton *next = dayStepButton(this, 1, [this] { setDay(day().addDays(1)); });
         m_bar->addWidget(new QLabel(QStringLiteral("Дата:"), this));
         m_bar->addWidget(back);
         m_bar->addWidget(m_first);

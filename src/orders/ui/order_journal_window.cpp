@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "core/ui/change_watch.h"
 #include "core/ui/date_box.h"
+#include "core/ui/day_step_button.h"
 #include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
 #include "core/ui/run_command.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -33,15 +36,6 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
     return action;
-}
-
-QToolButton *stepButton(const char *name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    return button;
 }
 
 } // namespace
@@ -71,10 +65,8 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
     m_date->setFixedWidth(130);
     m_date->setDate(QDate::currentDate());
     connect(m_date->edit(), &QLineEdit::textChanged, this, [this] { PlannerShow(); });
-    QToolButton *back = stepButton("previousDay", QStringLiteral("<"), QStringLiteral("Предыдущий день"), this);
-    QToolButton *next = stepButton("nextDay", QStringLiteral(">"), QStringLiteral("Следующий день"), this);
-    connect(back, &QToolButton::clicked, this, [this] { setDay(day().addDays(-1)); });
-    connect(next, &QToolButton::clicked, this, [this] { setDay(day().addDays(1)); });
+    QToolButton *back = dayStepButton(this, -1, [this] { setDay(day().addDays(-1)); });
+    QToolButton *next = dayStepButton(this, 1, [this] { setDay(day().addDays(1)); });
     auto *dayGroup = new QGroupBox(QStringLiteral("Текущий день"), this);
     dayGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *dayRow = new QHBoxLayout(dayGroup);
@@ -129,15 +121,34 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
     connect(menuItem(m_orderMenu, "actCheckEnd", QStringLiteral("Отметка о выполнении")), &QAction::triggered, this,
             marked(2, &MainRights::ZurnalZakazovPravaOtmetkaEnd));
     connect(menuItem(m_orderMenu, "actPayZakaz", QStringLiteral("Оплата заказа")), &QAction::triggered, this, [this] {
-        if (const qint64 kod = ItemSelectKod(); kod && m_later.pay
+        // Only an executed order that is owed for is paid, also by its key.
+        const PlannerItem *item = m_planner->day().item(ItemSelectKod());
+        if (item && item->state == 2 && m_later.pay
             && requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaOtmetkaOplata, this))
-            m_later.pay(*this, kod);
+            m_later.pay(*this, item->kod);
     });
     m_orderMenu->addSeparator();
     connect(menuItem(m_orderMenu, "actPrintZakaz", QStringLiteral("Печать заказа")), &QAction::triggered, this,
             &TfmZurnalZakazov::printOrder);
     connect(menuItem(m_orderMenu, "actInfoClient", QStringLiteral("Сведения о клиенте")), &QAction::triggered, this,
             &TfmZurnalZakazov::clientInfo);
+    // The everyday keys work anywhere in the journal, and the menus show them.
+    for (const auto &[menu, name, key] :
+         {std::tuple{m_bookingMenu, "actNewZakaz", QKeySequence(Qt::Key_Insert)},
+          std::tuple{m_orderMenu, "actEditZakaz", QKeySequence(Qt::Key_F2)},
+          std::tuple{m_orderMenu, "actDeleteZakaz", QKeySequence(Qt::Key_Delete)},
+          std::tuple{m_orderMenu, "actPayZakaz", QKeySequence(Qt::Key_F9)},
+          std::tuple{m_orderMenu, "actPrintZakaz", QKeySequence(QKeySequence::Print)}}) {
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    auto *refresh = new QAction(QStringLiteral("Обновить"), this);
+    refresh->setShortcut(QKeySequence::Refresh);
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QAction::triggered, this, &TfmZurnalZakazov::PlannerShow);
+    addAction(refresh);
 
     connect(m_planner, &PlannerView::cellsChosen, this, [this](const QPoint &at) { m_bookingMenu->popup(at); });
     connect(m_planner, &PlannerView::orderMenuRequested, this, &TfmZurnalZakazov::openOrderMenu);

@@ -370,6 +370,31 @@ private Q_SLOTS:
         QCOMPARE(OrderBook::load(db(), kod).prim, QString());
     }
 
+    void everydayKeysWorkOnTheSelectedOrder()
+    {
+        const qint64 kod = stored(QTime(10, 0), QTime(11, 0));
+        openJournal();
+        m_journal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_journal.get()));
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, planner()->orderRect(kod).center());
+        bool edited = false;
+        onNextDialog([&edited](QWidget *editor) {
+            edited = true;
+            clickButton(editor, "cancel");
+        });
+        QTest::keyClick(grid(), Qt::Key_F2);
+        QVERIFY(edited);
+        m_journal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_journal.get()));
+        QTest::keyClick(grid(), Qt::Key_F9);   // pre-booked: nothing to pay
+        QVERIFY(m_asked.isEmpty());
+        m_f->prompt().answers = {true};
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        QVERIFY(planner()->day().items.isEmpty());
+        QTest::keyClick(grid(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(m_journal->day(), Day.addDays(1));
+    }
+
     void deleteAsksFirst()
     {
         const qint64 kod = stored(QTime(10, 0), QTime(11, 0));
