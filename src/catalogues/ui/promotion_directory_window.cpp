@@ -9,6 +9,7 @@
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ TfmSpravkaAction::TfmSpravkaAction(TDM &dm, TfmSpravkaUslug &services, QWidget *
     for (QCheckBox *box : {m_planned, m_active, m_ended}) {
         row->addWidget(box);
         connect(box, &QCheckBox::toggled, this, [this] { runCommand(this, [this] { reload(); }); });
+        WindowMemory::keepFilter(box);
     }
     row->addStretch();
     setTopPanel(filters);

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace WindowMemory {
@@ -64,6 +65,39 @@ protected:
     }
 };
 
+// Runs `restore` once, when the control is first shown: by then its window
+// has its final name (a tabbed copy renames the directory it is made from).
+class FirstShow : public QObject
+{
+public:
+    FirstShow(QWidget *control, std::function<void()> restore)
+        : QObject(control)
+        , m_restore(std::move(restore))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            m_restore();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_restore;
+};
+
+void whenFirstShown(QWidget *control, std::function<void()> restore)
+{
+    if (isOn())
+        new FirstShow(control, std::move(restore));
+}
+
 } // namespace
 
 void useFileBeside(const QString &settingsFile)
@@ -112,31 +146,31 @@ bool keepColumns(QHeaderView *header)
 
 void keepFilter(QComboBox *choice)
 {
-    if (!isOn())
-        return;
-    const int index = choice->findText(value(choice, QStringLiteral("choice"), choice->currentText()).toString());
-    if (index >= 0)
-        choice->setCurrentIndex(index);
-    QObject::connect(choice, &QComboBox::currentTextChanged, choice,
-                     [choice](const QString &text) { setValue(choice, QStringLiteral("choice"), text); });
+    whenFirstShown(choice, [choice] {
+        const int index = choice->findText(value(choice, QStringLiteral("choice"), choice->currentText()).toString());
+        if (index >= 0)
+            choice->setCurrentIndex(index);
+        QObject::connect(choice, &QComboBox::currentTextChanged, choice,
+                         [choice](const QString &text) { setValue(choice, QStringLiteral("choice"), text); });
+    });
 }
 
 void keepFilter(QCheckBox *tick)
 {
-    if (!isOn())
-        return;
-    tick->setChecked(value(tick, QStringLiteral("ticked"), tick->isChecked()).toBool());
-    QObject::connect(tick, &QCheckBox::toggled, tick,
-                     [tick](bool ticked) { setValue(tick, QStringLiteral("ticked"), ticked); });
+    whenFirstShown(tick, [tick] {
+        tick->setChecked(value(tick, QStringLiteral("ticked"), tick->isChecked()).toBool());
+        QObject::connect(tick, &QCheckBox::toggled, tick,
+                         [tick](bool ticked) { setValue(tick, QStringLiteral("ticked"), ticked); });
+    });
 }
 
 void keepFilter(QLineEdit *text)
 {
-    if (!isOn())
-        return;
-    text->setText(value(text, QStringLiteral("text"), text->text()).toString());
-    QObject::connect(text, &QLineEdit::textChanged, text,
-                     [text](const QString &typed) { setValue(text, QStringLiteral("text"), typed); });
+    whenFirstShown(text, [text] {
+        text->setText(value(text, QStringLiteral("text"), text->text()).toString());
+        QObject::connect(text, &QLineEdit::textChanged, text,
+                         [text](const QString &typed) { setValue(text, QStringLiteral("text"), typed); });
+    });
 }
 
 bool keepGeometry(QWidget *window)

@@ -28,9 +28,9 @@ void setValue(const QWidget *window, const QString &key, const QVariant &value);
 // false when there are none (or they were saved for other columns); from
 // then on every move or resize of a column is kept.
 bool keepColumns(QHeaderView *header);
-// A filter of a directory or journal: puts back the control's last choice,
-// tick or text and keeps it as it changes. The control is known by its
-// objectName within its window; call this once its items are filled in.
+// A filter of a directory or journal: when the control is first shown, puts
+// back its last choice, tick or text, and keeps it from then on as it
+// changes. The control is known by its objectName within its window.
 void keepFilter(QComboBox *choice);
 void keepFilter(QCheckBox *tick);
 void keepFilter(QLineEdit *text);

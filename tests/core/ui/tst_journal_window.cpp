@@ -10,6 +10,7 @@
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -263,12 +264,31 @@ private Q_SLOTS:
         PeriodOfCash again(m_f->dm());
         again.setObjectName("fmPeriodOfCash");
         again.show();
-        WindowMemory::useFileBeside({});
         QCOMPARE(again.from(), from);
         QCOMPARE(again.to(), to);
         QCOMPARE(again.grid()->columnWidth(0), 222);
         QCOMPARE(again.grid()->horizontalHeader()->visualIndex(1), 0);
+        // A filter comes back when the window is next shown, under the name
+        // the window has by then.
+        {
+            PeriodOfCash report(m_f->dm());
+            auto *tick = new QCheckBox(&report);
+            tick->setObjectName("onlyCash");
+            WindowMemory::keepFilter(tick);
+            report.setObjectName("fmPeriodOfCash");
+            report.show();
+            tick->setChecked(true);
+        }
+        PeriodOfCash third(m_f->dm());
+        auto *tick = new QCheckBox(&third);
+        tick->setObjectName("onlyCash");
+        WindowMemory::keepFilter(tick);
+        third.setObjectName("fmPeriodOfCash");
+        QVERIFY(!tick->isChecked());
+        third.show();
+        QVERIFY(tick->isChecked());
         // A day journal still opens on today.
+        WindowMemory::useFileBeside({});
         DayOfCash day(m_f->dm());
         QCOMPARE(day.day(), QDate::currentDate());
     }
