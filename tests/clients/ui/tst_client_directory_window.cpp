@@ -14,6 +14,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/money_box.h"
 #include "demo/demo_data.h"
+#include "orders/ui/order_payment_dialog.h"
 #include "orders/ui/orders_windows.h"
 #include "support/directory_rights_rows.h"
 #include "support/modal_step.h"
@@ -101,6 +102,11 @@ private Q_SLOTS:
         m_type = SubscriptionTypes::add(db(), type);
         m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
         m_fmSpravkaClients->prava = {true, true, true};
+        // The card's cash goes through the order payment dialog, as the
+        // orders subsystem wires it in the application.
+        m_fmSpravkaClients->setPaymentWindow([this](QWidget *parent, qint64 client, qint64 kod_skassa, const QDate &dt) {
+            return payClient(m_f->dm(), parent, client, kod_skassa, dt);
+        });
     }
 
     void cleanup()
