@@ -1,42 +1,71 @@
 #include "clients/client_changes.h"
 
+#include "core/datasets/line_values.h"
 #include "core/db/sql_query.h"
 
-#include <QSet>
+#include <QHash>
 
 namespace {
 
-// For each table: the client of a row, given the row as new.* or old.*.
+// For each table: the client of a row and what the row adds to that
+// client's balance, given the row as new.* or old.* (%1); a null value
+// means the table's rows do not add up to the balance on their own.
 struct Watched {
     const char *table;
-    const char *client;   // %1 is "new" or "old"
+    QString client;
+    QString value;
 };
 
-const Watched watched[] = {
-    {"SCLIENT", "%1.kod"},
-    {"SKASSA", "%1.kod_sclient"},
-    {"ZPLAN", "%1.kod_sclient"},
-    {"ZSERVICE", "(select kod_sclient from main.ZPLAN where kod = %1.kod_zplan)"},
-    {"ZMATERIAL", "(select kod_sclient from main.ZPLAN where kod = %1.kod_zplan)"},
-    {"ABONEMENTCLIENT", "%1.kod_sclient"},
-    {"ABONEMENTCLIENTSERVICE", "(select kod_sclient from main.ABONEMENTCLIENT where kod = %1.kod_abonementclient)"},
-};
+QList<Watched> watched()
+{
+    const QString orderOfLine = QStringLiteral("(select %2 from main.ZPLAN where kod = %1.kod_zplan)");
+    // A line counts while it is marked done and its order completed.
+    const auto line = [&](const QString &value) {
+        return QStringLiteral("-(case when %1.ch = 1 and %2 = 2 then %3 else 0 end)")
+            .arg("%1", orderOfLine.arg("%1", "zakaztype"), value);
+    };
+    const auto orderLines = [](const char *table, const QString &value) {
+        return QStringLiteral("coalesce((select sum(%1) from main.%2 z where z.kod_zplan = %3.kod and z.ch = 1), 0)")
+            .arg(value, QLatin1String(table), "%1");
+    };
+    return {
+        {"SCLIENT", "%1.kod", "0"},
+        {"SKASSA", "%1.kod_sclient", "%1.KassaSumma"},
+        {"ZPLAN", "%1.kod_sclient",
+         QStringLiteral("-(case when %1.zakaztype = 2 then %2 + %3 else 0 end)")
+             .arg("%1", orderLines("ZSERVICE", LineValueSql::service("z")),
+                  orderLines("ZMATERIAL", LineValueSql::goods("z")))},
+        {"ZSERVICE", orderOfLine.arg("%1", "kod_sclient"), line(LineValueSql::service("%1"))},
+        {"ZMATERIAL", orderOfLine.arg("%1", "kod_sclient"), line(LineValueSql::goods("%1"))},
+        {"ABONEMENTCLIENT", "%1.kod_sclient", "null"},
+        {"ABONEMENTCLIENTSERVICE", "(select kod_sclient from main.ABONEMENTCLIENT where kod = %1.kod_abonementclient)",
+         "null"},
+    };
+}
 
 void install(const Database &db)
 {
     // SQLite's own: TEMP objects live with the connection and vanish with it.
-    SqlQuery::run(db, "create temp table if not exists client_touches (seq integer primary key, kod integer)");
-    for (const Watched &w : watched) {
-        const QString client = QString::fromLatin1(w.client);
+    // A null change marks a touch whose change is unknown, so "known" says
+    // whether one was recorded.
+    SqlQuery::run(db, "create temp table if not exists client_touches"
+                      " (seq integer primary key, kod integer, change integer, known integer)");
+    for (const Watched &w : watched()) {
         const auto trigger = [&](const char *event, const QString &body) {
             SqlQuery::run(db, QStringLiteral("create temp trigger if not exists client_touch_%1_%2 after %2 on main.%1"
                                              " begin %3 end")
                                   .arg(QLatin1String(w.table), QLatin1String(event), body));
         };
-        const QString touch = QStringLiteral("insert into client_touches (kod) values (%1);");
-        trigger("insert", touch.arg(client.arg("new")));
-        trigger("delete", touch.arg(client.arg("old")));
-        trigger("update", touch.arg(client.arg("old")) + touch.arg(client.arg("new")));
+        // The old row taken away, the new row added.
+        const auto touch = [&](const char *row, const char *sign) {
+            const QString value = w.value.contains(QLatin1String("%1")) ? w.value.arg(QLatin1String(row)) : w.value;
+            return QStringLiteral("insert into client_touches (kod, change, known) values (%1, %2(%3), %4);")
+                .arg(w.client.arg(QLatin1String(row)), QLatin1String(sign), value,
+                     w.value == "null" ? QStringLiteral("0") : QStringLiteral("1"));
+        };
+        trigger("insert", touch("new", "+"));
+        trigger("delete", touch("old", "-"));
+        trigger("update", touch("old", "-") + touch("new", "+"));
     }
 }
 
@@ -46,23 +75,34 @@ ClientChanges::ClientChanges(const Database &db)
     : m_db(db)
 {
     install(db);
-    m_seen = SqlQuery::scalar(db, "select coalesce(max(seq), 0) from client_touches").toLongLong();
+    m_seen = position();
 }
 
-QList<qint64> ClientChanges::take()
+qint64 ClientChanges::position() const
 {
-    SqlQuery touched(m_db, "select seq, kod from client_touches where seq > :seen order by seq");
+    return SqlQuery::scalar(m_db, "select coalesce(max(seq), 0) from client_touches").toLongLong();
+}
+
+QList<ClientChanges::Touch> ClientChanges::take()
+{
+    SqlQuery touched(m_db, "select seq, kod, change, known from client_touches where seq > :seen order by seq");
     touched.bind("seen", m_seen);
     touched.exec();
-    QList<qint64> clients;
-    QSet<qint64> listed;
+    QList<Touch> clients;
+    QHash<qint64, qsizetype> listed;
     while (touched.next()) {
         m_seen = touched.value(0).toLongLong();
         const qint64 kod = touched.value(1).toLongLong();
-        if (!listed.contains(kod)) {
-            listed.insert(kod);
-            clients.append(kod);
+        auto at = listed.constFind(kod);
+        if (at == listed.constEnd()) {
+            at = listed.insert(kod, clients.size());
+            clients.append({kod, Money()});
         }
+        std::optional<Money> &change = clients[*at].balanceChange;
+        if (!touched.value(3).toBool())
+            change.reset();
+        else if (change)
+            *change = *change + Money::fromUnits(touched.value(2).toLongLong());
     }
     return clients;
 }

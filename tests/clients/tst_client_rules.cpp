@@ -30,6 +30,14 @@ qint64 count(Database &db, const QString &sql, qint64 key = 0)
     return SqlQuery::scalar(db, sql, {{"k", key}}).toLongLong();
 }
 
+QList<qint64> kods(const QList<ClientChanges::Touch> &touches)
+{
+    QList<qint64> clients;
+    for (const ClientChanges::Touch &touch : touches)
+        clients << touch.kod;
+    return clients;
+}
+
 } // namespace
 
 // One client per case; the directory's exact figure, the card's (each sum
@@ -266,21 +274,74 @@ TEST(ClientChanges, NamesTheClientsAWriteTouchedAndNoneForARollback)
     const qint64 olga = SalonRows::client(db, "Петрова Ольга", 2);
     const qint64 done = order(db, anna, 2);
     ClientChanges changes(db);
-    EXPECT_EQ(changes.take(), QList<qint64>());
+    EXPECT_EQ(kods(changes.take()), QList<qint64>());
 
     cash(db, olga, rub("100"));
-    EXPECT_EQ(changes.take(), QList<qint64>({olga}));
+    EXPECT_EQ(kods(changes.take()), QList<qint64>({olga}));
     serviceLine(db, done, rub("100"), 0, 0);
-    EXPECT_EQ(changes.take(), QList<qint64>({anna}));
+    EXPECT_EQ(kods(changes.take()), QList<qint64>({anna}));
     SqlQuery::run(db, "update ZPLAN set kod_sclient = :o where kod = :k", {{"o", olga}, {"k", done}});
-    EXPECT_EQ(changes.take(), QList<qint64>({anna, olga}));
+    EXPECT_EQ(kods(changes.take()), QList<qint64>({anna, olga}));
     SqlQuery::run(db, "delete from SKASSA");
-    EXPECT_EQ(changes.take(), QList<qint64>({olga}));
+    EXPECT_EQ(kods(changes.take()), QList<qint64>({olga}));
     {
         Transaction rolledBack(db);
         cash(db, anna, rub("5"));
     }
-    EXPECT_EQ(changes.take(), QList<qint64>());
+    EXPECT_EQ(kods(changes.take()), QList<qint64>());
     subscription(db, anna, 1, 0, {rub("10")});
-    EXPECT_EQ(changes.take(), QList<qint64>({anna}));
+    EXPECT_EQ(kods(changes.take()), QList<qint64>({anna}));
+}
+
+// Each write moves the balances it touches by what the triggers recorded:
+// the balance known before plus the change is the balance worked out after.
+TEST(ClientChanges, MoveTheBalanceAsItIsWorkedOut)
+{
+    TestDatabase t;
+    Database &db = t.db();
+    const qint64 anna = SalonRows::client(db, "Иванова Анна", 1);
+    const qint64 olga = SalonRows::client(db, "Петрова Ольга", 2);
+    const qint64 done = order(db, anna, 2);
+    const qint64 booked = order(db, anna, 1);
+    serviceLine(db, done, rub("1000.55"), 10, 5);
+    goodsLine(db, done, rub("99.99"), 3, 7);
+    serviceLine(db, booked, rub("400"), 0, 0);
+    ClientChanges changes(db);
+    const std::function<void()> writes[] = {
+        [&] { cash(db, anna, rub("250.10")); },
+        [&] { SqlQuery::run(db, "update SKASSA set KassaSumma = KassaSumma * 2"); },
+        [&] { serviceLine(db, done, rub("333.33"), 12.5, 0); },
+        [&] { serviceLine(db, done, rub("500"), 0, 0, false); },
+        [&] { goodsLine(db, booked, rub("10"), 2, 0); },
+        [&] { SqlQuery::run(db, "update ZSERVICE set ch = 1 - ch"); },
+        [&] { SqlQuery::run(db, "update ZPLAN set zakaztype = 2 where kod = :k", {{"k", booked}}); },
+        [&] { SqlQuery::run(db, "update ZMATERIAL set materialcount = 5"); },
+        [&] { SqlQuery::run(db, "update ZPLAN set kod_sclient = :o where kod = :k", {{"o", olga}, {"k", done}}); },
+        [&] { SqlQuery::run(db, "update ZSERVICE set kod_zplan = :b where kod_zplan = :d", {{"b", booked}, {"d", done}}); },
+        [&] { SqlQuery::run(db, "delete from ZMATERIAL where kod_zplan = :b", {{"b", booked}}); },
+        [&] { SqlQuery::run(db, "delete from ZPLAN where kod = :b", {{"b", booked}}); },
+        [&] { SqlQuery::run(db, "delete from ZSERVICE"); },
+        [&] { SqlQuery::run(db, "delete from SKASSA"); },
+    };
+    int step = 0;
+    for (const auto &write : writes) {
+        SCOPED_TRACE(step++);
+        const Money annaBefore = ClientBalance::of(db, anna), olgaBefore = ClientBalance::of(db, olga);
+        write();
+        for (const ClientChanges::Touch &touch : changes.take()) {
+            if (touch.kod <= 0)
+                continue;   // a line left without its order
+            ASSERT_TRUE(touch.kod == anna || touch.kod == olga);
+            ASSERT_TRUE(touch.balanceChange.has_value());
+            EXPECT_EQ((touch.kod == anna ? annaBefore : olgaBefore) + *touch.balanceChange,
+                      ClientBalance::of(db, touch.kod));
+        }
+    }
+    EXPECT_EQ(ClientBalance::of(db, anna), Money());
+
+    // A subscription's value is not the sum of its rows: worked out anew.
+    subscription(db, anna, 1, 0, {rub("10")});
+    const QList<ClientChanges::Touch> sold = changes.take();
+    ASSERT_EQ(kods(sold), QList<qint64>({anna}));
+    EXPECT_FALSE(sold.first().balanceChange.has_value());
 }

@@ -4,7 +4,6 @@
 #include "clients/client_balance.h"
 #include "clients/client_statement.h"
 #include "clients/client_subscriptions.h"
-#include "clients/ui/client_payment_dialog.h"
 #include "clients/ui/subscription_sale_dialog.h"
 #include "core/counters.h"
 #include "core/data_module.h"
@@ -106,7 +105,6 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     , m_visitRows(new DirectoryTreeModel(QStringLiteral("kod"), QStringLiteral("kod_top"), this))
     , m_visits(named(new QTreeView(this), "visits"))
     , m_sale(new TfmAddEditAbonementClient(dm, this))
-    , m_payment(new TfmClientPayment(dm, this))
 {
     setObjectName("fmAddEditClient");
     m_number->setRange(0, 999'999'999);
@@ -342,17 +340,7 @@ void TfmAddEditClient::removeSubscription()
 
 bool TfmAddEditClient::pay(qint64 kod_skassa, const QDate &dt)
 {
-    if (m_paymentWindow)
-        return m_paymentWindow(this, m_kod, kod_skassa, dt);
-    if (kod_skassa == 0) {
-        m_payment->prepareNew(dt);
-        return m_payment->run([&] { ClientAccount::add(m_dm.db(), m_kod, m_payment->payment()); });
-    }
-    const Dataset &d = m_accountRows->dataset();
-    const int row = d.rowOf(u"Kod", kod_skassa);
-    m_payment->prepareEdit({d.moment(row, u"KassaData"), d.money(row, u"KassaSumma"), d.yesNo(row, u"KassaMoney"),
-                            d.text(row, u"KassaPrim"), d.integer(row, u"kod_sarticle")});
-    return m_payment->run([&] { ClientAccount::edit(m_dm.db(), kod_skassa, m_payment->payment()); });
+    return m_paymentWindow && m_paymentWindow(this, m_kod, kod_skassa, dt);
 }
 
 void TfmAddEditClient::addPayment()

@@ -20,7 +20,6 @@ class QTabWidget;
 class QTreeView;
 class TDM;
 class TfmAddEditAbonementClient;
-class TfmClientPayment;
 
 // "Сведения о клиенте": the card of one client. Its pages: the details with
 // the discount card, the subscriptions sold, the personal account (the
@@ -47,8 +46,7 @@ public:
 
     // The payment window of the personal account, given by the orders
     // subsystem: it records a payment (kod_skassa 0) or changes the row
-    // kod_skassa for the client, dated dt, and says whether it saved. Without
-    // one the card's own small payment dialog serves.
+    // kod_skassa for the client, dated dt, and says whether it saved.
     using PaymentWindow = std::function<bool(QWidget *parent, qint64 kod_sclient, qint64 kod_skassa, const QDate &dt)>;
     void setPaymentWindow(PaymentWindow window) { m_paymentWindow = std::move(window); }
 
@@ -102,6 +100,5 @@ private:
     DirectoryTreeModel *m_visitRows;
     QTreeView *m_visits;
     TfmAddEditAbonementClient *m_sale;
-    TfmClientPayment *m_payment;
     PaymentWindow m_paymentWindow;
 };

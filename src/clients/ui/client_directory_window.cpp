@@ -1,6 +1,5 @@
 #include "clients/ui/client_directory_window.h"
 
-#include "clients/client_changes.h"
 #include "clients/client_directory.h"
 #include "clients/client_statement.h"
 #include "clients/ui/client_card_dialog.h"
@@ -35,7 +34,6 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
     , m_dm(dm)
     , m_rows(new ClientRowsModel(dm.db(), this))
     , m_grid(new FlatListView(m_rows, this))
-    , m_changes(std::make_unique<ClientChanges>(dm.db()))
     , m_card(new TfmAddEditClient(dm, this))
 {
     setObjectName("fmSpravkaClients");
@@ -105,7 +103,7 @@ void TfmSpravkaClients::filterChanged()
 
 void TfmSpravkaClients::catchUp()
 {
-    if (!m_rows->refresh(m_changes->take()))
+    if (!m_rows->catchUp())
         reload();
 }
 
@@ -144,7 +142,6 @@ void TfmSpravkaClients::chooserShown()
 
 void TfmSpravkaClients::reload()
 {
-    m_changes->take();
     m_rows->load();
 }
 
@@ -177,6 +174,12 @@ void TfmSpravkaClients::removeRow()
     runCommand(this, [&] { ClientDirectory::remove(m_dm.db(), kod); });
 }
 
+void TfmSpravkaClients::setPaymentWindow(const TfmAddEditClient::PaymentWindow &window)
+{
+    m_paymentWindow = window;
+    m_card->setPaymentWindow(window);
+}
+
 void TfmSpravkaClients::printList()
 {
     if (const qint64 kod = currentKod())
@@ -187,5 +190,6 @@ TfmMDIClients::TfmMDIClients(TfmSpravkaClients &fmSpravkaClients)
     : TfmSpravkaClients(fmSpravkaClients.dm())
 {
     setObjectName("fmMDIClients");
+    setPaymentWindow(fmSpravkaClients.paymentWindow());
     wrap(&fmSpravkaClients);
 }

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "clients/ui/client_card_dialog.h"
 #include "core/ui/directory_window.h"
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
-class ClientChanges;
 class ClientRowsModel;
 class FlatListView;
 class QCheckBox;
 class QLineEdit;
 class TDM;
-class TfmAddEditClient;
 
 // The client a chooser hands back: what the order editor fills its client
 // fields with, and the key for the directory chooser.
@@ -52,6 +50,12 @@ public:
     FlatListView *grid() const { return m_grid; }
     TfmAddEditClient *fmAddEditClient() const { return m_card; }
 
+    // The payment window of the client cards. Set on the long-lived
+    // directory, it serves its own card and the card of every tab opened
+    // from it afterwards.
+    void setPaymentWindow(const TfmAddEditClient::PaymentWindow &window);
+    const TfmAddEditClient::PaymentWindow &paymentWindow() const { return m_paymentWindow; }
+
 protected:
     void addRow() override;
     void editRow() override;
@@ -76,8 +80,8 @@ private:
         QLineEdit *text;
     };
     Filter m_filters[4];
-    std::unique_ptr<ClientChanges> m_changes;
     TfmAddEditClient *m_card;
+    TfmAddEditClient::PaymentWindow m_paymentWindow;
 };
 
 // The tab of the client directory opened from the main menu.

@@ -12,6 +12,7 @@
 ClientRowsModel::ClientRowsModel(const Database &db, QObject *parent)
     : DatasetModel(parent)
     , m_db(db)
+    , m_changes(db)
 {
     setColumns({{"CLIENTKOD", QStringLiteral("№ п/п")},
                 {"CLIENTFIO", QStringLiteral("Ф.И.О.:")},
@@ -26,6 +27,7 @@ ClientRowsModel::ClientRowsModel(const Database &db, QObject *parent)
 
 void ClientRowsModel::load()
 {
+    m_changes.take();   // every row is read as it stands now
     Dataset rows = clientList(m_db);
     m_kod = rows.requireIndex(u"kod");
     m_black = rows.requireIndex(u"CLIENTBLACK");
@@ -43,25 +45,38 @@ void ClientRowsModel::load()
     setDataset(std::move(rows));
 }
 
-bool ClientRowsModel::refresh(const QList<qint64> &clients)
+bool ClientRowsModel::catchUp()
 {
-    for (const qint64 client : clients) {
+    // A balance worked out after the first of these writes already counts
+    // some of them: then the touched balances are worked out anew.
+    const bool knownBefore = m_workedOutAt <= m_changes.seen();
+    for (const ClientChanges::Touch &touch : m_changes.take()) {
+        const qint64 client = touch.kod;
         if (client <= 0)
             continue;   // the cash desk's own rows and a new card's draft
         const Dataset fresh = clientList(m_db, client);
         const auto row = m_rowOf.constFind(client);
         if ((row == m_rowOf.constEnd()) != (fresh.rowCount() == 0))
             return false;
+        const auto known = m_balances.constFind(client);
+        const std::optional<Money> before =
+            known == m_balances.constEnd() ? std::nullopt : std::optional<Money>(*known);
         m_balances.remove(client);
         if (row == m_rowOf.constEnd())
             continue;
         QVariantList values = fresh.rows.first();
-        const Money balance = ClientBalance::of(m_db, client);
+        const Money balance = before && touch.balanceChange && knownBefore ? *before + *touch.balanceChange
+                                                                           : ClientBalance::of(m_db, client);
         values[fresh.requireIndex(u"calcbalance")] = QVariant::fromValue(balance);
         m_balances.insert(client, balance);
         setRow(*row, std::move(values));
     }
     return true;
+}
+
+void ClientRowsModel::stampWorkedOut() const
+{
+    m_workedOutAt = m_changes.position();
 }
 
 qint64 ClientRowsModel::kod(int row) const
@@ -93,6 +108,7 @@ std::optional<Money> ClientRowsModel::shownBalance(int row) const
 void ClientRowsModel::workOutWanted()
 {
     m_workScheduled = false;
+    stampWorkedOut();
     int first = rowCount(), last = -1;
     for (const qint64 client : std::exchange(m_wanted, {})) {
         const auto row = m_rowOf.constFind(client);
@@ -112,6 +128,7 @@ Money ClientRowsModel::balance(int row) const
     const auto known = m_balances.constFind(client);
     if (known != m_balances.constEnd())
         return *known;
+    stampWorkedOut();
     const Money worked = ClientBalance::of(m_db, client);
     m_balances.insert(client, worked);
     return worked;
@@ -121,6 +138,7 @@ void ClientRowsModel::workOutAll() const
 {
     if (m_allWorkedOut)
         return;
+    stampWorkedOut();
     const QHash<qint64, ClientBalance::Parts> parts = ClientBalance::partsOf(m_db);
     for (auto it = m_rowOf.constBegin(); it != m_rowOf.constEnd(); ++it)
         m_balances.insert(it.key(), parts.value(it.key()).calcbalance());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/client_changes.h"
 #include "core/db/dataset_model.h"
 #include "core/money.h"
 
@@ -24,7 +25,7 @@ struct ClientFilterTexts {
 // the next turn of the event loop, so the busiest clients at the top of the
 // list do not hold up the first painting. Sorting by the balance works them
 // all out at once. A write that touches some clients brings just their rows
-// up to date.
+// up to date, a balance already known moved by what the write changed.
 class ClientRowsModel : public DatasetModel
 {
     Q_OBJECT
@@ -33,10 +34,10 @@ public:
 
     // Reads every client anew; the balances are worked out again as asked.
     void load();
-    // Brings the rows of these clients up to date: their details and
-    // balances. False when a client came or went, so the list must be read
-    // anew.
-    bool refresh(const QList<qint64> &clients);
+    // Brings the rows of the clients written since the last call up to
+    // date: their details and balances. False when a client came or went,
+    // so the list must be read anew.
+    bool catchUp();
 
     // Worked out now if need be.
     Money balance(int row) const;
@@ -53,6 +54,8 @@ private:
     std::optional<Money> shownBalance(int row) const;
     void workOutWanted();
     void workOutAll() const;
+    // Before balances are worked out anew: they count every write so far.
+    void stampWorkedOut() const;
 
     const Database &m_db;
     int m_filtered[4] = {};   // the fields the filters compare, in ClientFilterTexts' order
@@ -62,4 +65,6 @@ private:
     mutable QSet<qint64> m_wanted;
     mutable bool m_workScheduled = false;
     int m_kod = -1, m_balanceColumn = -1, m_black = -1;
+    ClientChanges m_changes;
+    mutable qint64 m_workedOutAt = 0;   // where m_changes stood at the last balance worked out anew
 };

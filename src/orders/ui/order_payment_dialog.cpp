@@ -77,3 +77,13 @@ bool payOrder(TDM &dm, qint64 kod_zplan, QWidget *parent)
     });
     return saved;
 }
+
+bool payClient(TDM &dm, QWidget *parent, qint64 kod_sclient, qint64 kod_skassa, const QDate &dt)
+{
+    bool saved = false;
+    runCommand(parent, [&] {
+        TfmOplataUslugiTovar dialog(dm, parent);
+        saved = kod_skassa == 0 ? dialog.pay(kod_sclient, 0, dt) : dialog.editPayment(kod_sclient, kod_skassa);
+    });
+    return saved;
+}

@@ -32,3 +32,8 @@ private:
 // Opens the payment of an order for the order journal; returns whether a
 // payment was saved.
 bool payOrder(TDM &dm, qint64 kod_zplan, QWidget *parent = nullptr);
+
+// The client card's personal account: records a cash operation of the
+// client dated dt (kod_skassa 0) or changes the row kod_skassa; returns
+// whether it was saved.
+bool payClient(TDM &dm, QWidget *parent, qint64 kod_sclient, qint64 kod_skassa, const QDate &dt);

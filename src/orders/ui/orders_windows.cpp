@@ -67,12 +67,16 @@ void registerWindows(TfmMain &main)
 {
     auto *fmNewZakaz = new TfmNewZakaz(main.dm(), main.longLived<TfmSpravkaUslug>(),
                                        main.longLived<TfmSpravkaMaterial>(), main.longLived<TfmComboAbonement>());
-    if (TfmSpravkaClients *clients = main.longLived<TfmSpravkaClients>())
+    if (TfmSpravkaClients *clients = main.longLived<TfmSpravkaClients>()) {
+        clients->setPaymentWindow([&dm = main.dm()](QWidget *parent, qint64 client, qint64 kod_skassa, const QDate &dt) {
+            return payClient(dm, parent, client, kod_skassa, dt);
+        });
         fmNewZakaz->setClientChooser([clients](QWidget *) -> std::optional<qint64> {
             if (const std::optional<ClientChoice> chosen = clients->chooseClient())
                 return chosen->kod;
             return std::nullopt;
         });
+    }
     main.addLongLived(fmNewZakaz);
     main.setWindowFactory(MenuCommand::ZurnalZakazov,
                           {[fmNewZakaz](TfmMain &main) -> QWidget * {

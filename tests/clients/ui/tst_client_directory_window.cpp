@@ -14,6 +14,8 @@
 #include "core/ui/main_window.h"
 #include "core/ui/money_box.h"
 #include "demo/demo_data.h"
+#include "orders/ui/order_payment_dialog.h"
+#include "orders/ui/orders_windows.h"
 #include "support/directory_rights_rows.h"
 #include "support/modal_step.h"
 #include "support/salon_rows.h"
@@ -100,6 +102,11 @@ private Q_SLOTS:
         m_type = SubscriptionTypes::add(db(), type);
         m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
         m_fmSpravkaClients->prava = {true, true, true};
+        // The card's cash goes through the order payment dialog, as the
+        // orders subsystem wires it in the application.
+        m_fmSpravkaClients->setPaymentWindow([this](QWidget *parent, qint64 client, qint64 kod_skassa, const QDate &dt) {
+            return payClient(m_f->dm(), parent, client, kod_skassa, dt);
+        });
     }
 
     void cleanup()
@@ -301,6 +308,60 @@ private Q_SLOTS:
         clickButton(tab.get(), command.toLatin1().constData());
         QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
         QCOMPARE(count("select count(*) from SCLIENT where CLIENTDELETE = 0"), 3);
+    }
+
+    // In the application the personal account of every card, the long-lived
+    // directory's and a tab's, takes and changes cash through the order
+    // payment dialog.
+    void theCardsAccountPaysThroughTheOrderPaymentDialog()
+    {
+        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
+        Clients::registerWindows(main);
+        Orders::registerWindows(main);
+        main.show();
+        main.run(MenuCommand::MDIClients);
+        auto *tab = qobject_cast<TfmMDIClients *>(main.openWindow(MenuCommand::MDIClients));
+        QVERIFY(tab);
+        auto *directory = main.longLived<TfmSpravkaClients>();
+        const QString annasCash = QStringLiteral("select KassaSumma from SKASSA where kod_sclient = %1").arg(m_anna);
+        tab->grid()->setCurrentRow(tab->grid()->findKey(m_anna));
+        QCOMPARE(tab->currentKod(), m_anna);
+        onNextDialog([](QWidget *dialog) {
+            onNextDialog([](QWidget *payment) {
+                QCOMPARE(payment->objectName(), QStringLiteral("fmOplataUslugiTovar"));
+                QCOMPARE(payment->findChild<QLineEdit *>("client")->text(), QStringLiteral("Иванова Анна"));
+                QVERIFY(payment->findChild<QRadioButton *>("income")->isChecked());
+                payment->findChild<MoneyBox *>("amount")->setMoney(rub("700"));
+                payment->findChild<QLineEdit *>("note")->setText("Предоплата");
+                clickButton(payment, "ok");
+            });
+            clickButton(dialog, "addPayment");
+            QCOMPARE(dialog->findChild<QLineEdit *>("balance")->text(), QStringLiteral("700,00"));
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(count(QStringLiteral("select count(*) from SKASSA where kod_sclient = %1").arg(m_anna)), 1);
+        QCOMPARE(SqlQuery::scalar(db(), annasCash).toLongLong(), rub("700").units());
+
+        // The long-lived directory's card changes the row through the same dialog.
+        directory->refresh();
+        directory->grid()->setCurrentRow(directory->grid()->findKey(m_anna));
+        QCOMPARE(directory->currentKod(), m_anna);
+        onNextDialog([](QWidget *dialog) {
+            dialog->findChild<FlatListView *>("account")->setCurrentRow(0);
+            onNextDialog([](QWidget *payment) {
+                QCOMPARE(payment->objectName(), QStringLiteral("fmOplataUslugiTovar"));
+                QCOMPARE(payment->findChild<MoneyBox *>("amount")->money(), rub("700"));
+                payment->findChild<MoneyBox *>("amount")->setMoney(rub("650"));
+                clickButton(payment, "ok");
+            });
+            clickButton(dialog, "editPayment");
+            QCOMPARE(dialog->findChild<QLineEdit *>("balance")->text(), QStringLiteral("650,00"));
+            clickButton(dialog, "ok");
+        });
+        directory->edit();
+        QCOMPARE(count(QStringLiteral("select count(*) from SKASSA where kod_sclient = %1").arg(m_anna)), 1);
+        QCOMPARE(SqlQuery::scalar(db(), annasCash).toLongLong(), rub("650").units());
     }
 
     void choosesAClientForTheDirectoryChooserAndTheOrderEditor()
