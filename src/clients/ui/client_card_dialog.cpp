@@ -42,9 +42,7 @@ W *named(W *widget, const char *name)
 
 QLineEdit *textBox(const char *name, const char *column, QWidget *parent)
 {
-    auto *box = named(new QLineEdit(parent), name);
-    limitToColumn(box, QStringLiteral("SCLIENT"), QString::fromLatin1(column));
-    return box;
+    return columnTextBox(name, QStringLiteral("SCLIENT"), column, parent);
 }
 
 // The visits tree's colours: a booked order sky blue, one in work lime, a

@@ -15,3 +15,11 @@ void limitToColumn(QLineEdit *box, const QString &table, const QString &column)
 {
     box->setMaxLength(columnLimit(table, column));
 }
+
+QLineEdit *columnTextBox(const char *name, const QString &table, const char *column, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    limitToColumn(box, table, QString::fromLatin1(column));
+    return box;
+}

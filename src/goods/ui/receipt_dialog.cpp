@@ -17,10 +17,7 @@ namespace {
 
 QLineEdit *textBox(const char *name, const char *column, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    limitToColumn(box, QStringLiteral("UMATERIAL"), QString::fromLatin1(column));
-    return box;
+    return columnTextBox(name, QStringLiteral("UMATERIAL"), column, parent);
 }
 
 QSpinBox *wholeBox(const char *name, QWidget *parent)

@@ -27,9 +27,7 @@ W *named(W *widget, const char *name)
 
 QLineEdit *textBox(const char *name, const char *column, QWidget *parent)
 {
-    auto *box = named(new QLineEdit(parent), name);
-    limitToColumn(box, QStringLiteral("SWORK"), QString::fromLatin1(column));
-    return box;
+    return columnTextBox(name, QStringLiteral("SWORK"), column, parent);
 }
 
 // A captioned frame around one field.
