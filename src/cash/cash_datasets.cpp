@@ -22,14 +22,16 @@ QStringList articleFields()
 // The article's fields come as empty columns, filled afterwards from the few
 // articles (fillArticles): read with every cash row they made three texts a
 // row, much of the time a year's 94,000 rows took. `extra` names further
-// columns worked out by the statement.
-QString cashSelect(const QString &extra = {})
+// columns worked out by the statement; the article is joined only to filter
+// by its type.
+QString cashSelect(const QString &extra = {}, bool byArticleType = false)
 {
     QStringList empty;
     for (const QString &name : articleFields())
         empty << QStringLiteral("null AS %1").arg(name);
-    return QStringLiteral("select %1, %2%3 from SKASSA a left join SARTICLE b on b.Kod=a.kod_sarticle")
-        .arg(columns("SKASSA", "a"), empty.join(QStringLiteral(", ")), extra);
+    return QStringLiteral("select %1, %2%3 from SKASSA a%4")
+        .arg(columns("SKASSA", "a"), empty.join(QStringLiteral(", ")), extra,
+             byArticleType ? QStringLiteral(" join SARTICLE b on b.Kod=a.kod_sarticle") : QString());
 }
 
 // Each row's article fields from its article; the rows share the article's
@@ -85,7 +87,7 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
     if (givenKey(p, "articlekod"))
         where.add("a.kod_sarticle=:articlekod");
 
-    SqlQuery query(db, cashSelect(extra) + where.where() + " order by a.KassaData, a.Kod");
+    SqlQuery query(db, cashSelect(extra, given(p, "articletype")) + where.where() + " order by a.KassaData, a.Kod");
     if (periodRequired || !from.isNull())
         query.bind("from", from);
     if (periodRequired || !before.isNull())
