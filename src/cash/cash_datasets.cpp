@@ -3,14 +3,59 @@
 #include "core/datasets/journal_sql.h"
 #include "core/db/sql_query.h"
 
+#include <QHash>
+
 using namespace JournalSql;
 
 namespace {
 
-QString cashSelect()
+// The article's fields, its key aside.
+QStringList articleFields()
 {
-    return QStringLiteral("select %1, %2 from SKASSA a left join SARTICLE b on b.Kod=a.kod_sarticle")
-        .arg(columns("SKASSA", "a"), columns("SARTICLE", "b", {"Kod"}));
+    QStringList names;
+    for (const ColumnDef &c : Schema::table("SARTICLE")->columns)
+        if (c.name != QLatin1String("Kod"))
+            names << c.name;
+    return names;
+}
+
+// The article's fields come as empty columns, filled afterwards from the few
+// articles (fillArticles): read with every cash row they made three texts a
+// row, much of the time a year's 94,000 rows took. `extra` names further
+// columns worked out by the statement; the article is joined only to filter
+// by its type.
+QString cashSelect(const QString &extra = {}, bool byArticleType = false)
+{
+    QStringList empty;
+    for (const QString &name : articleFields())
+        empty << QStringLiteral("null AS %1").arg(name);
+    return QStringLiteral("select %1, %2%3 from SKASSA a%4")
+        .arg(columns("SKASSA", "a"), empty.join(QStringLiteral(", ")), extra,
+             byArticleType ? QStringLiteral(" join SARTICLE b on b.Kod=a.kod_sarticle") : QString());
+}
+
+// Each row's article fields from its article; the rows share the article's
+// values rather than each holding a copy.
+void fillArticles(const Database &db, Dataset &rows)
+{
+    const QStringList names = articleFields();
+    SqlQuery query(db, QStringLiteral("select Kod, %1 from SARTICLE").arg(names.join(QStringLiteral(", "))));
+    query.exec();
+    const Dataset articles = Dataset::read(query, {"SARTICLE"});
+    QHash<qint64, int> articleRow;
+    for (int r = 0; r < articles.rowCount(); ++r)
+        articleRow.insert(articles.integer(r, 0), r);
+    QList<std::pair<int, int>> fields;   // column in `rows`, column in `articles`
+    for (int c = 0; c < names.size(); ++c)
+        fields.append({rows.requireIndex(names[c]), c + 1});
+    const int link = rows.requireIndex(u"kod_sarticle");
+    for (QVariantList &row : rows.rows) {
+        const auto article = articleRow.constFind(row.at(link).toLongLong());
+        if (article == articleRow.cend())
+            continue;
+        for (const auto &[to, from] : fields)
+            row[to] = articles.rows.at(*article).at(from);
+    }
 }
 
 Dataset dbKassaClient(const Database &db, const DatasetParams &p)
@@ -18,14 +63,16 @@ Dataset dbKassaClient(const Database &db, const DatasetParams &p)
     SqlQuery query(db, cashSelect() + " where a.kod_sclient=:kod_sclient order by a.KassaData, a.Kod");
     query.bind("kod_sclient", p.get("kod_sclient"));
     query.exec();
-    return Dataset::read(query, {"SKASSA", "SARTICLE"});
+    Dataset rows = Dataset::read(query, {"SKASSA", "SARTICLE"});
+    fillArticles(db, rows);
+    return rows;
 }
 
 // The cash rows from `from` up to (not including) the moment `before`, with
 // the filters of the cash journal and the cash report: way of payment, kind,
 // article type and article. An unset filter lets every row through.
 Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &from, const QVariant &before,
-                 bool periodRequired)
+                 bool periodRequired, const QString &extra = {}, const QList<DatasetColumn> &kinds = {})
 {
     Conditions where;
     if (periodRequired || !from.isNull())
@@ -40,7 +87,7 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
     if (givenKey(p, "articlekod"))
         where.add("a.kod_sarticle=:articlekod");
 
-    SqlQuery query(db, cashSelect() + where.where() + " order by a.KassaData, a.Kod");
+    SqlQuery query(db, cashSelect(extra, given(p, "articletype")) + where.where() + " order by a.KassaData, a.Kod");
     if (periodRequired || !from.isNull())
         query.bind("from", from);
     if (periodRequired || !before.isNull())
@@ -51,7 +98,9 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
     if (givenKey(p, "articlekod"))
         query.bind("articlekod", p.get("articlekod"));
     query.exec();
-    return Dataset::read(query, {"SKASSA", "SARTICLE"});
+    Dataset rows = Dataset::read(query, {"SKASSA", "SARTICLE"}, kinds);
+    fillArticles(db, rows);
+    return rows;
 }
 
 // One day of the cash journal.
@@ -88,10 +137,10 @@ Dataset dbKassa(const Database &db, const DatasetParams &p)
 // The cash operations report: the days from dtstart to dtend, both whole.
 Dataset dbOtshetKassa(const Database &db, const DatasetParams &p)
 {
-    Dataset rows = cashRows(db, p, date(p, "dtstart"), dayAfter(p, "dtend"), false);
-    const int amount = rows.requireIndex(u"KassaSumma");
-    compute(rows, "calcSumma", ColumnKind::Money, [&](int r) { return rows.value(r, amount); });
-    return rows;
+    // The amount comes a second time with the row: a column added afterwards
+    // reallocated each of a year's 94,000 rows.
+    return cashRows(db, p, date(p, "dtstart"), dayAfter(p, "dtend"), false, QStringLiteral(", a.KassaSumma as calcSumma"),
+                    {{"calcSumma", ColumnKind::Money}});
 }
 
 Dataset dbKO(const Database &db, const DatasetParams &p)

@@ -56,25 +56,30 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     const QString from = QStringLiteral(
         " from ZPLAN z join %1 l on l.kod_zplan=z.kod join SCLIENT c on c.kod=z.kod_sclient"
         " join SWORK w on w.ID=z.kod_swork") + where.where() + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
+    // The end and the time carried out come as empty columns filled below: a
+    // column added afterwards reallocated every row.
+    const QString worked = QStringLiteral("null as zakaztimeend, null as vipolnen");
     const QString services = QStringLiteral(
         "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 0 as goods, z.zakaznomer as zakaznomer, z.dt as dt,"
         " z.zakaztimebegin as zakaztimebegin, l.zakazname as zakazname,"
         " c.CLIENTFIO as clientfio, w.WORKNAME as workname, z.zakaztimeitog as zakaztimeitog,"
         " l.price+l.abonement_price as price, l.price_seb+l.abonement_priceseb as price_seb, z.pr_work as pr_work,"
         " z.zakaztype as zakaztype, l.ch as ch, %1+l.abonement_price as summa,"
-        " l.abonement_prsalary+l.prsalary as prsalary, %2 as sotrudniku")
+        " l.abonement_prsalary+l.prsalary as prsalary, %2 as sotrudniku, %3")
         .arg(LineValueSql::service("l"),
              percentOf("l.price+l.abonement_price-l.price_seb-l.abonement_priceseb",
                        moneyPercent("l.abonement_prsalary") + "+" + moneyPercent("l.prsalary") + "+"
-                           + moneyPercent("z.pr_work")))
+                           + moneyPercent("z.pr_work")),
+             worked)
         + from.arg("ZSERVICE");
     const QString goods = QStringLiteral(
         "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 1 as goods, null as zakaznomer, z.dt as dt,"
         " null as zakaztimebegin, l.materialname as zakazname,"
         " c.CLIENTFIO as clientfio, w.WORKNAME as workname, null as zakaztimeitog,"
         " l.materialcount*l.price as price, l.materialcount*l.price_seb as price_seb, z.pr_work as pr_work,"
-        " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku")
-        .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")))
+        " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku, %3")
+        .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")),
+             worked)
         + from.arg("ZMATERIAL");
     using K = ColumnKind;
     const QList<DatasetColumn> kinds = {
@@ -82,7 +87,8 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         {"zakaztimebegin", K::Moment}, {"zakazname", K::Text}, {"clientfio", K::Text}, {"workname", K::Text},
         {"zakaztimeitog", K::Duration}, {"price", K::Money},
         {"price_seb", K::Money}, {"pr_work", K::Money}, {"zakaztype", K::Integer}, {"ch", K::YesNo},
-        {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}};
+        {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}, {"zakaztimeend", K::Moment},
+        {"vipolnen", K::Text}};
     auto read = [&](const QString &sql) {
         SqlQuery query(db, sql);
         bindPeriod(query, p, true);
@@ -106,19 +112,20 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     // date function on every line in SQL cost more than the whole reading.
     const int begin = rows.requireIndex(u"zakaztimebegin");
     const int length = rows.requireIndex(u"zakaztimeitog");
-    compute(rows, "zakaztimeend", K::Moment, [&](int r) -> QVariant {
+    const int end = rows.requireIndex(u"zakaztimeend");
+    const int finished = rows.requireIndex(u"vipolnen");
+    for (int r = 0; r < rows.rowCount(); ++r) {
         const QDateTime start = rows.moment(r, begin);
         if (!start.isValid() || rows.isNull(r, length))
-            return {};
+            continue;
         const qint64 seconds = start.time().msecsSinceStartOfDay() / 1000 + rows.integer(r, length);
-        return QDateTime(start.date().addDays(seconds / 86400), QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
-    });
-    const int end = rows.requireIndex(u"zakaztimeend");
-    compute(rows, "vipolnen", K::Text, [&](int r) -> QVariant {
-        if (rows.integer(r, state) != 2 || !rows.yesNo(r, done) || rows.isNull(r, end))
-            return {};
-        return rows.moment(r, end).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    });
+        const QDateTime until(start.date().addDays(seconds / 86400),
+                              QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
+        QVariantList &row = rows.rows[r];
+        row[end] = until;
+        if (rows.integer(r, state) == 2 && rows.yesNo(r, done))
+            row[finished] = until.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
     return rows;
 }
 

@@ -68,7 +68,7 @@ Money Dataset::money(int row, QStringView column) const
 
 Money Dataset::money(int row, int index) const
 {
-    const QVariant v = value(row, index);
+    const QVariant &v = value(row, index);
     return v.isNull() ? Money() : v.value<Money>();
 }
 
@@ -103,9 +103,11 @@ QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
         return type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(statement, index)))
                                     : qint64(sqlite3_column_int64(statement, index));
     };
+    // The stored UTF-8 as it is: asking SQLite for UTF-16 made it convert
+    // into a buffer of its own that was then copied again.
     auto text = [&] {
-        return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(statement, index)),
-                                  sqlite3_column_bytes16(statement, index) / 2);
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
+                                 sqlite3_column_bytes(statement, index));
     };
     switch (kind) {
     case ColumnKind::Key:

@@ -42,7 +42,9 @@ public:
     // A loop over rows resolves its columns with this once, before the loop.
     int requireIndex(QStringView column) const;
     QVariant value(int row, QStringView column) const;
-    QVariant value(int row, int index) const { return rows.at(row).at(index); }
+    // A reference, so the typed reads below copy nothing: loops over a
+    // year's rows read each value this way.
+    const QVariant &value(int row, int index) const { return rows.at(row).at(index); }
 
     // The first row whose `field` holds `key`; -1 when none does or the key is null.
     int rowOf(QStringView field, const QVariant &key) const;

@@ -159,8 +159,8 @@ TEST_F(Reports, ClientOrdersTreeWithTheirValues)
 TEST_F(Reports, CashDayAndPeriodWithFilters)
 {
     cash(db(), QDateTime(day(2), QTime(0, 0)), rub("100"));
-    cash(db(), QDateTime(day(2), QTime(23, 59, 59)), rub("200"), 0, false);
-    cash(db(), QDateTime(day(2), QTime(12, 0)), -rub("300"));
+    const qint64 late = cash(db(), QDateTime(day(2), QTime(23, 59, 59)), rub("200"), 0, false);
+    const qint64 expenseRow = cash(db(), QDateTime(day(2), QTime(12, 0)), -rub("300"));
     cash(db(), QDateTime(day(3), QTime(0, 0)), rub("400"));
 
     const Dataset today = dm.open("dbKassa", {{"kassadata", day(2)}});
@@ -194,6 +194,26 @@ TEST_F(Reports, CashDayAndPeriodWithFilters)
     ASSERT_EQ(period.rowCount(), 3);
     EXPECT_EQ(shown(period, 1, "calcSumma"), "-300");
     EXPECT_EQ(dm.open("dbOtshetKassa").rowCount(), 4) << "no period: every row";
+
+    // Each row shows its own article's fields; a row without an article shows none.
+    SqlQuery::run(db(), "update SKASSA set kod_sarticle=3 where Kod=:k", {{"k", expenseRow}});
+    SqlQuery::run(db(), "update SKASSA set kod_sarticle=0 where Kod=:k", {{"k", late}});
+    const struct { const char *dataset; DatasetParams day; } readings[] = {
+        {"dbKassa", {{"kassadata", day(2)}}},
+        {"dbOtshetKassa", {{"dtstart", day(2)}, {"dtend", day(2)}}},
+    };
+    for (const auto &[dataset, dayParams] : readings) {
+        const Dataset rows = dm.open(dataset, dayParams);
+        QStringList articles;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            articles << shown(rows, r, "ArticleName") + "/" + shown(rows, r, "ArticleType");
+        EXPECT_EQ(articles, QStringList({"Оплата услуг и товаров/1", "Оплата труда/0", "/"})) << dataset;
+        DatasetParams expenseParams = dayParams;
+        expenseParams.set("articletype", false);
+        const Dataset expenses = dm.open(dataset, expenseParams);
+        ASSERT_EQ(expenses.rowCount(), 1) << dataset;
+        EXPECT_EQ(shown(expenses, 0, "ArticleName"), "Оплата труда") << dataset;
+    }
 }
 
 TEST_F(Reports, GoodsReceiptsWithWhatIsLeftAndWriteOffs)
