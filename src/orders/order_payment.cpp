@@ -49,7 +49,8 @@ SavedCashOperation pay(Database &db, qint64 kod_sclient, qint64 kod_zplan, const
     op.kod_sclient = kod_sclient;
     op.kod_zplan = kod_zplan;
     op.kod_swork = 0;
-    op.person = CashOrders::personName(db, kod_sclient, 0);
+    if (op.person.isEmpty())
+        op.person = CashOrders::personName(db, kod_sclient, 0);
     return CashOperations::add(db, op, cashOrder);
 }
 

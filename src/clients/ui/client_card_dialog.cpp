@@ -338,7 +338,10 @@ void TfmAddEditClient::removeSubscription()
 
 bool TfmAddEditClient::pay(qint64 kod_skassa, const QDate &dt)
 {
-    return m_paymentWindow && m_paymentWindow(this, m_kod, kod_skassa, dt);
+    // A card not saved yet has no client row to take the name from: the cash
+    // order is made out to the name typed on the card.
+    const QString unsavedName = m_new ? m_name->text().trimmed() : QString();
+    return m_paymentWindow && m_paymentWindow(this, m_kod, unsavedName, kod_skassa, dt);
 }
 
 void TfmAddEditClient::addPayment()

@@ -47,7 +47,8 @@ public:
     // The payment window of the personal account, given by the orders
     // subsystem: it records a payment (kod_skassa 0) or changes the row
     // kod_skassa for the client, dated dt, and says whether it saved.
-    using PaymentWindow = std::function<bool(QWidget *parent, qint64 kod_sclient, qint64 kod_skassa, const QDate &dt)>;
+    using PaymentWindow = std::function<bool(QWidget *parent, qint64 kod_sclient, const QString &unsavedName,
+                                             qint64 kod_skassa, const QDate &dt)>;
     void setPaymentWindow(PaymentWindow window) { m_paymentWindow = std::move(window); }
 
     QTabWidget *pages() const { return m_pages; }

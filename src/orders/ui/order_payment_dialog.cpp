@@ -42,7 +42,9 @@ bool TfmOplataUslugiTovar::pay(qint64 kod_sclient, qint64 kod_zplan, const QDate
     loadNew(dt, note, QStringLiteral("Оплата услуг"));
     setAmount(showClient(kod_sclient, kod_zplan).proposed);
     return runSave([this, kod_sclient, kod_zplan] {
-        return OrderPayment::pay(m_dm.db(), kod_sclient, kod_zplan, operation(), cashOrder());
+        CashOperation op = operation();
+        op.person = m_client->text();
+        return OrderPayment::pay(m_dm.db(), kod_sclient, kod_zplan, op, cashOrder());
     });
 }
 
@@ -61,7 +63,8 @@ bool TfmOplataUslugiTovar::editPayment(qint64 kod_sclient, qint64 kod_skassa)
 OrderPaymentFigures TfmOplataUslugiTovar::showClient(qint64 kod_sclient, qint64 kod_zplan)
 {
     const OrderPaymentFigures f = OrderPayment::figures(m_dm.db(), kod_sclient, kod_zplan);
-    m_client->setText(CashOrders::personName(m_dm.db(), kod_sclient, 0));
+    const QString stored = CashOrders::personName(m_dm.db(), kod_sclient, 0);
+    m_client->setText(stored.isEmpty() ? m_unsavedName : stored);
     m_balance->setText(f.balance.toDisplayString());
     m_ordered->setText(f.ordered.toDisplayString());
     return f;
@@ -78,11 +81,13 @@ bool payOrder(TDM &dm, qint64 kod_zplan, QWidget *parent)
     return saved;
 }
 
-bool payClient(TDM &dm, QWidget *parent, qint64 kod_sclient, qint64 kod_skassa, const QDate &dt)
+bool payClient(TDM &dm, QWidget *parent, qint64 kod_sclient, const QString &unsavedName, qint64 kod_skassa,
+               const QDate &dt)
 {
     bool saved = false;
     runCommand(parent, [&] {
         TfmOplataUslugiTovar dialog(dm, parent);
+        dialog.setUnsavedName(unsavedName);
         saved = kod_skassa == 0 ? dialog.pay(kod_sclient, 0, dt) : dialog.editPayment(kod_sclient, kod_skassa);
     });
     return saved;

@@ -19,6 +19,8 @@ public:
     bool pay(qint64 kod_sclient, qint64 kod_zplan, const QDate &dt, const QString &note = {});
     // Edits a cash operation of the client.
     bool editPayment(qint64 kod_sclient, qint64 kod_skassa);
+    // The name a client not saved yet goes by on the cash order.
+    void setUnsavedName(const QString &name) { m_unsavedName = name; }
 
 private:
     OrderPaymentFigures showClient(qint64 kod_sclient, qint64 kod_zplan);
@@ -27,6 +29,7 @@ private:
     QLineEdit *m_client;
     QLineEdit *m_balance;
     QLineEdit *m_ordered;
+    QString m_unsavedName;
 };
 
 // Opens the payment of an order for the order journal; returns whether a
@@ -35,5 +38,7 @@ bool payOrder(TDM &dm, qint64 kod_zplan, QWidget *parent = nullptr);
 
 // The client card's personal account: records a cash operation of the
 // client dated dt (kod_skassa 0) or changes the row kod_skassa; returns
-// whether it was saved.
-bool payClient(TDM &dm, QWidget *parent, qint64 kod_sclient, qint64 kod_skassa, const QDate &dt);
+// whether it was saved. unsavedName names a client whose card is not saved
+// yet, for the cash order.
+bool payClient(TDM &dm, QWidget *parent, qint64 kod_sclient, const QString &unsavedName, qint64 kod_skassa,
+               const QDate &dt);

@@ -68,8 +68,9 @@ void registerWindows(TfmMain &main)
     auto *fmNewZakaz = new TfmNewZakaz(main.dm(), main.longLived<TfmSpravkaUslug>(),
                                        main.longLived<TfmSpravkaMaterial>(), main.longLived<TfmComboAbonement>());
     if (TfmSpravkaClients *clients = main.longLived<TfmSpravkaClients>()) {
-        clients->setPaymentWindow([&dm = main.dm()](QWidget *parent, qint64 client, qint64 kod_skassa, const QDate &dt) {
-            return payClient(dm, parent, client, kod_skassa, dt);
+        clients->setPaymentWindow([&dm = main.dm()](QWidget *parent, qint64 client, const QString &unsavedName,
+                                                qint64 kod_skassa, const QDate &dt) {
+            return payClient(dm, parent, client, unsavedName, kod_skassa, dt);
         });
         fmNewZakaz->setClientChooser([clients](QWidget *) -> std::optional<qint64> {
             if (const std::optional<ClientChoice> chosen = clients->chooseClient())

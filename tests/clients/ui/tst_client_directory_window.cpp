@@ -104,8 +104,9 @@ private Q_SLOTS:
         m_fmSpravkaClients->prava = {true, true, true};
         // The card's cash goes through the order payment dialog, as the
         // orders subsystem wires it in the application.
-        m_fmSpravkaClients->setPaymentWindow([this](QWidget *parent, qint64 client, qint64 kod_skassa, const QDate &dt) {
-            return payClient(m_f->dm(), parent, client, kod_skassa, dt);
+        m_fmSpravkaClients->setPaymentWindow([this](QWidget *parent, qint64 client, const QString &unsavedName, qint64 kod_skassa,
+                                                       const QDate &dt) {
+            return payClient(m_f->dm(), parent, client, unsavedName, kod_skassa, dt);
         });
     }
 
@@ -177,6 +178,9 @@ private Q_SLOTS:
             dialog->findChild<QComboBox *>("cardType")->setCurrentIndex(1);
             onNextDialog([](QWidget *payment) {
                 QVERIFY(payment->findChild<QRadioButton *>("income")->isChecked());
+                // The client has no row yet: the name typed on the card is the payer's.
+                QCOMPARE(payment->findChild<QLineEdit *>("client")->text(), QStringLiteral("Сидорова Вера"));
+                payment->findChild<QCheckBox *>("printKO")->setChecked(true);
                 payment->findChild<MoneyBox *>("amount")->setMoney(rub("500"));
                 payment->findChild<QLineEdit *>("note")->setText("Предоплата");
                 clickButton(payment, "ok");
@@ -185,6 +189,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->findChild<QLineEdit *>("balance")->text(), QStringLiteral("500,00"));
             // Nothing of the new card is anyone's yet.
             QCOMPARE(count("select count(*) from SKASSA where kod_sclient = 0"), 0);
+            QCOMPARE(SqlQuery::scalar(db(), "select kofio from KO").toString(), QStringLiteral("Сидорова Вера"));
             clickButton(dialog, "ok");
         });
         tab->add();
