@@ -6,13 +6,15 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 
 namespace {
 
-// Widgets whose tops differ by no more than this stand in one row.
+// Things whose tops differ by no more than this stand in one row.
 constexpr int RowTolerance = 8;
 
 // A widget that takes the focus as a whole, whatever it holds inside.
@@ -22,30 +24,68 @@ bool isWhole(const QWidget *widget)
            || qobject_cast<const QAbstractItemView *>(widget);
 }
 
-// The controls Tab stops at within `container`, in the order they read. A
+void collect(QWidget *container, QList<QWidget *> &stops);
+
+// Puts things in reading order by where they stand: sorted by top, then
+// each row (tops a few pixels apart) by left.
+template <class Thing>
+void sortAsRead(QList<std::pair<QRect, Thing>> &things)
+{
+    std::stable_sort(things.begin(), things.end(), [](const auto &a, const auto &b) { return a.first.top() < b.first.top(); });
+    for (auto row = things.begin(); row != things.end();) {
+        const int top = row->first.top();
+        auto end = std::find_if(row, things.end(), [top](const auto &t) { return t.first.top() > top + RowTolerance; });
+        std::stable_sort(row, end, [](const auto &a, const auto &b) { return a.first.left() < b.first.left(); });
+        row = end;
+    }
+}
+
+bool isShown(const QWidget *widget) { return widget && !widget->isWindow() && !widget->isHidden(); }
+
+void visit(QWidget *widget, QList<QWidget *> &stops)
+{
+    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+        stops << widget;
+    if (!isWhole(widget))
+        collect(widget, stops);
+}
+
+// A layout is read item by item in reading order, a nested layout (a
+// column of fields) as a whole, so a column is read down before the next.
+void walk(QLayout *layout, QList<QWidget *> &stops, QSet<QWidget *> &seen)
+{
+    QList<std::pair<QRect, QLayoutItem *>> items;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->layout() || isShown(item->widget()))
+            items.append({item->geometry(), item});
+    }
+    sortAsRead(items);
+    for (const auto &[place, item] : items) {
+        if (item->layout()) {
+            walk(item->layout(), stops, seen);
+        } else {
+            seen.insert(item->widget());
+            visit(item->widget(), stops);
+        }
+    }
+}
+
+// The controls Tab stops at within `container`, in the order they read: its
+// layout first, then any child it places itself (a tab widget's pages). A
 // box of its own (a spin box, a list) is one stop.
 void collect(QWidget *container, QList<QWidget *> &stops)
 {
-    QList<QWidget *> children;
+    QSet<QWidget *> seen;
+    if (container->layout())
+        walk(container->layout(), stops, seen);
+    QList<std::pair<QRect, QWidget *>> others;
     for (QObject *child : container->children())
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow() && !widget->isHidden())
-            children << widget;
-    // Sorted by top first, then grouped into rows and each row by its left.
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
-    for (auto row = children.begin(); row != children.end();) {
-        const int top = (*row)->y();
-        auto end = std::find_if(row, children.end(),
-                                [top](const QWidget *w) { return w->y() > top + RowTolerance; });
-        std::stable_sort(row, end, [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
-        row = end;
-    }
-    for (QWidget *child : children) {
-        if ((child->focusPolicy() & Qt::TabFocus) && !child->focusProxy())
-            stops << child;
-        if (!isWhole(child))
-            collect(child, stops);
-    }
+        if (auto *widget = qobject_cast<QWidget *>(child); isShown(widget) && !seen.contains(widget))
+            others.append({widget->geometry(), widget});
+    sortAsRead(others);
+    for (const auto &[place, widget] : others)
+        visit(widget, stops);
 }
 
 // Puts the dialog's Tab in reading order whenever it shows.

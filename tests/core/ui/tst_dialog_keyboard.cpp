@@ -43,6 +43,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -164,32 +165,63 @@ QList<QWidget *> tabStops(QWidget *window)
     return stops;
 }
 
-// The ancestor of `widget` that is a direct child of `container`.
-const QWidget *childOf(const QWidget *container, const QWidget *widget)
+// One step on the way from a window down to a control: a nested layout or
+// a widget, and where it stands.
+struct Step {
+    const void *thing;
+    QRect place;
+};
+
+// The steps from `layout` down to `widget`'s item; empty when it is not there.
+QList<Step> stepsIn(QLayout *layout, const QWidget *widget)
 {
-    while (widget->parentWidget() != container)
-        widget = widget->parentWidget();
-    return widget;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return {{widget, item->geometry()}};
+        if (QLayout *nested = item->layout()) {
+            QList<Step> below = stepsIn(nested, widget);
+            if (!below.isEmpty()) {
+                below.prepend({nested, nested->geometry()});
+                return below;
+            }
+        }
+    }
+    return {};
 }
 
-// Whether `a` reads before `b` in the layout: of the two boxes (or
-// controls) side by side in their nearest common container, the upper one,
-// or in one row (tops a few pixels apart) the left one. A box comes before
-// what it holds.
+// The way from the window to a control, through the layouts and boxes that hold it.
+QList<Step> way(const QWidget *widget, const QWidget *window)
+{
+    QList<Step> steps;
+    for (const QWidget *at = widget; at != window; at = at->parentWidget()) {
+        QWidget *parent = at->parentWidget();
+        QList<Step> level = parent->layout() ? stepsIn(parent->layout(), at) : QList<Step>();
+        if (level.isEmpty())
+            level = {{at, at->geometry()}};   // a child its parent places itself
+        steps = level + steps;
+    }
+    return steps;
+}
+
+// Whether `a` reads before `b`: where their ways part, in the layout (or
+// box) that holds both, the upper of the two, or in one row (tops a few
+// pixels apart) the left one. A box comes before what it holds.
 bool readsBefore(const QWidget *a, const QWidget *b)
 {
-    if (a->isAncestorOf(b))
-        return true;
-    if (b->isAncestorOf(a))
-        return false;
-    const QWidget *common = a->parentWidget();
-    while (!common->isAncestorOf(b))
-        common = common->parentWidget();
-    const QRect first = childOf(common, a)->geometry();
-    const QRect second = childOf(common, b)->geometry();
-    if (std::abs(first.top() - second.top()) <= 8)
-        return first.left() < second.left();
-    return first.top() < second.top();
+    const QWidget *window = a->window();
+    const QList<Step> first = way(a, window);
+    const QList<Step> second = way(b, window);
+    qsizetype at = 0;
+    while (at < first.size() && at < second.size() && first[at].thing == second[at].thing)
+        ++at;
+    if (at == first.size() || at == second.size())
+        return at == first.size();
+    const QRect &one = first[at].place;
+    const QRect &other = second[at].place;
+    if (std::abs(one.top() - other.top()) <= 8)
+        return one.left() < other.left();
+    return one.top() < other.top();
 }
 
 QString describe(const QWidget *widget)
@@ -252,8 +284,9 @@ private Q_SLOTS:
         m_f.reset();
     }
 
-    // Tab goes through a dialog's controls as they read: top to bottom,
-    // left to right within a row, a box's controls together.
+    // Tab goes through a dialog's controls as they read: within each layout
+    // top to bottom and left to right within a row, a column or a box read
+    // through before the next.
     void tabFollowsTheLayout_data() { everyDialog(); }
     void tabFollowsTheLayout()
     {
