@@ -31,10 +31,12 @@ void collect(QWidget *container, QList<QWidget *> &stops);
 template <class Thing>
 void sortAsRead(QList<std::pair<QRect, Thing>> &things)
 {
-    std::stable_sort(things.begin(), things.end(), [](const auto &a, const auto &b) { return a.first.top() < b.first.top(); });
+    std::stable_sort(things.begin(), things.end(),
+                     [](const auto &a, const auto &b) { return a.first.top() < b.first.top(); });
     for (auto row = things.begin(); row != things.end();) {
         const int top = row->first.top();
-        auto end = std::find_if(row, things.end(), [top](const auto &t) { return t.first.top() > top + RowTolerance; });
+        auto end = std::find_if(row, things.end(),
+                                [top](const auto &thing) { return thing.first.top() > top + RowTolerance; });
         std::stable_sort(row, end, [](const auto &a, const auto &b) { return a.first.left() < b.first.left(); });
         row = end;
     }

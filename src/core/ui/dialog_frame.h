@@ -15,8 +15,8 @@ QDialogButtonBox *dialogButtons(QDialog *dialog, const QString &confirm, const Q
 void plainTitleBar(QDialog *dialog);
 
 // Makes Tab go through the dialog's controls in reading order, whatever
-// order they were made in: the children of a container top to bottom and
-// left to right within a row, the controls inside a box together. Set each
-// time the dialog shows, when its layout has placed them; a control hidden
-// then (or off the current page) keeps its place.
+// order they were made in: each layout top to bottom and left to right
+// within a row, a column of fields or a box read through before the next.
+// Set each time the dialog shows, when its layouts have placed everything;
+// a control hidden then (or off the current page) keeps its place.
 void tabInReadingOrder(QDialog *dialog);
