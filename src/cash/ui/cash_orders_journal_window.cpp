@@ -7,6 +7,7 @@
 #include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/prompt.h"
+#include "core/ui/window_memory.h"
 #include "core/ui/year_dialog.h"
 
 #include <QCheckBox>
@@ -38,6 +39,9 @@ TfmZurnalUchetKO::TfmZurnalUchetKO(TDM &dm, const MainRights &rights, TfmAddEdit
     connect(m_number, &QLineEdit::returnPressed, this, &TfmZurnalUchetKO::refresh);
     connect(m_ko1, &QCheckBox::toggled, this, &TfmZurnalUchetKO::refresh);
     connect(m_ko2, &QCheckBox::toggled, this, &TfmZurnalUchetKO::refresh);
+    WindowMemory::keepFilter(m_number);
+    WindowMemory::keepFilter(m_ko1);
+    WindowMemory::keepFilter(m_ko2);
 
     const QDate today = QDate::currentDate();
     setPeriod(QDate(today.year(), today.month(), 1), QDate(today.year(), today.month(), today.daysInMonth()));

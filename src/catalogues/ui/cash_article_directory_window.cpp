@@ -6,6 +6,7 @@
 #include "core/db/dataset_model.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -34,6 +35,7 @@ TfmSpravkaArticle::TfmSpravkaArticle(TDM &dm, QWidget *parent)
     m_kinds->setExpanding(false);
     m_kinds->setDrawBase(false);
     setTopPanel(m_kinds);
+    WindowMemory::keepFilter(m_kinds);
     connect(m_kinds, &QTabBar::currentChanged, this, [this] { runCommand(this, [this] { reload(); }); });
 
     m_rows->setColumns({{"ArticleKod", QStringLiteral("Код")},

@@ -8,6 +8,7 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -40,6 +41,7 @@ TfmSpravkaCalendar::TfmSpravkaCalendar(TDM &dm, QWidget *parent)
     const int thisYear = m_year->findData(QDate::currentDate().year());
     m_year->setCurrentIndex(thisYear >= 0 ? thisYear : m_year->count() - 1);
     setTopPanel(top);
+    WindowMemory::keepFilter(m_year);
     connect(m_year, &QComboBox::currentIndexChanged, this, [this] { runCommand(this, [this] { reload(); }); });
 
     m_rows->setColumns({{"SYEAR", QStringLiteral("Год")},

@@ -10,6 +10,7 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -62,6 +63,8 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
             filterChanged();
         });
         connect(text, &QLineEdit::textChanged, this, &TfmSpravkaClients::filterChanged);
+        WindowMemory::keepFilter(on);
+        WindowMemory::keepFilter(text);
     }
     setTopPanel(top);
 

@@ -2,8 +2,10 @@
 
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/padded_delegate.h"
+#include "core/ui/window_memory.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -21,28 +23,44 @@ DirectoryTreeView::DirectoryTreeView(DirectoryTreeModel *model, QWidget *parent)
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignCenter);
     connect(model, &QAbstractItemModel::modelReset, this, &DirectoryTreeView::settle);
+    connect(header(), &QHeaderView::sectionResized, this, &DirectoryTreeView::userSetColumns);
+    connect(header(), &QHeaderView::sectionMoved, this, &DirectoryTreeView::userSetColumns);
     settle();
+}
+
+void DirectoryTreeView::userSetColumns()
+{
+    if (m_sizing)
+        return;
+    m_userSized = true;
+    WindowMemory::saveColumns(header());
 }
 
 void DirectoryTreeView::settle()
 {
+    const QScopedValueRollback sizing(m_sizing, true);
     const QList<DirectoryColumn> &columns = m_model->columns();
     for (int c = 0; c < columns.size(); ++c)
         setColumnHidden(c, !columns[c].visible);
     setTreePosition(m_model->treeColumn());
     expandAll();
-    // The delegate gives every figure its air on both sides of the column.
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].visible)
-            setColumnWidth(c, PaddedDelegate::fittedWidth(*this, *header(), c));
-    m_treeWidth = std::max(columnWidth(m_model->treeColumn()) + 8, 220);
-    fitTreeColumn();
+    if (!m_userSized) {
+        // The delegate gives every figure its air on both sides of the column.
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns[c].visible)
+                setColumnWidth(c, PaddedDelegate::fittedWidth(*this, *header(), c));
+        m_treeWidth = std::max(columnWidth(m_model->treeColumn()) + 8, 220);
+        fitTreeColumn();
+    }
     if (!currentIndex().isValid() && m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(0, m_model->treeColumn()));
 }
 
 void DirectoryTreeView::fitTreeColumn()
 {
+    if (m_userSized)
+        return;
+    const QScopedValueRollback sizing(m_sizing, true);
     // The names take whatever room the figures leave, and never less than they need.
     const int tree = m_model->treeColumn();
     int figures = 0;
@@ -56,6 +74,18 @@ void DirectoryTreeView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
     fitTreeColumn();
+}
+
+void DirectoryTreeView::showEvent(QShowEvent *event)
+{
+    // The widths the user left last time come back when the tree first
+    // shows: by then its window has its final name.
+    if (!m_shown) {
+        m_shown = true;
+        const QScopedValueRollback sizing(m_sizing, true);
+        m_userSized = WindowMemory::restoreColumns(header());
+    }
+    QTreeView::showEvent(event);
 }
 
 int DirectoryTreeView::currentRow() const

@@ -1,6 +1,7 @@
 #include "core/ui/first_run_dialog.h"
 
 #include "core/ui/column_limit.h"
+#include "core/ui/dialog_frame.h"
 #include "core/ui/prompt.h"
 
 #include <QDialogButtonBox>
@@ -36,6 +37,7 @@ FirstRunDialog::FirstRunDialog(QWidget *parent)
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName("cancel");
     connect(buttons, &QDialogButtonBox::accepted, this, &FirstRunDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FirstRunDialog::reject);
+    tabInReadingOrder(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);

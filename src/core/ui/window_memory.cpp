@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTabBar>
 #include <QWidget>
 
 #include <functional>
@@ -125,20 +126,29 @@ void setValue(const QWidget *window, const QString &key, const QVariant &value)
         file()->setValue(windowName(window) + QLatin1Char('/') + key, value);
 }
 
+bool restoreColumns(QHeaderView *header)
+{
+    if (!isOn())
+        return false;
+    const QByteArray saved = value(header->parentWidget(), QStringLiteral("columns")).toByteArray();
+    // A state saved for another set of columns (the window changed in an
+    // update) is ignored rather than applied to the wrong columns.
+    const QByteArray count = QByteArray::number(header->count()) + ':';
+    return saved.startsWith(count) && header->restoreState(saved.mid(count.size()));
+}
+
+void saveColumns(const QHeaderView *header)
+{
+    const QByteArray state = QByteArray::number(header->count()) + ':' + header->saveState();
+    setValue(header->parentWidget(), QStringLiteral("columns"), state);
+}
+
 bool keepColumns(QHeaderView *header)
 {
     if (!isOn())
         return false;
-    const QWidget *view = header->parentWidget();
-    const QByteArray saved = value(view, QStringLiteral("columns")).toByteArray();
-    // A state saved for another set of columns (the window changed in an
-    // update) is ignored rather than applied to the wrong columns.
-    const QByteArray count = QByteArray::number(header->count()) + ':';
-    const bool restored = saved.startsWith(count) && header->restoreState(saved.mid(count.size()));
-    auto save = [header, view] {
-        const QByteArray state = QByteArray::number(header->count()) + ':' + header->saveState();
-        setValue(view, QStringLiteral("columns"), state);
-    };
+    const bool restored = restoreColumns(header);
+    auto save = [header] { saveColumns(header); };
     QObject::connect(header, &QHeaderView::sectionResized, header, save);
     QObject::connect(header, &QHeaderView::sectionMoved, header, save);
     return restored;
@@ -170,6 +180,17 @@ void keepFilter(QLineEdit *text)
         text->setText(value(text, QStringLiteral("text"), text->text()).toString());
         QObject::connect(text, &QLineEdit::textChanged, text,
                          [text](const QString &typed) { setValue(text, QStringLiteral("text"), typed); });
+    });
+}
+
+void keepFilter(QTabBar *page)
+{
+    whenFirstShown(page, [page] {
+        const int saved = value(page, QStringLiteral("page"), page->currentIndex()).toInt();
+        if (saved >= 0 && saved < page->count())
+            page->setCurrentIndex(saved);
+        QObject::connect(page, &QTabBar::currentChanged, page,
+                         [page](int index) { setValue(page, QStringLiteral("page"), index); });
     });
 }
 

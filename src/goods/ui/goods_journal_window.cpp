@@ -5,10 +5,12 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 #include "goods/goods_movement.h"
 #include "goods/ui/receipt_dialog.h"
 #include "goods/ui/write_off_dialog.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -77,6 +79,8 @@ TfmZurnalMaterial::TfmZurnalMaterial(TDM &dm, TfmAddEditZurnalMaterial &receiptD
     m_writeOffs->setObjectName("writeOffs");
     m_pages->addTab(m_receipts, QStringLiteral("Поступление товаров"));
     m_pages->addTab(m_writeOffs, QStringLiteral("Списание товаров"));
+    m_pages->tabBar()->setObjectName("pageTabs");
+    WindowMemory::keepFilter(m_pages->tabBar());
     addCommands(m_receipts, [this] { addReceipt(); }, [this] { editReceipt(); }, [this] { removeReceipt(); });
     addCommands(m_writeOffs, [this] { addWriteOff(); }, [this] { editWriteOff(); }, [this] { removeWriteOff(); });
     auto *layout = new QVBoxLayout(this);

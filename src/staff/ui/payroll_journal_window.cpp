@@ -5,6 +5,7 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 #include "staff/payroll_documents.h"
 #include "staff/payroll_journal.h"
 #include "staff/ui/payroll_dialog.h"
@@ -41,8 +42,10 @@ TfmZurnalNashPerson::TfmZurnalNashPerson(TDM &dm, QWidget *parent)
     m_name = filterBox(QStringLiteral("ФИО сотрудника"), "name", this, &nameGroup);
     addToBar(numberGroup);
     addToBar(nameGroup);
-    for (QLineEdit *box : {m_number, m_name})
+    for (QLineEdit *box : {m_number, m_name}) {
         connect(box, &QLineEdit::returnPressed, this, &JournalWindow::refresh);
+        WindowMemory::keepFilter(box);
+    }
 
     setColumns({{"salarynomer", QStringLiteral("№:")},
                 {"salarydata", QStringLiteral("Дата:")},

@@ -4,6 +4,7 @@
 #include "core/directories/program_params.h"
 #include "core/ui/change_watch.h"
 #include "core/ui/run_command.h"
+#include "core/ui/window_memory.h"
 #include "staff/timesheet_document.h"
 #include "staff/ui/work_time_dialog.h"
 
@@ -107,6 +108,8 @@ TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     setMonth(today.year(), today.month());
     connect(m_month, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
     connect(m_year, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
+    WindowMemory::keepFilter(m_month);
+    WindowMemory::keepFilter(m_year);
     // Employees hired, dismissed or renamed in their directory, and shifts
     // set from the appointment book, show here at once.
     new ChangeWatch(this, dm.db(), {"SWORK", "SSMENA"}, [this] { PlanGrafRabShow(); }, [this] { m_stale = true; });
