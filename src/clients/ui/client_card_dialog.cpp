@@ -13,6 +13,7 @@
 #include "core/ui/date_box.h"
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/flat_list_view.h"
+#include "core/ui/named.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 
@@ -32,13 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLineEdit *textBox(const char *name, const char *column, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/ui/date_box.h"
 #include "core/ui/money_box.h"
+#include "core/ui/named.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,13 +12,6 @@
 #include <QSpinBox>
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLineEdit *amountShown(const char *name, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "core/ui/column_limit.h"
 #include "core/ui/date_box.h"
 #include "core/ui/money_box.h"
+#include "core/ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLineEdit *textBox(const char *name, const char *column, QWidget *parent)
 {

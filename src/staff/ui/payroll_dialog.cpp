@@ -8,6 +8,7 @@
 #include "core/ui/flat_list_view.h"
 #include "core/ui/run_command.h"
 #include "staff/payroll_documents.h"
+#include "staff/ui/month_choice.h"
 #include "staff/ui/totals_footer.h"
 
 #include <QAction>
@@ -37,8 +38,7 @@ QGroupBox *boxed(const QString &caption, QWidget *content, QWidget *second = nul
 TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
-    , m_month(new QComboBox(this))
-    , m_year(new QComboBox(this))
+    , m_period(new MonthChoice(this))
     , m_date(new DateBox(this))
     , m_number(new QLineEdit(this))
     , m_model(new DatasetModel(this))
@@ -56,12 +56,6 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("Расчет начисления выплаты сотрудникам"));
     plainTitleBar(this);
     resize(1400, 560);
-    m_month->setObjectName("cbMonth");
-    for (int month = 1; month <= 12; ++month)
-        m_month->addItem(TDM::month(month), month);
-    m_year->setObjectName("cbYear");
-    for (int year = 2021; year <= 2040; ++year)
-        m_year->addItem(QString::number(year), year);
     m_date->setObjectName("edDateStart");
     m_date->setFixedWidth(130);
     m_number->setObjectName("number");
@@ -96,7 +90,7 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     m_menu->addAction(QStringLiteral("Печать"), this, &TfmRashetSotr::print)->setObjectName("print");
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(boxed(QStringLiteral("Расчет за:"), m_month, m_year));
+    bar->addWidget(boxed(QStringLiteral("Расчет за:"), m_period->monthBox(), m_period->yearBox()));
     bar->addWidget(boxed(QStringLiteral("Дата:"), m_date));
     bar->addWidget(boxed(QStringLiteral("№ п/п"), m_number));
     bar->addStretch();
@@ -105,8 +99,7 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_footer);
     layout->addWidget(dialogButtons(this, QStringLiteral("ОК"), QStringLiteral("Отмена")));
-    connect(m_month, &QComboBox::currentIndexChanged, this, &TfmRashetSotr::calculate);
-    connect(m_year, &QComboBox::currentIndexChanged, this, &TfmRashetSotr::calculate);
+    connect(m_period, &MonthChoice::changed, this, &TfmRashetSotr::calculate);
 }
 
 QMenu *TfmRashetSotr::menu() const { return m_menu; }
@@ -133,18 +126,12 @@ void TfmRashetSotr::prepareChange(const QString &salarynomer, const QDate &salar
 
 PayrollMonth TfmRashetSotr::month() const
 {
-    return {m_year->currentData().toInt(), m_month->currentIndex() + 1};
+    return {m_period->year(), m_period->month()};
 }
 
 void TfmRashetSotr::setMonth(const PayrollMonth &month)
 {
-    {
-        const QSignalBlocker monthQuiet(m_month), yearQuiet(m_year);
-        m_month->setCurrentIndex(month.month - 1);
-        if (m_year->findData(month.year) < 0)
-            m_year->addItem(QString::number(month.year), month.year);
-        m_year->setCurrentIndex(m_year->findData(month.year));
-    }
+    m_period->set(month.year, month.month);
     calculate();
 }
 

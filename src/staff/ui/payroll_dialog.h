@@ -9,7 +9,7 @@
 class DatasetModel;
 class DateBox;
 class FlatListView;
-class QComboBox;
+class MonthChoice;
 class QLineEdit;
 class QMenu;
 class TDM;
@@ -53,8 +53,7 @@ private:
     void runInfo(Info which);
 
     TDM &m_dm;
-    QComboBox *m_month;
-    QComboBox *m_year;
+    MonthChoice *m_period;
     DateBox *m_date;
     QLineEdit *m_number;
     DatasetModel *m_model;

@@ -6,6 +6,7 @@
 #include "core/ui/run_command.h"
 #include "core/ui/window_memory.h"
 #include "staff/timesheet_document.h"
+#include "staff/ui/month_choice.h"
 #include "staff/ui/work_time_dialog.h"
 
 #include <QComboBox>
@@ -40,8 +41,7 @@ QColor textColour(const QColor &background)
 TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     : QWidget(parent)
     , m_dm(dm)
-    , m_month(new QComboBox(this))
-    , m_year(new QComboBox(this))
+    , m_period(new MonthChoice(this))
     , m_grid(new QTableWidget(this))
     , m_menu(new QMenu(this))
     , m_hours(new TfmAddEditGraficRab(this))
@@ -49,16 +49,10 @@ TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     setObjectName("fmGrafRabSotr");
     setWindowTitle(QStringLiteral("График работы сотрудников"));
 
-    m_month->setObjectName("cbMonth");
-    for (int month = 1; month <= 12; ++month)
-        m_month->addItem(TDM::month(month), month);
-    m_year->setObjectName("cbYear");
-    for (int year = 2021; year <= 2040; ++year)
-        m_year->addItem(QString::number(year), year);
     auto *period = new QGroupBox(QStringLiteral("График работы за:"), this);
     auto *periodLayout = new QHBoxLayout(period);
-    periodLayout->addWidget(m_month);
-    periodLayout->addWidget(m_year);
+    periodLayout->addWidget(m_period->monthBox());
+    periodLayout->addWidget(m_period->yearBox());
     auto *printButton = new QPushButton(QStringLiteral("Печать"), this);
     printButton->setObjectName("printButton");
     printButton->setToolTip(QStringLiteral("Печать"));
@@ -106,10 +100,9 @@ TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     connect(printButton, &QPushButton::clicked, this, &TfmGrafRabSotr::print);
     const QDate today = QDate::currentDate();
     setMonth(today.year(), today.month());
-    connect(m_month, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
-    connect(m_year, &QComboBox::currentIndexChanged, this, &TfmGrafRabSotr::PlanGrafRabShow);
-    WindowMemory::keepFilter(m_month);
-    WindowMemory::keepFilter(m_year);
+    connect(m_period, &MonthChoice::changed, this, &TfmGrafRabSotr::PlanGrafRabShow);
+    WindowMemory::keepFilter(m_period->monthBox());
+    WindowMemory::keepFilter(m_period->yearBox());
     // Employees hired, dismissed or renamed in their directory, and shifts
     // set from the appointment book, show here at once.
     new ChangeWatch(this, dm.db(), {"SWORK", "SSMENA"}, [this] { PlanGrafRabShow(); }, [this] { m_stale = true; });
@@ -125,11 +118,7 @@ void TfmGrafRabSotr::showEvent(QShowEvent *event)
 
 void TfmGrafRabSotr::setMonth(int year, int month)
 {
-    const QSignalBlocker monthQuiet(m_month), yearQuiet(m_year);
-    m_month->setCurrentIndex(month - 1);
-    if (m_year->findData(year) < 0)
-        m_year->addItem(QString::number(year), year);
-    m_year->setCurrentIndex(m_year->findData(year));
+    m_period->set(year, month);
     PlanGrafRabShow();
 }
 
@@ -137,7 +126,7 @@ void TfmGrafRabSotr::PlanGrafRabShow()
 {
     m_stale = false;
     runCommand(this, [&] {
-        m_shown = WorkSchedule::month(m_dm.db(), m_year->currentData().toInt(), m_month->currentIndex() + 1);
+        m_shown = WorkSchedule::month(m_dm.db(), m_period->year(), m_period->month());
     });
     // A month in which nobody works shows no grid at all.
     m_grid->setVisible(!m_shown.employees.isEmpty());

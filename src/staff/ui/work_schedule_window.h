@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QComboBox;
+class MonthChoice;
 class QMenu;
 class QTableWidget;
 class TDM;
@@ -44,8 +44,7 @@ private:
     void run(const std::function<void()> &command);
 
     TDM &m_dm;
-    QComboBox *m_month;
-    QComboBox *m_year;
+    MonthChoice *m_period;
     QTableWidget *m_grid;
     QMenu *m_menu;
     TfmAddEditGraficRab *m_hours;
