@@ -19,26 +19,39 @@ QStringList articleFields()
     return names;
 }
 
+// The fields of a cash row: those of SKASSA and of its article. A journal
+// of a day or a client takes them all; the report of a period, whose year
+// holds 94,000 rows, takes those it shows and filters by, as each value
+// read is a good part of its time.
+struct CashFields {
+    QString table;          // "a.Kod AS Kod, ..."
+    QStringList article;    // article fields, its key aside
+};
+
+CashFields allFields()
+{
+    return {columns("SKASSA", "a"), articleFields()};
+}
+
 // The article's fields come as empty columns, filled afterwards from the few
 // articles (fillArticles): read with every cash row they made three texts a
 // row, much of the time a year's 94,000 rows took. `extra` names further
 // columns worked out by the statement; the article is joined only to filter
 // by its type.
-QString cashSelect(const QString &extra = {}, bool byArticleType = false)
+QString cashSelect(const CashFields &fields, const QString &extra = {}, bool byArticleType = false)
 {
     QStringList empty;
-    for (const QString &name : articleFields())
+    for (const QString &name : fields.article)
         empty << QStringLiteral("null AS %1").arg(name);
     return QStringLiteral("select %1, %2%3 from SKASSA a%4")
-        .arg(columns("SKASSA", "a"), empty.join(QStringLiteral(", ")), extra,
+        .arg(fields.table, empty.join(QStringLiteral(", ")), extra,
              byArticleType ? QStringLiteral(" join SARTICLE b on b.Kod=a.kod_sarticle") : QString());
 }
 
 // Each row's article fields from its article; the rows share the article's
 // values rather than each holding a copy.
-void fillArticles(const Database &db, Dataset &rows)
+void fillArticles(const Database &db, Dataset &rows, const QStringList &names)
 {
-    const QStringList names = articleFields();
     SqlQuery query(db, QStringLiteral("select Kod, %1 from SARTICLE").arg(names.join(QStringLiteral(", "))));
     query.exec();
     const Dataset articles = Dataset::read(query, {"SARTICLE"});
@@ -60,11 +73,11 @@ void fillArticles(const Database &db, Dataset &rows)
 
 Dataset dbKassaClient(const Database &db, const DatasetParams &p)
 {
-    SqlQuery query(db, cashSelect() + " where a.kod_sclient=:kod_sclient order by a.KassaData, a.Kod");
+    SqlQuery query(db, cashSelect(allFields()) + " where a.kod_sclient=:kod_sclient order by a.KassaData, a.Kod");
     query.bind("kod_sclient", p.get("kod_sclient"));
     query.exec();
     Dataset rows = Dataset::read(query, {"SKASSA", "SARTICLE"});
-    fillArticles(db, rows);
+    fillArticles(db, rows, articleFields());
     return rows;
 }
 
@@ -72,7 +85,8 @@ Dataset dbKassaClient(const Database &db, const DatasetParams &p)
 // the filters of the cash journal and the cash report: way of payment, kind,
 // article type and article. An unset filter lets every row through.
 Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &from, const QVariant &before,
-                 bool periodRequired, const QString &extra = {}, const QList<DatasetColumn> &kinds = {})
+                 bool periodRequired, const CashFields &fields = allFields(), const QString &extra = {},
+                 const QList<DatasetColumn> &kinds = {})
 {
     Conditions where;
     if (periodRequired || !from.isNull())
@@ -87,7 +101,7 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
     if (givenKey(p, "articlekod"))
         where.add("a.kod_sarticle=:articlekod");
 
-    SqlQuery query(db, cashSelect(extra, given(p, "articletype")) + where.where() + " order by a.KassaData, a.Kod");
+    SqlQuery query(db, cashSelect(fields, extra, given(p, "articletype")) + where.where() + " order by a.KassaData, a.Kod");
     if (periodRequired || !from.isNull())
         query.bind("from", from);
     if (periodRequired || !before.isNull())
@@ -99,7 +113,7 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
         query.bind("articlekod", p.get("articlekod"));
     query.exec();
     Dataset rows = Dataset::read(query, {"SKASSA", "SARTICLE"}, kinds);
-    fillArticles(db, rows);
+    fillArticles(db, rows, fields.article);
     return rows;
 }
 
@@ -137,10 +151,14 @@ Dataset dbKassa(const Database &db, const DatasetParams &p)
 // The cash operations report: the days from dtstart to dtend, both whole.
 Dataset dbOtshetKassa(const Database &db, const DatasetParams &p)
 {
-    // The amount comes a second time with the row: a column added afterwards
+    // The amount comes as calcSumma only: a column added afterwards
     // reallocated each of a year's 94,000 rows.
-    return cashRows(db, p, date(p, "dtstart"), dayAfter(p, "dtend"), false, QStringLiteral(", a.KassaSumma as calcSumma"),
-                    {{"calcSumma", ColumnKind::Money}});
+    const CashFields fields{QStringLiteral("a.Kod AS Kod, a.KassaData AS KassaData, a.KassaPrim AS KassaPrim,"
+                                           " a.KO AS KO, a.KassaMoney AS KassaMoney, a.pr_rash AS pr_rash,"
+                                           " a.kod_sarticle AS kod_sarticle"),
+                            {QStringLiteral("ArticleName"), QStringLiteral("ArticleType")}};
+    return cashRows(db, p, date(p, "dtstart"), dayAfter(p, "dtend"), false, fields,
+                    QStringLiteral(", a.KassaSumma as calcSumma"), {{"calcSumma", ColumnKind::Money}});
 }
 
 Dataset dbKO(const Database &db, const DatasetParams &p)

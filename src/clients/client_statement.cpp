@@ -30,6 +30,39 @@ QVariant dateValue(const QVariant &stored)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
+// The conditions a statement's sections add for its period; none for the
+// whole history, whose lines are those marked done.
+struct Scope {
+    const StatementPeriod *period = nullptr;
+
+    // Orders `b` and their lines `a`.
+    QString lines() const
+    {
+        if (!period)
+            return QStringLiteral(" and a.ch = 1");
+        return QStringLiteral(" and b.dt >= :from and b.dt <= :to")
+               + (period->completedOnly ? QStringLiteral(" and b.zakaztype = 2 and a.ch = 1") : QString());
+    }
+    QString subscriptions() const
+    {
+        return period ? QStringLiteral(" and a.abonementdata >= :from and a.abonementdata <= :to") : QString();
+    }
+    QString payments() const
+    {
+        return period ? QStringLiteral(" and a.KassaData >= :from and a.KassaData < :after") : QString();
+    }
+    // Binds the days named in `conditions`, one of the texts above.
+    void bind(SqlQuery &q, const QString &conditions) const
+    {
+        const std::pair<QString, QDate> days[] = {{QStringLiteral(":from"), period ? period->from : QDate()},
+                                                  {QStringLiteral(":to"), period ? period->to : QDate()},
+                                                  {QStringLiteral(":after"), period ? period->to.addDays(1) : QDate()}};
+        for (const auto &[name, day] : days)
+            if (conditions.contains(name))
+                q.bind(name, day);
+    }
+};
+
 // One section of the statement: its title band goes in before the first
 // line and its foot band with the section's total after the last, so a
 // client with nothing of a kind gets no empty section.
@@ -90,16 +123,18 @@ void fillTitle(TA7Rep &rep, const Database &db, SqlQuery &client)
 
 // The subscriptions sold to the client: each is worth its count times the
 // price of its services less its discount.
-Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
+Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client, const Scope &scope)
 {
+    const QString conditions = scope.subscriptions();
     SqlQuery q(db, QStringLiteral(
                        "select a.abonementname, a.abonementcount, a.abonementdatestart, a.abonementdateend, "
                        "a.abonementdiscount, coalesce(s.pricesum, 0) as pricesum "
                        "from ABONEMENTCLIENT a "
                        "left join (select kod_abonementclient, sum(price) as pricesum from ABONEMENTCLIENTSERVICE "
                        "group by kod_abonementclient) s on s.kod_abonementclient = a.kod "
-                       "where a.kod_sclient = :client order by a.abonementdata, a.kod"));
+                       "where a.kod_sclient = :client") + conditions + " order by a.abonementdata, a.kod");
     q.bind(QStringLiteral(":client"), client);
+    scope.bind(q, conditions);
     q.exec();
     Section section(rep, QStringLiteral("Abonent"), QStringLiteral("AbonentLine"), QStringLiteral("AbonentFoot"),
                     QStringLiteral("#abonementsumma#"));
@@ -118,15 +153,17 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client)
     return section.close();
 }
 
-// The services of the client's orders that are marked done, at their price
-// less the discount and the promotion, as the balance counts them.
-Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
+// The services of the client's orders in the scope, at their price less
+// the discount and the promotion, as the balance counts them.
+Money fillServices(TA7Rep &rep, const Database &db, qint64 client, const Scope &scope)
 {
+    const QString conditions = scope.lines();
     SqlQuery q(db, QStringLiteral(
                        "select b.zakaznomer, b.dt, b.zakaztype, b.zakaztimebegin, a.zakazname, a.price, a.skidka, a.zaction, a.candiscount "
                        "from ZSERVICE a inner join ZPLAN b on b.kod = a.kod_zplan "
-                       "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
+                       "where b.kod_sclient = :client") + conditions + " order by b.dt, b.zakaztimebegin, b.kod, a.kod");
     q.bind(QStringLiteral(":client"), client);
+    scope.bind(q, conditions);
     q.exec();
     Section section(rep, QStringLiteral("ZakazTitle"), QStringLiteral("ZakazLine"), QStringLiteral("ZakazFoot"),
                     QStringLiteral("#uslugisumma#"));
@@ -149,14 +186,16 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client)
     return section.close();
 }
 
-// The goods of the client's orders marked done: price times count less the discount.
-Money fillGoods(TA7Rep &rep, const Database &db, qint64 client)
+// The goods of the client's orders in the scope: price times count less the discount.
+Money fillGoods(TA7Rep &rep, const Database &db, qint64 client, const Scope &scope)
 {
+    const QString conditions = scope.lines();
     SqlQuery q(db, QStringLiteral(
                        "select a.materialname, a.materialcount, a.price, a.skidka "
                        "from ZMATERIAL a inner join ZPLAN b on b.kod = a.kod_zplan "
-                       "where b.kod_sclient = :client and a.ch = 1 order by b.dt, b.zakaztimebegin, b.kod, a.kod"));
+                       "where b.kod_sclient = :client") + conditions + " order by b.dt, b.zakaztimebegin, b.kod, a.kod");
     q.bind(QStringLiteral(":client"), client);
+    scope.bind(q, conditions);
     q.exec();
     Section section(rep, QStringLiteral("MaterialTitle"), QStringLiteral("MaterialLine"), QStringLiteral("MaterialFoot"),
                     QStringLiteral("#materialsumma#"));
@@ -171,14 +210,16 @@ Money fillGoods(TA7Rep &rep, const Database &db, qint64 client)
     return section.close();
 }
 
-// Every cash row of the client, with its article when it has one.
-Money fillPayments(TA7Rep &rep, const Database &db, qint64 client)
+// The client's cash rows in the scope, with their article when they have one.
+Money fillPayments(TA7Rep &rep, const Database &db, qint64 client, const Scope &scope)
 {
+    const QString conditions = scope.payments();
     SqlQuery q(db, QStringLiteral(
                        "select a.KassaData, a.KassaSumma, a.KassaPrim, b.ArticleName "
                        "from SKASSA a left outer join SARTICLE b on b.Kod = a.kod_sarticle "
-                       "where a.kod_sclient = :client order by a.KassaData, a.Kod"));
+                       "where a.kod_sclient = :client") + conditions + " order by a.KassaData, a.Kod");
     q.bind(QStringLiteral(":client"), client);
+    scope.bind(q, conditions);
     q.exec();
     Section section(rep, QStringLiteral("KassaTitle"), QStringLiteral("KassaLine"), QStringLiteral("KassaFoot"),
                     QStringLiteral("#kassasumma#"));
@@ -194,9 +235,7 @@ Money fillPayments(TA7Rep &rep, const Database &db, qint64 client)
     return section.close();
 }
 
-} // namespace
-
-QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink)
+QString statement(const Database &db, qint64 kod, const Scope &scope, DocumentSink *sink)
 {
     SqlQuery client(db, QStringLiteral("select * from SCLIENT where kod = :kod"));
     client.bind(QStringLiteral(":kod"), kod);
@@ -206,10 +245,10 @@ QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink)
 
     TA7Rep rep(sink);
     fillTitle(rep, db, client);
-    Money ordered = fillSubscriptions(rep, db, kod);
-    ordered += fillServices(rep, db, kod);
-    ordered += fillGoods(rep, db, kod);
-    const Money paid = fillPayments(rep, db, kod);
+    Money ordered = fillSubscriptions(rep, db, kod, scope);
+    ordered += fillServices(rep, db, kod, scope);
+    ordered += fillGoods(rep, db, kod, scope);
+    const Money paid = fillPayments(rep, db, kod, scope);
 
     rep.PasteBand(QStringLiteral("ItogoTitle"));
     rep.PasteBand(QStringLiteral("ItogoLine"));
@@ -217,4 +256,16 @@ QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink)
     rep.SetValue(QStringLiteral("#itogooplacheno#"), QVariant::fromValue(paid));
     rep.SetValue(QStringLiteral("#itogobalance#"), QVariant::fromValue(paid - ordered));
     return rep.Show(client.value(QStringLiteral("CLIENTFIO")).toString());
+}
+
+} // namespace
+
+QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink)
+{
+    return statement(db, kod, Scope{}, sink);
+}
+
+QString XLSSvedClient(const Database &db, qint64 kod, const StatementPeriod &period, DocumentSink *sink)
+{
+    return statement(db, kod, Scope{&period}, sink);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class Database;
@@ -15,3 +16,18 @@ class DocumentSink;
 // `kod`. DomainError when the template is missing or the document cannot be
 // saved.
 QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink = nullptr);
+
+// The part of a client's history a statement covers, for the best clients
+// report: the subscriptions sold and the orders dated in the days from..to,
+// every line of them as the report counts it, or with `completedOnly` the
+// lines marked done of completed orders; the payments from the first day
+// up to the end of the last (a payment at midnight after it belongs to the
+// next day).
+struct StatementPeriod {
+    QDate from;
+    QDate to;
+    bool completedOnly = false;
+};
+
+// The statement of client `kod` for a period, as above.
+QString XLSSvedClient(const Database &db, qint64 kod, const StatementPeriod &period, DocumentSink *sink = nullptr);

@@ -114,12 +114,14 @@ ReportChart takings(const Dataset &rows, const QDate &from, const QDate &to)
     return chart;
 }
 
-// Pastes the "Foot" band with each marker set to the total of its field.
-void foot(TA7Rep &rep, const Dataset &rows, const QList<std::pair<QString, QString>> &totals)
+// The line of a template whose markers are the shown columns' fields, "#field#".
+QList<BandField> markedLikeFields(const QList<ReportColumn> &columns)
 {
-    rep.PasteBand(QStringLiteral("Foot"));
-    for (const auto &[marker, field] : totals)
-        rep.SetValue(marker, money(sum(rows, field)));
+    QList<BandField> fields;
+    for (const ReportColumn &column : columns)
+        if (!column.hidden)
+            fields.append({'#' + column.field + '#', column.field});
+    return fields;
 }
 
 QVariant timeOfDay(const QVariant &value, const QVariantList &)
@@ -179,20 +181,17 @@ ManagementReport completedOrders()
         };
     };
     r.chart = [](const Dataset &rows, const QDate &, const QDate &) { return ordersPerMaster(rows); };
-    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
-        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
-                          {{"#dt#", "dt"},
-                           {"#zakaztimebegin#", "zakaztimebegin", timeOfDay},
-                           {"#zakazname#", "zakazname"},
-                           {"#clientfio#", "clientfio"},
-                           {"#workname#", "workname"},
-                           {"#vipolnen#", "vipolnen"},
-                           {"#price#", "price"},
-                           {"#summa#", "summa"},
-                           {"#sotrudniku#", "sotrudniku"},
-                           {"#price_seb#", "price_seb"}});
-        foot(rep, rows, {{"#SUMMA1#", "summa"}, {"#SUMMA2#", "sotrudniku"}, {"#SUMMA3#", "price_seb"}});
-    };
+    r.line = {{"#dt#", "dt"},
+              {"#zakaztimebegin#", "zakaztimebegin", timeOfDay},
+              {"#zakazname#", "zakazname"},
+              {"#clientfio#", "clientfio"},
+              {"#workname#", "workname"},
+              {"#vipolnen#", "vipolnen"},
+              {"#price#", "price"},
+              {"#summa#", "summa"},
+              {"#sotrudniku#", "sotrudniku"},
+              {"#price_seb#", "price_seb"}};
+    r.foot = {{"#SUMMA1#", "summa"}, {"#SUMMA2#", "sotrudniku"}, {"#SUMMA3#", "price_seb"}};
     return r;
 }
 
@@ -229,17 +228,14 @@ ManagementReport cash()
         };
     };
     r.chart = takings;
-    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
-        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
-                          {{"#DT#", "KassaData"},
-                           {"#STATE#", "ArticleName"},
-                           {"#PRIM#", "KassaPrim"},
-                           {"#SUMMA#", "calcSumma"},
-                           {"#KO#", "KO", [](const QVariant &v, const QVariantList &) {
-                                return QVariant(v.toBool() ? QStringLiteral("КО") : QStringLiteral(" "));
-                            }}});
-        foot(rep, rows, {{"#SUMMA#", "calcSumma"}});
-    };
+    r.line = {{"#DT#", "KassaData"},
+              {"#STATE#", "ArticleName"},
+              {"#PRIM#", "KassaPrim"},
+              {"#SUMMA#", "calcSumma"},
+              {"#KO#", "KO", [](const QVariant &v, const QVariantList &) {
+                   return QVariant(v.toBool() ? QStringLiteral("КО") : QStringLiteral(" "));
+               }}};
+    r.foot = {{"#SUMMA#", "calcSumma"}};
     return r;
 }
 
@@ -264,14 +260,8 @@ ManagementReport subscriptions()
     r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
         return ranked(rows, u"AbonementName", u"pricesumcount", 10, QStringLiteral("Продажи по абонементам"));
     };
-    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
-        QList<BandField> fields;
-        for (const char *field : {"AbonementName", "AbonementNomer", "AbonementData", "AbonementDateStart",
-                                  "AbonementDateEnd", "CLIENTFIO", "pricesumcount"})
-            fields.append({QStringLiteral("#%1#").arg(QLatin1String(field)), QLatin1String(field)});
-        pasteDatasetBands(rep, QStringLiteral("Line"), rows, fields);
-        foot(rep, rows, {{"#summa#", "pricesumcount"}});
-    };
+    r.line = markedLikeFields(r.columns);
+    r.foot = {{"#summa#", "pricesumcount"}};
     return r;
 }
 
@@ -295,11 +285,8 @@ ManagementReport hits(const char *name, const char *title, const char *dataset, 
     r.chart = [field, chartName](const Dataset &rows, const QDate &, const QDate &) {
         return ranked(rows, field, u"sumprice", 10, chartName);
     };
-    r.printLines = [field](TA7Rep &rep, const Dataset &rows) {
-        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
-                          {{'#' + field + '#', field}, {"#cnt#", "cnt"}, {"#sumprice#", "sumprice"}});
-        foot(rep, rows, {{"#summa#", "sumprice"}});
-    };
+    r.line = markedLikeFields(r.columns);
+    r.foot = {{"#summa#", "sumprice"}};
     return r;
 }
 
@@ -325,11 +312,8 @@ ManagementReport bestClients()
     r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
         return ranked(rows, u"fio", u"sumprice", 10, QStringLiteral("10 лучших клиентов"));
     };
-    r.printLines = [](TA7Rep &rep, const Dataset &rows) {
-        pasteDatasetBands(rep, QStringLiteral("Line"), rows,
-                          {{"#fio#", "fio"}, {"#sumcnt#", "sumcnt"}, {"#sumprice#", "sumprice"}, {"#platezi#", "platezi"}});
-        foot(rep, rows, {{"#summa#", "sumprice"}});
-    };
+    r.line = markedLikeFields(r.columns);
+    r.foot = {{"#summa#", "sumprice"}};
     return r;
 }
 
@@ -425,6 +409,9 @@ QString printReport(const Database &db, const ManagementReport &report, const Da
     rep.SetValue(QStringLiteral("#dtstart#"), spaced(from.toString(format)));
     rep.SetValue(QStringLiteral("#dtend#"), spaced(to.toString(format)));
     rep.SetValue(QStringLiteral("#dtnow#"), spaced(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
-    report.printLines(rep, rows);
+    pasteDatasetBands(rep, QStringLiteral("Line"), rows, report.line);
+    rep.PasteBand(QStringLiteral("Foot"));
+    for (const auto &[marker, field] : report.foot)
+        rep.SetValue(marker, money(sum(rows, field)));
     return rep.Show(from.toString(format) + QLatin1Char('-') + to.toString(format));
 }

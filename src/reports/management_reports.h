@@ -2,6 +2,7 @@
 
 #include "core/data_module.h"
 #include "core/money.h"
+#include "core/reports/dataset_bands.h"
 #include "reports/report_chart.h"
 
 #include <QDate>
@@ -54,8 +55,10 @@ struct ManagementReport {
     bool opensOnMonth = false;   // opens on the current month, else on today
     std::function<QList<ReportFigure>(const Dataset &rows)> figures;
     std::function<ReportChart(const Dataset &rows, const QDate &from, const QDate &to)> chart;
-    // Pastes the bands after "Title": a "Line" per row and the "Foot".
-    std::function<void(TA7Rep &rep, const Dataset &rows)> printLines;
+    // Printed after "Title": a "Line" band per row filled from `line`, then
+    // the "Foot" with each marker of `foot` set to the total of its field.
+    QList<BandField> line;
+    QList<std::pair<QString, QString>> foot;   // marker, field
 };
 
 // The six reports, in the order of the menu.

@@ -4,12 +4,34 @@
 #include "core/datasets/line_values.h"
 #include "core/db/sql_query.h"
 #include "core/db/sqlite_dialect.h"
+#include "core/money.h"
 
 #include <QDateTime>
+#include <QHash>
 
 using namespace JournalSql;
 
 namespace {
+
+// "dd.MM.yyyy hh:mm", written digit by digit: the locale's formatter, asked
+// for each completed line of a year, took a tenth of the report's time.
+QString minuteText(const QDate &day, const QTime &time)
+{
+    QChar text[16];
+    auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, day.day(), 2);
+    text[2] = text[5] = QChar(u'.');
+    put(3, day.month(), 2);
+    put(6, day.year(), 4);
+    text[10] = QChar(u' ');
+    put(11, time.hour(), 2);
+    text[13] = QChar(u':');
+    put(14, time.minute(), 2);
+    return QString(text, 16);
+}
 
 // Orders `z` dated in the period; the period's ends are optional where the
 // report may list all orders.
@@ -124,7 +146,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         QVariantList &row = rows.rows[r];
         row[end] = until;
         if (rows.integer(r, state) == 2 && rows.yesNo(r, done))
-            row[finished] = until.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+            row[finished] = minuteText(until.date(), until.time());
     }
     return rows;
 }
@@ -168,24 +190,41 @@ Dataset dbHighClient(const Database &db, const DatasetParams &p)
     Conditions where;
     period(where, p, true);
     completedOnly(where, p);
+    // The payments are added up here, by client, from the period's cash
+    // rows: grouped in SQL and joined to the lines, SQLite sorted a year's
+    // payments, built an index over the groups and sorted the result again.
     const QString sql = QStringLiteral(
         "with t as (select z.kod_sclient as cl, 1 as cnt, %1 as pr from ZPLAN z join ZSERVICE l on l.kod_zplan=z.kod%3"
         "  union all select z.kod_sclient, l.materialcount, %2"
         "  from ZPLAN z join ZMATERIAL l on l.kod_zplan=z.kod%3),"
-        " g as (select cl, sum(cnt) as sumcnt, sum(pr) as sumprice from t group by cl),"
-        " k as (select kod_sclient, sum(KassaSumma) as platezi from SKASSA"
-        "  where KassaData>=:dtstart and KassaData<:after and kod_sclient>0 group by kod_sclient)"
-        " select g.cl as cl, c.CLIENTFIO as fio, g.sumcnt as sumcnt, g.sumprice as sumprice, k.platezi as platezi"
-        " from g left join SCLIENT c on c.kod=g.cl left join k on k.kod_sclient=g.cl order by g.cl")
+        " g as (select cl, sum(cnt) as sumcnt, sum(pr) as sumprice from t group by cl)"
+        " select g.cl as cl, c.CLIENTFIO as fio, g.sumcnt as sumcnt, g.sumprice as sumprice, null as platezi"
+        " from g left join SCLIENT c on c.kod=g.cl order by g.cl")
         .arg(LineValueSql::service("l"), LineValueSql::goods("l"), where.where());
     SqlQuery query(db, sql);
     bindPeriod(query, p, true);
-    query.bind("after", dayAfter(p, "dtend"));
     query.exec();
     using K = ColumnKind;
-    return Dataset::read(query, {},
-                         {{"cl", K::Link}, {"fio", K::Text}, {"sumcnt", K::Integer}, {"sumprice", K::Money},
-                          {"platezi", K::Money}});
+    Dataset rows = Dataset::read(query, {},
+                                 {{"cl", K::Link}, {"fio", K::Text}, {"sumcnt", K::Integer}, {"sumprice", K::Money},
+                                  {"platezi", K::Money}});
+
+    SqlQuery payments(db, QStringLiteral("select kod_sclient, KassaSumma from SKASSA"
+                                         " where KassaData>=:dtstart and KassaData<:after and kod_sclient>0"));
+    payments.bind("dtstart", date(p, "dtstart"));
+    payments.bind("after", dayAfter(p, "dtend"));
+    payments.exec();
+    QHash<qint64, qint64> paid;
+    while (payments.next())
+        paid[payments.value(0).toLongLong()] += payments.value(1).toLongLong();
+    const int client = rows.requireIndex(u"cl");
+    const int platezi = rows.requireIndex(u"platezi");
+    for (QVariantList &row : rows.rows) {
+        const auto sum = paid.constFind(row.at(client).toLongLong());
+        if (sum != paid.cend())
+            row[platezi] = QVariant::fromValue(Money::fromUnits(*sum));
+    }
+    return rows;
 }
 
 // A client's orders as a tree for the client card: each order with the value

@@ -1,12 +1,16 @@
+#include "app/ui/subsystem_windows.h"
+#include "clients/ui/client_card_dialog.h"
 #include "core/datasets/journal_rows.h"
 #include "core/db/dataset_model.h"
 #include "core/rights.h"
+#include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/main_menu.h"
 #include "core/ui/main_window.h"
 #include "reports/ui/bar_chart_view.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_windows.h"
+#include "support/modal_step.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_cells.h"
 
@@ -14,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -23,6 +28,20 @@ using namespace JournalRows;
 namespace {
 
 QDate day(int d) { return QDate(2026, 3, d); }
+
+// The grid row on screen whose column headed `caption` shows `text`; -1 when none does.
+int shownRow(const TfmOtchet &window, const QString &caption, const QString &text)
+{
+    const QAbstractItemModel *model = window.grid()->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() != caption)
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, c).data().toString() == text)
+                return r;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -125,6 +144,98 @@ private Q_SLOTS:
         QCOMPARE(cash->rows()->rowCount(), 10);
         cash->findChild<QCheckBox *>("nonCashOnly")->setChecked(true);
         QCOMPARE(cash->rows()->rowCount(), 20);   // both ways of payment: every row
+    }
+
+    // Order lines are coloured by their order's state and whether they are
+    // done, cash rows by the way of payment and the direction; the other
+    // reports keep the grid's own colours.
+    void rowsAreColouredByWhatTheyAre()
+    {
+        Database &db = m_f->db();
+        const qint64 anna = client(db, "Анна");
+        const qint64 master = employee(db, "Светлана", QDate(2025, 1, 1));
+        serviceLine(db, order(db, {anna, master, day(2), 0}), {.name = "Записан"});
+        serviceLine(db, order(db, {anna, master, day(2), 1}), {.name = "Начат"});
+        const qint64 done = order(db, {anna, master, day(2), 2});
+        serviceLine(db, done, {.name = "Выполнен"});
+        serviceLine(db, done, {.name = "Не сделан", .ch = false});
+        cash(db, QDateTime(day(2), QTime(12, 0)), rub("100"), anna, true);
+        cash(db, QDateTime(day(2), QTime(13, 0)), rub("-40"), 0, false);
+
+        const QColor none;
+        const struct {
+            const char *report, *caption, *text;
+            QColor background, foreground;
+        } cases[] = {
+            {"completed-orders", "Услуга", "Записан", QColor(0xa6, 0xca, 0xf0), Qt::black},
+            {"completed-orders", "Услуга", "Начат", QColor(0x00, 0xff, 0x00), Qt::black},
+            {"completed-orders", "Услуга", "Выполнен", none, Qt::black},
+            {"completed-orders", "Услуга", "Не сделан", QColor(0xdc, 0xdc, 0xf0), QColor(0x0a, 0x0a, 0xc8)},
+            {"cash", "Сумма", "100,00", QColor(200, 245, 200), none},
+            {"cash", "Сумма", "-40,00", QColor(220, 220, 240), Qt::red},
+            {"top-services", "Услуга", "Выполнен", none, none},
+            {"best-clients", "Ф.И.О. Клиента", "Анна", none, none},
+        };
+        for (const auto &c : cases) {
+            auto window = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport(c.report)), 1200, 600);
+            window->setPeriod(day(1), day(31));
+            const int row = shownRow(*window, QString::fromUtf8(c.caption), QString::fromUtf8(c.text));
+            QVERIFY2(row >= 0, c.text);
+            const QModelIndex cell = window->grid()->model()->index(row, 0);
+            QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), c.background);
+            QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), c.foreground);
+            if (QString::fromUtf8(c.text) == QStringLiteral("Записан") || QString::fromUtf8(c.text) == QStringLiteral("100,00"))
+                saveShot(window.get(), QStringLiteral("report-colours-") + c.report);
+        }
+    }
+
+    // The context menu of a best client's row opens the client's card and
+    // prints the client's statement for the report's days, of completed
+    // lines only while the report shows only those.
+    void bestClientOpensTheCardAndPrintsTheStatement()
+    {
+        salonMonth();
+        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
+        registerSubsystemWindows(main);
+        main.resize(1400, 800);
+        main.show();
+        main.run(MenuCommand::OtchetLushClient);
+        auto *window = qobject_cast<TfmOtchet *>(main.openWindow(MenuCommand::OtchetLushClient));
+        QVERIFY(window);
+        window->setPeriod(day(1), day(31));
+        const auto chooseOlga = [window] {
+            const Dataset &rows = window->rows()->dataset();
+            const int row = rows.rowOf(u"fio", QStringLiteral("Ольга Д'Арк"));
+            window->grid()->setCurrentRow(row);
+            return rows.integer(row, rows.requireIndex(u"cl"));
+        };
+        const qint64 olga = chooseOlga();
+
+        QStringList items;
+        for (QAction *item : window->commands()->menu()->actions())
+            if (!item->isSeparator())
+                items << item->text();
+        QCOMPARE(items, QStringList({"Карточка клиента", "Печать"}));
+
+        qint64 cardOf = 0;
+        onNextDialog([&cardOf](QWidget *dialog) {
+            if (auto *card = qobject_cast<TfmAddEditClient *>(dialog))
+                cardOf = card->kod_sclient();
+            saveShot(dialog, "report-best-clients-card");
+        });
+        window->commands()->action("clientCard")->trigger();
+        QCOMPARE(cardOf, olga);
+
+        window->findChild<QCheckBox *>("completedOnly")->setChecked(true);
+        chooseOlga();
+        window->commands()->action("printStatement")->trigger();
+        const QStringList printed = m_f->printed(QStringLiteral("Сведения о клиенте*"));
+        QCOMPARE(printed.size(), 1);
+        const XlsxCells out(printed.first());
+        QCOMPARE(out.text("D4"), QStringLiteral("Ольга Д'Арк"));
+        QCOMPARE(out.bands().count("ZakazLine"), 5);   // her orders of the 3rd to the 15th; the 18th's is only booked
+        QCOMPARE(out.bands().count("KassaLine"), 6);   // her payments are not narrowed
+        saveShot(&main, "report-best-clients-window");
     }
 };
 

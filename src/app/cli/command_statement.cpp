@@ -11,17 +11,33 @@
 
 namespace {
 
-// The client statement of one client written to a given file.
+QDate day(const CliArgs &args, const QString &option)
+{
+    const QDate date = QDate::fromString(args.option(option), Qt::ISODate);
+    if (!date.isValid())
+        throw DomainError(QStringLiteral("Укажите дату --%1 ГГГГ-ММ-ДД").arg(option));
+    return date;
+}
+
+// The client statement of one client written to a given file: the whole
+// history, or with --from and --to a period as the best clients report prints it.
 int statement(const CliArgs &args)
 {
     bool ok = false;
     const qint64 kod = args.option("client").toLongLong(&ok);
     if (!ok)
         throw DomainError(QStringLiteral("Укажите код клиента: --client KOD"));
+    const bool inPeriod = args.has(QStringLiteral("from")) || args.has(QStringLiteral("to"));
+    if (!inPeriod && args.has(QStringLiteral("completed")))
+        throw DomainError(QStringLiteral("--completed только вместе с --from и --to"));
+    const StatementPeriod period = inPeriod ? StatementPeriod{day(args, QStringLiteral("from")),
+                                                              day(args, QStringLiteral("to")),
+                                                              args.has(QStringLiteral("completed"))}
+                                            : StatementPeriod{};
     const QString out = args.outputPath(QStringLiteral("FILE.xlsx"));
     const auto db = args.openDatabase();
     FileDocumentSink sink(out);
-    const QString written = XLSSvedClient(*db, kod, &sink);
+    const QString written = inPeriod ? XLSSvedClient(*db, kod, period, &sink) : XLSSvedClient(*db, kod, &sink);
     if (written.isEmpty())
         throw DomainError(QStringLiteral("Нет клиента с кодом %1").arg(kod));
     QTextStream(stdout) << written << "\n";
@@ -33,7 +49,10 @@ int statement(const CliArgs &args)
 CliCommand statementCommand()
 {
     return {QStringLiteral("statement"), QStringLiteral("сведения о клиенте в .xlsx"),
-            QList<QCommandLineOption>{{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")}}
+            QList<QCommandLineOption>{{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")},
+                                      {QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
+                                      {QStringLiteral("to"), QStringLiteral("последний день периода"), QStringLiteral("YYYY-MM-DD")},
+                                      {QStringLiteral("completed"), QStringLiteral("за период: только исполненные строки")}}
                 + CliParser::outputOptions(QStringLiteral("файл .xlsx")),
             {}, {}, statement};
 }

@@ -6,6 +6,7 @@
 #include "cash/cash_orders.h"
 #include "cash/ui/cash_journal_operation_dialog.h"
 #include "cash/ui/cash_order_dialog.h"
+#include "cash/ui/cash_row_colours.h"
 #include "core/db/dataset.h"
 #include "core/directories/program_params.h"
 #include "core/rights.h"
@@ -75,14 +76,7 @@ TfmKassa::TfmKassa(TDM &dm, const MainRights &rights, TfmOplataKassa &operation,
     setKeyField("Kod");
     reloadOnChangesOf({"SKASSA", "SARTICLE", "KO"});
 
-    const Dataset &shown = this->rows()->dataset();
-    grid()->setRowColours([&shown](int row) {
-        RowColours colours;
-        colours.background = shown.value(row, u"KassaMoney").toBool() ? QColor(200, 245, 200) : QColor(220, 220, 240);
-        if (!shown.value(row, u"pr_rash").toBool())
-            colours.foreground = Qt::red;
-        return colours;
-    });
+    grid()->setRowColours(cashRowColours(this->rows()->dataset()));
 
     CommandPanel *panel = commands();
     panel->add({QStringLiteral("Добавить"), "add", &rights.KassaPravaAdd, [this] { addOperation(); }}, "refresh");

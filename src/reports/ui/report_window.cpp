@@ -1,6 +1,9 @@
 #include "reports/ui/report_window.h"
 
+#include "cash/ui/cash_row_colours.h"
 #include "core/db/dataset_model.h"
+#include "core/ui/command_panel.h"
+#include "core/ui/flat_list_view.h"
 #include "reports/ui/bar_chart_view.h"
 
 #include <QCheckBox>
@@ -41,6 +44,37 @@ QComboBox *namesBox(const char *name, const Dataset &rows, QStringView field, QW
     return box;
 }
 
+// The completed orders' lines: a booked order on light blue, one begun on
+// lime, a completed one as it is; a line not done on grey-lilac in blue
+// whatever its order.
+FlatListView::Colours orderLineColours(const Dataset &shown)
+{
+    return [&shown](int row) {
+        RowColours colours;
+        colours.foreground = Qt::black;
+        const qint64 state = shown.integer(row, shown.requireIndex(u"zakaztype"));
+        if (state == 0)
+            colours.background = QColor(0xa6, 0xca, 0xf0);
+        else if (state == 1)
+            colours.background = QColor(0x00, 0xff, 0x00);
+        if (!shown.yesNo(row, shown.requireIndex(u"ch"))) {
+            colours.background = QColor(0xdc, 0xdc, 0xf0);
+            colours.foreground = QColor(0x0a, 0x0a, 0xc8);
+        }
+        return colours;
+    };
+}
+
+// The reports whose rows are coloured; the others keep the grid's own colours.
+FlatListView::Colours rowColours(const ManagementReport &report, const Dataset &shown)
+{
+    if (report.name == QLatin1String("cash"))
+        return cashRowColours(shown);
+    if (report.name == QLatin1String("completed-orders"))
+        return orderLineColours(shown);
+    return {};
+}
+
 QWidget *group(const QString &title, const QList<QWidget *> &widgets, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
@@ -79,6 +113,8 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
     addUnderGrid(m_figures);
     addBesideGrid(m_chart);
     connect(rows(), &QAbstractItemModel::modelReset, this, &TfmOtchet::showSummary);
+    if (FlatListView::Colours colours = rowColours(report, rows()->dataset()))
+        grid()->setRowColours(std::move(colours));
 
     const QDate today = QDate::currentDate();
     if (report.opensOnMonth)
@@ -147,6 +183,25 @@ DatasetParams TfmOtchet::params() const
     for (const auto &[name, value] : m_filters)
         filters.set(name, value());
     return reportParams(m_report, from(), to(), filters);
+}
+
+QVariant TfmOtchet::filter(const QString &name) const
+{
+    for (const auto &[filterName, value] : m_filters)
+        if (filterName == name)
+            return value();
+    return {};
+}
+
+void TfmOtchet::addRowCommand(const QString &caption, const char *name, std::function<void(int row)> action)
+{
+    commands()->add({caption, QLatin1String(name), nullptr,
+                     [this, action = std::move(action)] {
+                         const int row = grid()->currentRow();
+                         if (row >= 0)
+                             action(row);
+                     },
+                     CommandPanel::Menu});
 }
 
 void TfmOtchet::showSummary()

@@ -22,6 +22,13 @@ public:
     // The figures as shown, by their keys.
     QString figure(const QString &key) const;
 
+    // The current value of a filter by its name; null when it lets every row through.
+    QVariant filter(const QString &name) const;
+
+    // A command of the grid's context menu on the current row (its dataset
+    // row); with no rows it does nothing.
+    void addRowCommand(const QString &caption, const char *name, std::function<void(int row)> action);
+
 protected:
     QString datasetName() const override { return m_report.dataset; }
     DatasetParams params() const override;

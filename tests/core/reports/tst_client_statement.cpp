@@ -165,6 +165,61 @@ TEST_F(ClientStatementTest, ClientWithNothingGetsTitleAndZeroTotals)
     EXPECT_EQ(out.definedName("_xlnm.Print_Area"), "'Сведения о клиенте'!$B$1:$H$15");
 }
 
+// The statement printed from the best clients report covers the report's
+// days: orders dated in them, every line or only the completed ones as the
+// report counts, subscriptions sold and payments made in them (a payment at
+// midnight after the last day belongs to the next day).
+TEST_F(ClientStatementTest, StatementOfAPeriodTakesTheReportsLines)
+{
+    const qint64 anna = client("Иванова Анна", 15);
+    const auto service = [&](const QString &day, int zakaztype, const char *name, qint64 price, bool done) {
+        insert("insert into ZSERVICE (kod_zplan, zakazname, price, skidka, zaction, ch) values (:o, :n, :p, 10, 5, :ch)",
+               {{"o", order(anna, 1, day, zakaztype)}, {"n", QString::fromUtf8(name)}, {"p", price}, {"ch", done}});
+    };
+    service("2026-02-28", 2, "День до", 10000000, true);
+    service("2026-03-01", 2, "Первый день", 10000000, true);          // 850
+    service("2026-03-15", 2, "Не сделана", 2000000, false);            // 170
+    service("2026-03-31", 0, "Записана", 4000000, true);               // 340
+    service("2026-04-01", 2, "День после", 10000000, true);
+    const qint64 goodsOrder = order(anna, 2, "2026-03-20", 2);
+    insert("insert into ZMATERIAL (kod_zplan, materialname, materialcount, price, skidka, ch) values (:o, 'Крем', 2, 1000000, 0, 1)",
+           {{"o", goodsOrder}});                                        // 200
+    for (const char *sold : {"2026-02-28", "2026-03-05"}) {
+        const qint64 kod = insert("insert into ABONEMENTCLIENT (kod_sclient, abonementname, abonementdata, abonementcount) "
+                                  "values (:c, 'Абонемент', :d, 1)",
+                                  {{"c", anna}, {"d", QString::fromLatin1(sold)}});
+        insert("insert into ABONEMENTCLIENTSERVICE (kod_abonementclient, kod_sclient, servicename, price) "
+               "values (:a, :c, 'Услуга', 5000000)",
+               {{"a", kod}, {"c", anna}});                               // 500 each
+    }
+    for (const char *paid : {"2026-02-28 23:59:59", "2026-03-01 00:00:00", "2026-03-31 23:59:59", "2026-04-01 00:00:00"})
+        insert("insert into SKASSA (KassaData, KassaSumma, kod_sclient) values (:d, 1000000, :c)",
+               {{"d", QString::fromLatin1(paid)}, {"c", anna}});
+
+    const struct {
+        bool completedOnly;
+        QStringList services;
+        QString ordered;
+    } cases[] = {
+        {false, {"Первый день", "Не сделана", "Записана"}, "2060"},   // 500 + 850 + 170 + 340 + 200
+        {true, {"Первый день"}, "1550"},                               // 500 + 850 + 200
+    };
+    for (const auto &c : cases) {
+        const XlsxCells out(XLSSvedClient(test.db(), anna, StatementPeriod{QDate(2026, 3, 1), QDate(2026, 3, 31), c.completedOnly}, &sink));
+        QStringList services;
+        for (int row : rows(out, "ZakazLine"))
+            services << at(out, "D", row);
+        EXPECT_EQ(services, c.services) << c.completedOnly;
+        EXPECT_EQ(rows(out, "AbonentLine").size(), 1) << c.completedOnly;
+        EXPECT_EQ(rows(out, "MaterialLine").size(), 1) << c.completedOnly;
+        EXPECT_EQ(rows(out, "KassaLine").size(), 2) << c.completedOnly;
+        const QList<int> totals = rows(out, "ItogoLine");
+        ASSERT_EQ(totals.size(), 3);
+        EXPECT_EQ(at(out, "H", totals[0]), c.ordered) << c.completedOnly;
+        EXPECT_EQ(at(out, "H", totals[1]), "200") << c.completedOnly;
+    }
+}
+
 TEST_F(ClientStatementTest, UnknownClientWritesNothing)
 {
     EXPECT_EQ(XLSSvedClient(test.db(), 999, &sink), "");
