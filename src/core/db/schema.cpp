@@ -125,13 +125,6 @@ const std::function<void(Database &)> steps[] = {
     // (each of the demo's 50,000 clients scanned all before it) and by the
     // order editor finding a client by number.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SCLIENT_CLIENTKOD ON SCLIENT (CLIENTKOD)"); },
-    // The cash report of a period and the payments of the best clients read
-    // a year's cash rows from the index alone, in their order, instead of
-    // looking each of some 94,000 rows up in the table.
-    [](Database &db) {
-        SqlQuery::run(db, "CREATE INDEX ix_SKASSA_KassaData_report ON SKASSA (KassaData, Kod, KassaMoney, pr_rash, KO,"
-                          " kod_sarticle, kod_sclient, KassaSumma, KassaPrim)");
-    },
 };
 
 } // namespace
