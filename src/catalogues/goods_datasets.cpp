@@ -46,7 +46,7 @@ Dataset dbMaterial(const Database &db)
         "   d.materialcount, d.MATERIALARTIC, d.materialkod, d.MATERIALSHTR, d.materialprice, d.price, d.spent,"
         "   m.MATERIALNAME, d.kod"
         "  from stocked d left join SMATERIAL m on m.KOD = d.kod_smaterial"
-        " ) order by ttop = 2, kod, kod_umaterial",
+        " ) as q order by ttop = 2, kod, kod_umaterial",
         {},
         {{"kod", ColumnKind::Integer}, {"kod_top", ColumnKind::Integer}, {"ttop", ColumnKind::Integer},
          {"materialname", ColumnKind::Text}, {"cnt", ColumnKind::Integer}, {"artl", ColumnKind::Text},
