@@ -6,6 +6,7 @@
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 #include "core/db/server_address.h"
+#include "core/db/sql_query.h"
 #include "core/errors.h"
 
 #include <QFileInfo>
@@ -38,6 +39,9 @@ int migrate(const CliArgs &args)
     Database target(to);
     Schema::create(target);
     DatabaseCopy::copy(source, target);
+    // The server plans its queries by statistics a bulk load leaves empty:
+    // without them the payroll of a month took over a second instead of 86 ms.
+    SqlQuery::run(target, QStringLiteral("ANALYZE"));
     const QStringList differ = DatabaseCopy::differences(source, target);
     if (!differ.isEmpty())
         throw DomainError(QStringLiteral("Копия на сервере не совпадает с файлом в таблицах: %1").arg(differ.join(", ")));
