@@ -2,13 +2,18 @@
 // SQLite takes for one plain scan of the tables that dataset reads.
 //
 // bench_datasets [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
-// make the database with bench/make-db.sh.
+// make the database with bench/make-db.sh. DATABASE may be a server's
+// postgres://USER@HOST:PORT/DB (moved there with tavrenix-cli migrate): its
+// work is done in the server's process, so the times are then on the clock
+// (as they are for a file with TAVRENIX_BENCH_REAL_TIME=1, to set the two
+// engines side by side).
 
 #include "app/subsystems.h"
 #include "core/data_module.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/server_address.h"
 #include "core/db/sql_query.h"
 
 #include <QCoreApplication>
@@ -143,7 +148,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    const bool server = ServerAddress::isServer(path);
+    const bool realTime = server || qEnvironmentVariableIsSet("TAVRENIX_BENCH_REAL_TIME");
+    if (path.isEmpty() || (!server && !QFileInfo::exists(path))) {
         std::fprintf(stderr, "Укажите базу: bench_datasets [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
         return 1;
     }
@@ -151,8 +158,12 @@ int main(int argc, char **argv)
     Schema::migrate(*salon);
     for (const Case &c : cases()) {
         const std::string name = c.name.toStdString();
-        benchmark::RegisterBenchmark(("dataset/" + name).c_str(), runDataset, c)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("scan/" + name).c_str(), runScan, c)->Unit(benchmark::kMillisecond);
+        for (auto *b : {benchmark::RegisterBenchmark(("dataset/" + name).c_str(), runDataset, c),
+                        benchmark::RegisterBenchmark(("scan/" + name).c_str(), runScan, c)}) {
+            b->Unit(benchmark::kMillisecond);
+            if (realTime)
+                b->UseRealTime();
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

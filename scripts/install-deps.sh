@@ -6,6 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n
+  libqt6sql6-psql libpq-dev postgresql
   libzip-dev libpugixml-dev libsodium-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core

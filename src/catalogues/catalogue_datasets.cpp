@@ -84,7 +84,7 @@ Dataset dbAction(const Database &db)
         " select -2, a.kod_action, a.ActionDataBegin, a.ActionDataEnd, a.ActionTimeBegin, a.ActionTimeEnd,"
         "  b.SERVICENAME, a.ActionPr, b.SERVICEPRICE, a.kod_sservice, b.SERVICECANDISCOUNT"
         " from SACTION a inner join SSERVICE b on b.KOD = a.kod_sservice"
-        ") order by kod = -2, kod, kod_top, kod_sservice",
+        ") as q order by kod = -2, kod, kod_top, kod_sservice",
         {},
         {{"kod", ColumnKind::Integer}, {"kod_top", ColumnKind::Integer}, {"actiondatabegin", ColumnKind::Date},
          {"actiondataend", ColumnKind::Date}, {"actiontimebegin", ColumnKind::TimeOfDay},
@@ -144,7 +144,7 @@ Dataset dbAbonement(const Database &db)
         "  v.price * t.abonementcount, 0"
         " from SABONEMENT t left join (select kod_sabonement, sum(aservicesumma) as cost, sum(aserviceprice) as price"
         "  from SASERVICE group by kod_sabonement) v on v.kod_sabonement = t.kod"
-        ") order by fm <> -1, kod",
+        ") as q order by fm <> -1, kod",
         {},
         {{"kod", ColumnKind::Integer}, {"fm", ColumnKind::Integer}, {"aservicename", ColumnKind::Text},
          {"kod_sabonement", ColumnKind::Link}, {"aservicecount", ColumnKind::Integer}, {"sebprice", ColumnKind::Money},

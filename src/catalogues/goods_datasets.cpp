@@ -42,11 +42,12 @@ Dataset dbMaterial(const Database &db)
         "  where b.MATERIALDELETE = 0"
         "  union all"
         "  select -2, d.kod_smaterial, 2,"
-        "   'номер накладной:' || case when d.num < 0 then d.num else ' ' || coalesce(d.num, '') end,"
+        "   'номер накладной:' || case when d.num < 0 then CAST(d.num AS TEXT)"
+        "    else ' ' || coalesce(CAST(d.num AS TEXT), '') end,"
         "   d.materialcount, d.MATERIALARTIC, d.materialkod, d.MATERIALSHTR, d.materialprice, d.price, d.spent,"
         "   m.MATERIALNAME, d.kod"
         "  from stocked d left join SMATERIAL m on m.KOD = d.kod_smaterial"
-        " ) order by ttop = 2, kod, kod_umaterial",
+        " ) as q order by ttop = 2, kod, kod_umaterial",
         {},
         {{"kod", ColumnKind::Integer}, {"kod_top", ColumnKind::Integer}, {"ttop", ColumnKind::Integer},
          {"materialname", ColumnKind::Text}, {"cnt", ColumnKind::Integer}, {"artl", ColumnKind::Text},

@@ -1,6 +1,7 @@
 #include "clients/client_changes.h"
 
 #include "core/datasets/line_values.h"
+#include "core/db/engine.h"
 #include "core/db/sql_query.h"
 
 #include <QHash>
@@ -43,8 +44,45 @@ QList<Watched> watched()
     };
 }
 
+// A server has no TEMP triggers: each watched table gets one trigger for
+// every connection, which records a touch only for a connection that made
+// its own TEMP table of touches (a workstation with the client directory
+// open), so other connections' writes cost it one look-up.
+void installOnServer(const Database &db)
+{
+    SqlQuery::run(db, "create temp table if not exists client_touches"
+                      " (seq bigserial primary key, kod bigint, change bigint, known integer)");
+    for (const Watched &w : watched()) {
+        const QString table = QLatin1String(w.table);
+        if (!SqlQuery::scalar(db, "select 1 from pg_trigger where tgname = :name",
+                              {{"name", QStringLiteral("client_touch_%1").arg(table.toLower())}})
+                 .isNull())
+            continue;
+        const auto touch = [&](const char *row, const char *sign) {
+            QString value = w.value.contains(QLatin1String("%1")) ? w.value.arg(QLatin1String(row)) : w.value;
+            return QStringLiteral("insert into client_touches (kod, change, known) values (%1, %2(%3), %4);")
+                .arg(w.client.arg(QLatin1String(row)), QLatin1String(sign), value,
+                     w.value == "null" ? QStringLiteral("0") : QStringLiteral("1"))
+                .replace(QLatin1String("main."), QString());
+        };
+        SqlQuery::run(db, QStringLiteral(
+            "create or replace function client_touch_%1() returns trigger language plpgsql as $body$ begin"
+            " if to_regclass('pg_temp.client_touches') is null then return null; end if;"
+            " if TG_OP <> 'INSERT' then %2 end if;"
+            " if TG_OP <> 'DELETE' then %3 end if;"
+            " return null; end $body$").arg(table.toLower(), touch("old", "-"), touch("new", "+")));
+        SqlQuery::run(db, QStringLiteral("create or replace trigger client_touch_%1 after insert or update or delete on %2"
+                                         " for each row execute function client_touch_%1()")
+                              .arg(table.toLower(), table));
+    }
+}
+
 void install(const Database &db)
 {
+    if (Engine::onServer(db)) {
+        installOnServer(db);
+        return;
+    }
     // SQLite's own: TEMP objects live with the connection and vanish with it.
     // A null change marks a touch whose change is unknown, so "known" says
     // whether one was recorded.

@@ -35,7 +35,7 @@ Dataset dbProdAbonent(const Database &db, const DatasetParams &p)
 {
     SqlQuery query(db, pricedSubscriptions(", " + columns("SCLIENT", "c", {"kod"}), " join SCLIENT c on c.kod=a.kod_sclient")
                            + " where a.abonementdata>=:dtstart and a.abonementdata<=:dtend and c.CLIENTDELETE=0"
-                             " group by a.kod order by a.abonementdata, a.kod");
+                             " group by a.kod, c.kod order by a.abonementdata, a.kod");
     query.bind("dtstart", date(p, "dtstart")).bind("dtend", date(p, "dtend"));
     query.exec();
     return Dataset::read(query, {"ABONEMENTCLIENT", "SCLIENT"}, PriceKinds);

@@ -1,6 +1,7 @@
 #include "core/app_settings.h"
 
 #include "core/database_setup.h"
+#include "core/db/server_address.h"
 #include "core/safe_file.h"
 
 #include <QCoreApplication>
@@ -49,10 +50,20 @@ AppSettings::AppSettings(const QString &filePath)
     m_updateUrl = ini.value("Update/Url").toString().trimmed();
     m_updatePage = ini.value("Update/Page").toString().trimmed();
     m_backupFolder = ini.value("Backup/Folder").toString().trimmed();
+    if (ini.value("BD/Driver").toString().trimmed().compare(QStringLiteral("postgres"), Qt::CaseInsensitive) == 0) {
+        ServerAddress server;
+        server.host = ini.value("BD/Host").toString().trimmed();
+        server.port = ini.value("BD/Port", 5432).toInt();
+        server.database = ini.value("BD/Database").toString().trimmed();
+        server.user = ini.value("BD/User").toString().trimmed();
+        m_server = server.location();
+    }
 }
 
 QString AppSettings::databasePath() const
 {
+    if (onServer())
+        return m_server;
     // A relative folder is taken from the settings file's own folder, so a
     // portable install can be moved whole.
     const QDir base = QFileInfo(m_filePath).absoluteDir();

@@ -3,7 +3,9 @@
 #include <QString>
 
 // The settings file Tavrenix.ini: [BD] PathBD is the folder of the database
-// file, [Update] Url and Page the update service (none by default),
+// file, or with Driver=postgres the database is on a server named by Host,
+// Port (5432 by default), Database and User (the password is never kept
+// here: it is asked at start or read from the user's own ~/.pgpass), [Update] Url and Page the update service (none by default),
 // [Backup] Folder where the automatic copies go (backups beside the
 // database by default; a relative folder counts from the database's). It is
 // looked for beside the program first (a portable install), then in the
@@ -25,7 +27,9 @@ public:
 
     QString filePath() const { return m_filePath; }
     QString databaseFolder() const { return m_databaseFolder; }
+    // The database file, or the server's postgres://USER@HOST:PORT/DB.
     QString databasePath() const;
+    bool onServer() const { return !m_server.isEmpty(); }
     QString updateUrl() const { return m_updateUrl; }
     QString updatePage() const { return m_updatePage; }
     QString backupFolder() const;
@@ -38,4 +42,5 @@ private:
     QString m_updateUrl;
     QString m_updatePage;
     QString m_backupFolder;
+    QString m_server;
 };

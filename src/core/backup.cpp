@@ -2,6 +2,8 @@
 
 #include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/database_copy.h"
+#include "core/db/engine.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
@@ -17,6 +19,14 @@ namespace {
 
 void copyInto(const Database &db, const QString &temporary)
 {
+    // A server's salon is copied into a file any workstation can restore
+    // or open.
+    if (Engine::onServer(db)) {
+        Database file(temporary);
+        Schema::create(file);
+        DatabaseCopy::copy(db, file);
+        return;
+    }
     // The copy is written from one read transaction, so it is consistent
     // even while another copy of the program writes.
     SqlQuery::run(db, "VACUUM INTO :target", {{"target", temporary}});

@@ -1,6 +1,7 @@
 #include "core/counters.h"
 
 #include "core/db/database.h"
+#include "core/db/engine.h"
 #include "core/db/sql_query.h"
 
 #include <stdexcept>
@@ -35,7 +36,20 @@ namespace Counters {
 
 qint64 current(const Database &db, Counter counter)
 {
-    return SqlQuery::scalar(db, QStringLiteral("select COALESCE(%1, 0) from SPARAM").arg(columnOf(counter)))
+    // Inside a command on a server the row stays locked until it commits, so
+    // another workstation's command reads the counter only once this one has
+    // moved it on. A file's write transaction already excludes the others.
+    const bool lock = Engine::onServer(db) && db.transactionDepth() > 0;
+    return SqlQuery::scalar(db, QStringLiteral("select COALESCE(%1, 0) from SPARAM%2")
+                                    .arg(columnOf(counter), lock ? QStringLiteral(" for update") : QString()))
+        .toLongLong();
+}
+
+qint64 next(Database &db, Counter counter)
+{
+    if (db.transactionDepth() == 0)
+        throw std::logic_error("Counters::next outside a transaction");
+    return SqlQuery::scalar(db, QStringLiteral("update SPARAM set %1 = COALESCE(%1, 0) + 1 returning %1").arg(columnOf(counter)))
         .toLongLong();
 }
 

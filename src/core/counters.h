@@ -30,6 +30,11 @@ qint64 current(const Database &db, Counter counter);
 // a card never starts out refused.
 qint64 propose(const Database &db, Counter counter);
 
+// Moves the counter on by one and returns it, in one statement: the number
+// of a document nobody types (a booked order), safe when several
+// workstations take one at the same moment. Inside a transaction.
+qint64 next(Database &db, Counter counter);
+
 // Stores the number a document was saved with as the counter, also when it
 // is lower than the counter (the user typed it). Runs inside the saving
 // command's transaction, so a refused save leaves the counter as it was.

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/record_writer.h"
 #include "core/db/schema.h"
+#include "core/db/server_address.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -50,6 +51,17 @@ void create(const QString &filePath, const QString &adminName, const QString &ad
     const QString login = adminName.trimmed();
     if (login.isEmpty())
         throw DomainError(QStringLiteral("Введите имя администратора."));
+    if (ServerAddress::isServer(filePath)) {
+        // A database on a server is made by its administrator; the salon
+        // goes into it whole or not at all.
+        const QString hash = PasswordHash::hash(adminPassword);
+        Database db(filePath);
+        Transaction transaction(db);
+        Schema::create(db);
+        insertAdministrator(db, login, hash);
+        transaction.commit();
+        return;
+    }
     if (QFileInfo::exists(filePath))
         throw DomainError(QStringLiteral("Файл %1 уже существует.").arg(filePath));
     const QString folder = QFileInfo(filePath).absolutePath();

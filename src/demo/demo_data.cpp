@@ -1,6 +1,7 @@
 #include "demo/demo_data.h"
 
 #include "core/db/database.h"
+#include "core/db/engine.h"
 #include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -17,9 +18,14 @@ void Generator::run(const std::function<void(int)> &progress)
     const QDate lastDay = m_today.addDays(7);
 
     // Ten years of a busy salon outgrow SQLite's small default page cache.
-    const QVariant cache = SqlQuery::scalar(m_db, SqliteDialect::cacheSizeQuery());
-    SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(-512 * 1024));
-    const auto restoreCache = qScopeGuard([&] { SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(cache.toLongLong())); });
+    // A server keeps its own.
+    const QVariant cache = Engine::onServer(m_db) ? QVariant() : SqlQuery::scalar(m_db, SqliteDialect::cacheSizeQuery());
+    if (!Engine::onServer(m_db))
+        SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(-512 * 1024));
+    const auto restoreCache = qScopeGuard([&] {
+        if (!Engine::onServer(m_db))
+            SqlQuery::run(m_db, SqliteDialect::cacheSizeStatement(cache.toLongLong()));
+    });
 
     Transaction transaction(m_db);
     // Asked under the write lock: two runs at once would both see an empty

@@ -3,6 +3,7 @@
 #include "clients/client_directory.h"
 #include "core/counters.h"
 #include "core/date_time.h"
+#include "core/db/engine.h"
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -73,6 +74,9 @@ void checkBusy(const Database &db, qint64 order, const OrderDraft &d, const Conf
 {
     const QDateTime begin = beginOf(d);
     const QDateTime end = begin.addSecs(std::max<qint64>(lengthOf(d), 1));
+    // Two workstations booking the master's day at once: the second checks
+    // only after the first has committed its order.
+    Engine::lockUntilCommit(db, d.kod_swork, d.date.toJulianDay());
     // The day's orders are few; the master's are years of them, so the day's
     // index must be the one taken (the unary + keeps the master's out).
     SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and +kod_swork = :w and kod <> :kod");
@@ -234,8 +238,7 @@ BookedOrder book(Database &db, const OrderDraft &draft, const ConfirmBusy &confi
 
     BookedOrder booked;
     booked.kod_sclient = clientOf(db, draft);
-    booked.zakaznomer = Counters::propose(db, Counter::Order);
-    Counters::take(db, Counter::Order, booked.zakaznomer);
+    booked.zakaznomer = Counters::next(db, Counter::Order);
     // The master's share is fixed when the order is booked.
     const qint64 share = SqlQuery::scalar(db, "select PR from SWORK where ID = :w and CANPR = 1", {{"w", draft.kod_swork}})
                              .toLongLong();

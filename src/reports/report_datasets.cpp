@@ -2,8 +2,8 @@
 
 #include "core/datasets/journal_sql.h"
 #include "core/datasets/line_values.h"
+#include "core/db/engine.h"
 #include "core/db/sql_query.h"
-#include "core/db/sqlite_dialect.h"
 #include "core/money.h"
 
 #include <QDateTime>
@@ -161,7 +161,7 @@ Dataset hits(const Database &db, const DatasetParams &p, const QString &totals, 
     Conditions where;
     period(where, p, false);
     completedOnly(where, p);
-    const QString caseless = SqliteDialect::caseless("l." + name);
+    const QString caseless = Dialect::caseless("l." + name);
     SqlQuery query(db, QStringLiteral("select min(l.%1) as %1, %2 from ZPLAN z join %3 l on l.kod_zplan=z.kod")
                            .arg(name, totals, table)
                            + where.where() + QStringLiteral(" group by %1 order by %1").arg(caseless));
@@ -243,7 +243,7 @@ Dataset dbKassaClientZakaz(const Database &db, const DatasetParams &p)
         " left join (select l.kod_zplan, sum(%2) as total%4 group by l.kod_zplan) s on s.kod_zplan=z.kod"
         " left join (select l.kod_zplan, sum(%3) as total%5 group by l.kod_zplan) m on m.kod_zplan=z.kod"
         " where z.kod_sclient=:kod_sclient order by z.dt, z.zakaztimebegin, z.kod")
-        .arg(SqliteDialect::addSeconds("z.zakaztimebegin", "z.zakaztimeitog"), service, goods,
+        .arg(Engine::dialect(db).addSeconds("z.zakaztimebegin", "z.zakaztimeitog"), service, goods,
              linesOfClient.arg("ZSERVICE"), linesOfClient.arg("ZMATERIAL"));
     const QString lines = QStringLiteral(
         "select 0 as kod, l.kod_zplan as kod_top, -1 as zakaztype, null as zakaznomer, null as dt, l.%1 as strname,"

@@ -2,12 +2,11 @@
 
 #include "core/datasets/journal_sql.h"
 #include "core/date_time.h"
+#include "core/db/engine.h"
 #include "core/db/sql_query.h"
-#include "core/db/sqlite_dialect.h"
 #include "core/money.h"
 
 using namespace JournalSql;
-using SqliteDialect::yearMonthOf;
 
 namespace {
 
@@ -36,8 +35,8 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
         " left join (select kod_salary, sum(KassaSumma) as kssum from SKASSA where kod_salary>0 group by kod_salary) k"
         " on k.kod_salary=a.kod"
         " left join SWORK w on w.WORKNAME like :fio and (%2>=%4 or (w.DATAOUT is null and %3<=%4 and w.WORKDELETE=0))"
-        "%5 group by a.kod%6 order by a.salarydata, a.kod")
-        .arg(columns("SALARY", "a"), yearMonthOf("w.DATAOUT"), yearMonthOf("w.DATAIN"), sheetMonth, where.where(),
+        "%5 group by a.kod, k.kssum%6 order by a.salarydata, a.kod")
+        .arg(columns("SALARY", "a"), Engine::dialect(db).yearMonthOf("w.DATAOUT"), Engine::dialect(db).yearMonthOf("w.DATAIN"), sheetMonth, where.where(),
              given(p, "fio") ? QStringLiteral(" having count(w.ID)>0") : QString());
     SqlQuery query(db, sql);
     query.bind("fio", given(p, "fio") ? p.get("fio") : QVariant());
@@ -69,7 +68,7 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
 // master, on days the employee has any schedule entry for, and their lines
 // marked done. The salary parts divide by the month's calendar hours; a
 // month whose calendar holds no hours is treated as one without a calendar.
-QString rashetSalarySql()
+QString rashetSalarySql(const Dialect &dialect)
 {
     const QString margin = QStringLiteral("(l.price-l.price_seb)");
     const QString abonementMargin = QStringLiteral("(l.abonement_price-l.abonement_priceseb)");
@@ -111,7 +110,7 @@ QString rashetSalarySql()
              percentOf(abonementMargin, moneyPercent("z.pr_work")),
              percentOf(abonementMargin, moneyPercent("l.abonement_prsalary")),
              percentOf(margin + "*l.materialcount", moneyPercent("z.pr_work")),
-             yearMonthOf("d.DATAOUT"), yearMonthOf("d.DATAIN"));
+             dialect.yearMonthOf("d.DATAOUT"), dialect.yearMonthOf("d.DATAIN"));
     // Sums over no rows are empty, and so is arithmetic on an empty value,
     // except where an empty part counts as 0.
     return base + QStringLiteral(
@@ -127,7 +126,7 @@ Dataset dbRashetSalary(const Database &db, const DatasetParams &p)
     const QDate day = p.get("dat").toDate();
     const QDate first = day.isValid() ? QDate(day.year(), day.month(), 1) : QDate();
     const bool known = first.isValid();
-    SqlQuery query(db, rashetSalarySql());
+    SqlQuery query(db, rashetSalarySql(Engine::dialect(db)));
     query.bind("first", DateTime::dateValue(first))
         .bind("next", DateTime::dateValue(known ? first.addMonths(1) : QDate()))
         .bind("ym", known ? QVariant(first.year() * 100 + first.month()) : QVariant())
@@ -181,7 +180,7 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
     // no percent or subscription part of its own. Sotrudniku, the employee's
     // share, takes its four parts line by line as the payroll's piece-work
     // does, so the list's total is the payroll's figure.
-    const auto head = [](const QString &name, const QString &count, const QString &prsalary,
+    const auto head = [&db](const QString &name, const QString &count, const QString &prsalary,
                          const QString &abonementPrice, const QString &abonementCost, const QString &abonementPr) {
         const QString work = QStringLiteral("(l.price-l.price_seb)*%1").arg(count);
         const QString abonement = QStringLiteral("(%1-%2)").arg(abonementPrice, abonementCost);
@@ -195,7 +194,7 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
                    " %2 as ZakazTimeEnd, z.zakaznomer as zakaznomer, z.dt as DT, l.price as price, %3 as cnt,"
                    " %4 as prsalary, l.price_seb as seb, %5 as abonement_price, %6 as abonement_priceseb,"
                    " %7 as abonement_prsalary, l.ch as ch, l.price*%3 as pricesum, %8 as Sotrudniku")
-            .arg(name, SqliteDialect::addSeconds("z.zakaztimebegin", "z.zakaztimeitog"), count, prsalary,
+            .arg(name, Engine::dialect(db).addSeconds("z.zakaztimebegin", "z.zakaztimeitog"), count, prsalary,
                  abonementPrice, abonementCost, abonementPr, share);
     };
     using K = ColumnKind;

@@ -3,6 +3,8 @@
 #include "core/app_settings.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/schema_state.h"
+#include "core/db/server_address.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "core/safe_file.h"
@@ -62,7 +64,7 @@ std::unique_ptr<Database> CliArgs::openDatabase() const
 std::unique_ptr<Database> CliArgs::openAsIs() const
 {
     const QString path = databasePath();
-    if (!QFileInfo::exists(path))
+    if (!ServerAddress::isServer(path) && !QFileInfo::exists(path))
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
     return std::make_unique<Database>(path, Database::accessAllowed(path));
 }
@@ -81,5 +83,5 @@ std::unique_ptr<Database> CliArgs::openCurrent() const
 
 int schemaVersion(const Database &db)
 {
-    return SqlQuery::scalar(db, "PRAGMA user_version").toInt();
+    return Schema::version(db);
 }

@@ -4,6 +4,7 @@
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/server_address.h"
 #include "core/errors.h"
 #include "demo/demo_data.h"
 
@@ -47,7 +48,8 @@ int demoData(const CliArgs &args)
             throw DomainError(QStringLiteral("Неверное значение --today: %1 (нужна дата ГГГГ-ММ-ДД между 2000 и 2100 годом)")
                                   .arg(today));
     }
-    const bool created = !QFileInfo::exists(path);
+    // A server database is made by init-db first.
+    const bool created = !ServerAddress::isServer(path) && !QFileInfo::exists(path);
     if (created)
         DatabaseSetup::create(path, admin, password);
     Database db(path);

@@ -32,6 +32,7 @@ CliCommand reportCommand();
 CliCommand resetPasswordCommand();
 CliCommand payrollCommand();
 CliCommand plannerCommand();
+CliCommand migrateCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

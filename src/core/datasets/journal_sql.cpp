@@ -1,7 +1,7 @@
 #include "core/datasets/journal_sql.h"
 
 #include "core/date_time.h"
-#include "core/db/sqlite_dialect.h"
+#include "core/db/dialect.h"
 #include "core/money.h"
 
 namespace JournalSql {
@@ -17,7 +17,7 @@ QString columns(const QString &table, const QString &alias, const QStringList &e
 
 QString percentOf(const QString &amount, const QString &percent)
 {
-    return SqliteDialect::moneyPercent(QStringLiteral("(%1)").arg(amount), QStringLiteral("(%1)").arg(percent));
+    return Dialect::moneyPercent(QStringLiteral("(%1)").arg(amount), QStringLiteral("(%1)").arg(percent));
 }
 
 QString moneyPercent(const QString &column)

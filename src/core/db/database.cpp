@@ -1,6 +1,8 @@
 #include "core/db/database.h"
 
 #include "core/db/change_notice.h"
+#include "core/db/pg_dialect.h"
+#include "core/db/server_address.h"
 #include "core/db/sqlite_dialect.h"
 #include "core/errors.h"
 
@@ -25,20 +27,73 @@ QString readOnlyName(const QString &filePath)
                                                                                           : QStringLiteral("mode=ro"));
     return url.toString(QUrl::FullyEncoded);
 }
+
+// A salon on a server goes by its location, never with the password.
+QString shownPath(const QString &filePath)
+{
+    if (!ServerAddress::isServer(filePath))
+        return QFileInfo(filePath).absoluteFilePath();
+    const std::optional<ServerAddress> address = ServerAddress::parse(filePath);
+    return address ? address->location() : QStringLiteral("postgres://");
+}
+
+// The QPSQL connection `name`; libpq reads a password the location lacks from
+// the user's ~/.pgpass.
+void openServer(const QString &name, const QString &location, Database::Access access)
+{
+    const std::optional<ServerAddress> address = ServerAddress::parse(location);
+    if (!address)
+        throw DbError(QStringLiteral("Неверный адрес базы данных на сервере: %1 (нужно postgres://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР[:ПОРТ]/БАЗА)")
+                          .arg(location));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(address->host);
+    db.setPort(address->port);
+    db.setDatabaseName(address->database);
+    db.setUserName(address->user);
+    if (!address->password.isEmpty())
+        db.setPassword(address->password);
+    QString failure;
+    if (!db.isValid())
+        failure = QStringLiteral("нет драйвера PostgreSQL (пакет libqt6sql6-psql)");
+    else if (!db.open())
+        failure = db.lastError().text();
+    else {
+        try {
+            PgDialect::prepareConnection(db);
+            if (access == Database::Access::Read)
+                PgDialect::readOnly(db);
+        } catch (const DbError &e) {
+            failure = e.message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(address->location(), failure));
+    }
+}
+
 } // namespace
 
-Database::Access Database::accessAllowed(const QString &filePath)
+Database::Access Database::accessAllowed(const QString &location)
 {
-    const QFileInfo file(filePath);
+    if (ServerAddress::isServer(location))
+        return Access::Write;
+    const QFileInfo file(location);
     return file.isWritable() && QFileInfo(file.absolutePath()).isWritable() ? Access::Write : Access::Read;
 }
 
 Database::Database(const QString &filePath, Access access)
-    : m_filePath(QFileInfo(filePath).absoluteFilePath())
+    : m_filePath(shownPath(filePath))
     , m_name(QStringLiteral("tavrenix-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
     , m_access(access)
     , m_changes(std::make_unique<ChangeNotice>())
 {
+    if (ServerAddress::isServer(filePath)) {
+        openServer(m_name, filePath, access);
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     if (access == Access::Read) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));

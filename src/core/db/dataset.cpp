@@ -1,6 +1,7 @@
 #include "core/db/dataset.h"
 
 #include "core/date_time.h"
+#include "core/db/pg_statement.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "core/money.h"
@@ -133,6 +134,45 @@ QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
     return {};
 }
 
+// The same from a server's row, where every value comes as text.
+QVariant serverValue(const PgStatement &statement, int index, ColumnKind kind)
+{
+    if (statement.isNull(index))
+        return {};
+    const QByteArray raw = QByteArray::fromRawData(statement.text(index), statement.textLength(index));
+    auto integer = [&] {
+        bool whole = false;
+        const qint64 value = raw.toLongLong(&whole);
+        // "t"/"f" of a comparison, or a decimal where a percent took part.
+        if (whole)
+            return value;
+        if (raw == "t" || raw == "f")
+            return qint64(raw == "t" ? 1 : 0);
+        return qint64(std::llround(raw.toDouble()));
+    };
+    switch (kind) {
+    case ColumnKind::Key:
+    case ColumnKind::Link:
+    case ColumnKind::Integer:
+    case ColumnKind::TimeOfDay:
+    case ColumnKind::Duration:
+        return integer();
+    case ColumnKind::Money:
+        return QVariant::fromValue(Money::fromUnits(integer()));
+    case ColumnKind::Number:
+        return raw.toDouble();
+    case ColumnKind::YesNo:
+        return integer() != 0;
+    case ColumnKind::Text:
+        return QString::fromUtf8(raw);
+    case ColumnKind::Date:
+        return DateTime::dateFrom(QString::fromLatin1(raw.left(10)));
+    case ColumnKind::Moment:
+        return DateTime::momentFrom(QString::fromLatin1(raw.left(19)));
+    }
+    return {};
+}
+
 } // namespace
 
 Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<DatasetColumn> &kinds)
@@ -156,6 +196,16 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
                 found = true;
             }
         result.columns.append({name, kind});
+    }
+    if (const PgStatement *server = query.serverStatement()) {
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row.append(serverValue(*server, i, result.columns[i].kind));
+            result.rows.append(std::move(row));
+        }
+        return result;
     }
     sqlite3_stmt *statement = query.statement();
     while (query.next()) {

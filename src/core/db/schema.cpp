@@ -1,6 +1,9 @@
+#include "core/db/engine.h"
 #include "core/db/schema.h"
+#include "core/db/schema_state.h"
 
 #include "core/db/database.h"
+#include "core/db/pg_dialect.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -11,8 +14,28 @@ namespace Schema {
 
 namespace {
 
-QString columnSql(const ColumnDef &c)
+// On a server each kind has its own type (date, timestamp, bigint money...)
+// and keys come from identity columns.
+QString serverColumnSql(const ColumnDef &c)
 {
+    QString sql = c.name + QLatin1Char(' ') + PgDialect::columnType(c.kind);
+    switch (c.kind) {
+    case ColumnKind::YesNo:
+        return sql + " NOT NULL DEFAULT " + (c.defaultValue.isEmpty() ? "0" : c.defaultValue);
+    case ColumnKind::Number:
+    case ColumnKind::Link:
+    case ColumnKind::Integer:
+    case ColumnKind::Money:
+        return sql + " DEFAULT " + (c.defaultValue.isEmpty() ? "0" : c.defaultValue);
+    default:
+        return sql;
+    }
+}
+
+QString columnSql(const Database &db, const ColumnDef &c)
+{
+    if (Engine::onServer(db))
+        return serverColumnSql(c);
     switch (c.kind) {
     case ColumnKind::Key:
         return c.name + " INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -41,7 +64,7 @@ void createTables(Database &db)
         QStringList columns;
         for (const ColumnDef &c : t.columns)
             if (c.since == 1)
-                columns << columnSql(c);
+                columns << columnSql(db, c);
         SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, columns.join(", ")));
         for (const QString &indexed : t.indexes)
             SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(t.name, indexed));
@@ -146,24 +169,74 @@ void refuseNewer(const Database &db, int version)
                               .arg(currentVersion()));
 }
 
+// A server keeps the version in a one-row table of its own; a file in its
+// header.
+constexpr const char *VersionTable = "tavrenix_version";
+
+int tableCount(const Database &db)
+{
+    return SqlQuery::scalar(db, Engine::onServer(db) ? "select count(*) from information_schema.tables"
+                                                " where table_schema = current_schema()"
+                                              : "select count(*) from sqlite_master")
+        .toInt();
+}
+
+} // namespace
+
+int version(const Database &db)
+{
+    if (!Engine::onServer(db))
+        return SqlQuery::scalar(db, "PRAGMA user_version").toInt();
+    if (SqlQuery::scalar(db, "select to_regclass(:t)", {{"t", QLatin1String(VersionTable)}}).isNull())
+        return 0;
+    return SqlQuery::scalar(db, QStringLiteral("select version from %1").arg(QLatin1String(VersionTable))).toInt();
+}
+
+namespace {
+
 int versionOf(const Database &db)
 {
-    return SqlQuery::scalar(db, "PRAGMA user_version").toInt();
+    return version(db);
+}
+
+void setVersion(Database &db, int version)
+{
+    if (!Engine::onServer(db)) {
+        SqlQuery::run(db, QStringLiteral("PRAGMA user_version=%1").arg(version));
+        return;
+    }
+    SqlQuery::run(db, QStringLiteral("create table if not exists %1 (version integer not null)").arg(QLatin1String(VersionTable)));
+    SqlQuery::run(db, QStringLiteral("delete from %1").arg(QLatin1String(VersionTable)));
+    SqlQuery::run(db, QStringLiteral("insert into %1 (version) values (:v)").arg(QLatin1String(VersionTable)),
+                  {{"v", version}});
 }
 
 void applySteps(Database &db, int from)
 {
     for (int step = from; step < currentVersion(); ++step)
         steps[step](db);
-    SqlQuery::run(db, QStringLiteral("PRAGMA user_version=%1").arg(currentVersion()));
+    continueKeys(db);
+    setVersion(db, currentVersion());
 }
 
 } // namespace
 
+void continueKeys(Database &db)
+{
+    if (!Engine::onServer(db))
+        return;
+    for (const TableDef &t : tables())
+        for (const ColumnDef &c : t.columns)
+            if (c.kind == ColumnKind::Key)
+                SqlQuery::run(db, QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'),"
+                                                 " COALESCE((select max(%2) from %1), 0) + 1, false)")
+                                      .arg(t.name.toLower(), c.name.toLower()));
+}
+
 void create(Database &db)
 {
     Transaction transaction(db);
-    if (versionOf(db) != 0 || SqlQuery::scalar(db, "select count(*) from sqlite_master").toInt() > 0)
+    if (versionOf(db) != 0 || tableCount(db) > 0)
         throw DomainError(QStringLiteral("Файл %1 уже содержит базу данных.").arg(db.filePath()));
     applySteps(db, 0);
     transaction.commit();

@@ -1,8 +1,11 @@
+#include "core/db/engine.h"
 #include "core/db/sql_query.h"
 
 #include "core/date_time.h"
 #include "core/db/change_notice.h"
 #include "core/db/database.h"
+#include "core/db/pg_dialect.h"
+#include "core/db/pg_statement.h"
 #include "core/errors.h"
 #include "core/money.h"
 
@@ -35,8 +38,12 @@ QString errorText(sqlite3 *db)
 
 SqlQuery::SqlQuery(const Database &db, const QString &sql)
     : m_owner(&db)
-    , m_db(handleOf(db))
 {
+    if (Engine::onServer(db)) {
+        m_server = std::make_unique<PgStatement>(PgDialect::handleOf(db.connection()), sql);
+        return;
+    }
+    m_db = handleOf(db);
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * 2), &m_statement, nullptr) != SQLITE_OK) {
         const QString text = errorText(m_db);
         sqlite3_finalize(m_statement);
@@ -56,6 +63,11 @@ void SqlQuery::fail() const
 
 SqlQuery &SqlQuery::bind(const QString &name, const QVariant &value)
 {
+    if (m_server) {
+        if (!m_server->bind(name, value))
+            throw DbError(QStringLiteral("Ошибка базы данных: в запросе нет параметра %1").arg(name));
+        return *this;
+    }
     if (m_stepped) {
         sqlite3_reset(m_statement);
         m_stepped = m_pendingRow = m_hasRow = false;
@@ -133,8 +145,27 @@ bool SqlQuery::step()
     throw DbError(text);
 }
 
+namespace {
+
+// A write's table is announced once it lands: at once outside a
+// transaction, otherwise when the outermost one commits.
+void execOnServer(const Database &db, PgStatement &statement, const QString &suffix = {})
+{
+    statement.exec(suffix);
+    if (!statement.writtenTable().isEmpty() && statement.rowsChanged() > 0)
+        db.changes().rowWritten(statement.writtenTable());
+    if (db.transactionDepth() == 0)
+        db.changes().landed();
+}
+
+} // namespace
+
 void SqlQuery::exec()
 {
+    if (m_server) {
+        execOnServer(*m_owner, *m_server);
+        return;
+    }
     if (m_stepped)
         sqlite3_reset(m_statement);
     m_hasRow = false;
@@ -146,12 +177,25 @@ void SqlQuery::exec()
 
 qint64 SqlQuery::insert()
 {
+    if (m_server) {
+        const TableDef *table = Schema::table(m_server->writtenTable());
+        QString key;
+        for (const ColumnDef &c : table ? table->columns : QList<ColumnDef>())
+            if (c.kind == ColumnKind::Key)
+                key = c.name;
+        if (key.isEmpty())
+            throw DbError(QStringLiteral("Ошибка базы данных: у таблицы %1 нет ключа").arg(m_server->writtenTable()));
+        execOnServer(*m_owner, *m_server, QStringLiteral(" RETURNING ") + key);
+        return m_server->next() ? m_server->value(0).toLongLong() : 0;
+    }
     exec();
     return sqlite3_last_insert_rowid(m_db);
 }
 
 bool SqlQuery::next()
 {
+    if (m_server)
+        return m_server->next();
     if (m_pendingRow) {
         m_pendingRow = false;
         m_hasRow = true;
@@ -163,16 +207,22 @@ bool SqlQuery::next()
 
 int SqlQuery::columnCount() const
 {
+    if (m_server)
+        return m_server->columnCount();
     return sqlite3_column_count(m_statement);
 }
 
 QString SqlQuery::columnName(int index) const
 {
+    if (m_server)
+        return m_server->columnName(index);
     return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_statement, index)));
 }
 
 QVariant SqlQuery::value(int index) const
 {
+    if (m_server)
+        return m_server->value(index);
     if (!m_hasRow || index < 0 || index >= columnCount())
         return {};
     switch (sqlite3_column_type(m_statement, index)) {

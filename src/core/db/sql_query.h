@@ -5,10 +5,12 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class Database;
 class Money;
+class PgStatement;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,6 +19,8 @@ struct sqlite3_stmt;
 // Values are always bound, never pasted into the text. It steps SQLite's own
 // statement: datasets read hundreds of thousands of values, and a QVariant
 // made and copied for each by a general driver costs more than the query.
+// On a server the same is done through libpq (see pg_statement.h), with the
+// same binding rules and the same values read back.
 class SqlQuery
 {
 public:
@@ -41,7 +45,9 @@ public:
 
     int columnCount() const;
     QString columnName(int index) const;
+    // The engine's own statement, for a reader of many rows: one of the two is set.
     sqlite3_stmt *statement() const { return m_statement; }
+    PgStatement *serverStatement() const { return m_server.get(); }
 
     // Runs a statement and returns the first column of its first row
     // (a null QVariant when there is no row).
@@ -61,4 +67,5 @@ private:
     bool m_stepped = false;     // stepped since the last reset: binding must reset first
     bool m_pendingRow = false;  // exec() stepped onto the first row, next() has not yet handed it out
     bool m_hasRow = false;      // a row is current
+    std::unique_ptr<PgStatement> m_server;
 };

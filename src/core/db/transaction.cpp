@@ -1,3 +1,4 @@
+#include "core/db/engine.h"
 #include "core/db/transaction.h"
 
 #include "core/db/change_notice.h"
@@ -11,9 +12,10 @@ Transaction::Transaction(Database &db)
     : m_db(db)
     , m_level(db.m_depth)
 {
-    // IMMEDIATE takes the write lock at once, so a command never fails half
-    // way for want of it.
-    exec(m_level == 0 ? "BEGIN IMMEDIATE" : qPrintable(QStringLiteral("SAVEPOINT level%1").arg(m_level)));
+    // IMMEDIATE takes the file's write lock at once, so a command never
+    // fails half way for want of it. A server locks row by row instead.
+    const char *begin = Engine::onServer(db) ? "BEGIN" : "BEGIN IMMEDIATE";
+    exec(m_level == 0 ? begin : qPrintable(QStringLiteral("SAVEPOINT level%1").arg(m_level)));
     ++m_db.m_depth;
 }
 

@@ -6,6 +6,7 @@
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/server_address.h"
 #include "core/errors.h"
 #include "core/reports/a7rep.h"
 #include "core/reports/document_folders.h"
@@ -25,6 +26,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -87,6 +90,27 @@ void backUp(const Session &session, bool atEnd)
     runCommand(nullptr, [&] { Backup::rotate(*session.db, session.backupFolder, QDate::currentDate(), atEnd); });
 }
 
+// A server that wants a password the user's ~/.pgpass does not hold gets it
+// asked for; it is kept nowhere.
+std::unique_ptr<Database> openDatabase(const QString &location, Database::Access access)
+{
+    try {
+        return std::make_unique<Database>(location, access);
+    } catch (const DbError &e) {
+        std::optional<ServerAddress> address = ServerAddress::parse(location);
+        if (!address || !e.message().contains(QLatin1String("password"), Qt::CaseInsensitive))
+            throw;
+        bool given = false;
+        address->password = QInputDialog::getText(nullptr, QStringLiteral("Tavrenix"),
+                                                  QStringLiteral("Пароль пользователя %1 на сервере %2:")
+                                                      .arg(address->user, address->host),
+                                                  QLineEdit::Password, {}, &given);
+        if (!given)
+            throw;
+        return std::make_unique<Database>(address->locationWithPassword(), access);
+    }
+}
+
 // Everything from the settings up to the main window. Returns the exit code
 // when the program ends before its main window (no database, login
 // cancelled); any error thrown here reaches the caller's guard.
@@ -100,14 +124,14 @@ std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &
     }
     const AppSettings settings(settingsPath);
     WindowMemory::useFileBeside(settingsPath);
-    if (!QFileInfo::exists(settings.databasePath())) {
+    if (!settings.onServer() && !QFileInfo::exists(settings.databasePath())) {
         Prompt::info(nullptr, QStringLiteral("Не найден файл Tavrenix.db!\n%1")
                                   .arg(QDir::toNativeSeparators(QFileInfo(settings.databasePath()).absolutePath())));
         return 1;
     }
 
     const Database::Access access = Database::accessAllowed(settings.databasePath());
-    session.db = std::make_unique<Database>(settings.databasePath(), access);
+    session.db = openDatabase(settings.databasePath(), access);
     Schema::migrate(*session.db);
     DatabaseSetup::requireUsers(*session.db);
     if (access == Database::Access::Read)
@@ -115,7 +139,8 @@ std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &
                                              "Программа открыта только для просмотра, изменения не сохранятся.")
                                   .arg(QDir::toNativeSeparators(settings.databasePath())));
     session.dm = std::make_unique<TDM>(*session.db);
-    if (access == Database::Access::Write) {
+    // A server's salon is copied by the server's own means, not by every workstation.
+    if (access == Database::Access::Write && !settings.onServer()) {
         session.backupFolder = settings.backupFolder();
         backUp(session, false);
     }
