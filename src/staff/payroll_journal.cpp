@@ -127,6 +127,8 @@ qint64 pay(Database &db, qint64 kod, const SalaryPayment &payment, const QTime &
         throw DomainError(QStringLiteral("По выбранному начислению уже произведена выплата!\nПлатеж не требуется!"));
     if (!payment.day.isValid())
         throw DomainError(QStringLiteral("Укажите дату выплаты!"));
+    if (total.toLongLong() <= 0)
+        throw DomainError(QStringLiteral("По выбранному начислению нечего выплачивать!"));
     CashOperation operation;
     operation.KassaData = QDateTime(payment.day, time);
     operation.pr_rash = false;
