@@ -127,8 +127,10 @@ qint64 pay(Database &db, qint64 kod, const SalaryPayment &payment, const QTime &
         throw DomainError(QStringLiteral("По выбранному начислению уже произведена выплата!\nПлатеж не требуется!"));
     if (!payment.day.isValid())
         throw DomainError(QStringLiteral("Укажите дату выплаты!"));
-    if (total.toLongLong() <= 0)
-        throw DomainError(QStringLiteral("По выбранному начислению нечего выплачивать!"));
+    // Fines above the pay leave nothing to pay out; a sheet of nothing is
+    // paid with a row of 0, so the journal shows it settled.
+    if (total.toLongLong() < 0)
+        throw DomainError(QStringLiteral("Итог начисления меньше нуля: выплачивать нечего!"));
     CashOperation operation;
     operation.KassaData = QDateTime(payment.day, time);
     operation.pr_rash = false;
