@@ -36,7 +36,7 @@ struct SavedCashOperation {
 // The writes of the cash desk's operations. Each runs in one transaction.
 namespace CashOperations {
 
-// Records an operation. With `cashOrder` and cash money a cash order of the
+// Records an operation; refuses one without a date or with a negative amount. With `cashOrder` and cash money a cash order of the
 // operation's kind (income: КО-1, expense: КО-2) is issued under the next
 // number of its kind and linked to the row; non-cash money never gets one.
 SavedCashOperation add(Database &db, const CashOperation &operation, bool cashOrder = false);

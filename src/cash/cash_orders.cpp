@@ -23,6 +23,8 @@ void check(const CashOrder &o)
         .that(o.kotype == CashOrders::Incoming || o.kotype == CashOrders::Outgoing,
               QStringLiteral("Укажите вид кассового ордера!"))
         .that(o.kodata.isValid(), QStringLiteral("Укажите дату кассового ордера!"))
+        .that(o.konomer > 0, QStringLiteral("Укажите номер кассового ордера!"))
+        .that(!(o.kosumma < Money()), QStringLiteral("Сумма не может быть меньше нуля!"))
         .fits("kodeb", o.kodeb, "Дебет")
         .fits("kokredit", o.kokredit, "Кредит")
         .fits("kofio", o.kofio, "Ф.И.О.")

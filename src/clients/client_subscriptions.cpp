@@ -26,6 +26,7 @@ QString check(const Database &db, const SubscriptionSale &sale)
               QStringLiteral("Укажите даты начала и окончания!"))
         .that(!(sale.abonementdatestart > sale.abonementdateend),
               QStringLiteral("Дата окончания не может быть раньше даты начала!"))
+        .that(!(sale.toCash < Money()), QStringLiteral("Сумма \"В кассу\" не может быть меньше нуля!"))
         .done();
     // The list of types shows the first 50 characters, and the sale keeps the name as shown.
     return name.toString().left(50);

@@ -41,6 +41,42 @@ void verifyCopy(const QString &temporary)
         QFile::remove(temporary + QLatin1String(suffix));
 }
 
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a), second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd())
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    return true;
+}
+
+// The week's copy made together with the day's is the day's checked copy
+// duplicated byte for byte and read back: as sound as the copy it repeats,
+// without reading and checking the whole salon a second time.
+void duplicate(const QString &checked, const QString &target)
+{
+    SafeFile::checkTarget(target, false);
+    const QString temporary = SafeFile::temporaryBeside(target);
+    try {
+        QFile from(checked), to(temporary);
+        bool copied = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        while (copied && !from.atEnd()) {
+            const QByteArray chunk = from.read(1 << 20);
+            copied = to.write(chunk) == chunk.size();
+        }
+        copied = copied && to.flush();
+        to.close();
+        if (!copied || !sameBytes(checked, temporary))
+            throw DomainError(QStringLiteral("Не удалось записать копию %1.").arg(target));
+        SafeFile::publish(temporary, target, false);
+    } catch (...) {
+        SafeFile::discard(temporary);
+        throw;
+    }
+}
+
 // Keeps the newest `keep` files of the folder whose names start with prefix.
 void prune(const QString &folder, const QString &prefix, int keep)
 {
@@ -102,7 +138,10 @@ QStringList rotate(const Database &db, const QString &folder, const QDate &today
     const int weekYear = [&] { int y = 0; week = today.weekNumber(&y); return y; }();
     const QString weekly = QDir(folder).filePath(QStringLiteral("week-%1-W%2.db").arg(weekYear).arg(week, 2, 10, QLatin1Char('0')));
     if (!QFileInfo::exists(weekly)) {
-        write(db, weekly, false);
+        if (written.isEmpty())
+            write(db, weekly, false);
+        else
+            duplicate(daily, weekly);
         written << weekly;
     }
     prune(folder, QStringLiteral("day-"), 7);

@@ -6,6 +6,7 @@
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
+#include "core/directories/input_check.h"
 #include "core/errors.h"
 
 namespace PayrollJournal {
@@ -67,8 +68,11 @@ qint64 save(Database &db, qint64 changing, const PayrollSheet &sheet, bool dropP
 {
     if (sheet.rows.isEmpty())
         throw DomainError(QStringLiteral("За выбранный месяц начислять некому!"));
-    if (!sheet.month.first().isValid() || !sheet.salarydata.isValid())
-        throw DomainError(QStringLiteral("Укажите месяц и дату начисления!"));
+    InputCheck("SALARY")
+        .that(sheet.month.first().isValid() && sheet.salarydata.isValid(), QStringLiteral("Укажите месяц и дату начисления!"))
+        .required(sheet.salarynomer, QStringLiteral("Укажите номер начисления!"))
+        .fits("salarynomer", sheet.salarynomer.trimmed(), QStringLiteral("Номер"))
+        .done();
     Transaction transaction(db);
     qint64 kod = sheetToSave(db, changing, sheet.month);
     Record<"SALARY"> row;
@@ -123,6 +127,10 @@ qint64 pay(Database &db, qint64 kod, const SalaryPayment &payment, const QTime &
         throw DomainError(QStringLiteral("По выбранному начислению уже произведена выплата!\nПлатеж не требуется!"));
     if (!payment.day.isValid())
         throw DomainError(QStringLiteral("Укажите дату выплаты!"));
+    // Fines above the pay leave nothing to pay out; a sheet of nothing is
+    // paid with a row of 0, so the journal shows it settled.
+    if (total.toLongLong() < 0)
+        throw DomainError(QStringLiteral("Итог начисления меньше нуля: выплачивать нечего!"));
     CashOperation operation;
     operation.KassaData = QDateTime(payment.day, time);
     operation.pr_rash = false;

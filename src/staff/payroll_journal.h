@@ -50,7 +50,8 @@ QString paymentNote(const Database &db, qint64 kod);
 
 // Pays the sheet's whole total from the cash desk, at `time` on the
 // payment day, under the article "Оплата труда". Refuses a sheet that has
-// a payment already. Returns the outgoing cash order issued, 0 for none.
+// a payment already, and one whose total is below zero. Returns the
+// outgoing cash order issued, 0 for none.
 qint64 pay(Database &db, qint64 kod, const SalaryPayment &payment, const QTime &time);
 
 } // namespace PayrollJournal

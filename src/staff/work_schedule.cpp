@@ -135,6 +135,8 @@ void makeShift(Database &db, const Cell &cell)
 
 void setHours(Database &db, const QList<Cell> &cells, const QTime &start, const QTime &end)
 {
+    if (!start.isValid() || !end.isValid())
+        throw DomainError(QStringLiteral("Укажите время начала и окончания смены!"));
     Record<"SSMENA"> hours;
     hours.set("smenatype", 0).set("smenabegin", seconds(start)).set("smenaend", seconds(end));
     eachEmployed(db, cells, [&](const Cell &cell) { put(db, cell, hours, hours); });

@@ -59,6 +59,7 @@ QString cellText(const Entry &entry);
 // the salon's standard hours. Refused outside the employee's employment.
 void makeShift(Database &db, const Cell &cell);
 // The working hours on every cell; cells outside the employment are skipped.
+// Refused without both times.
 void setHours(Database &db, const QList<Cell> &cells, const QTime &start, const QTime &end);
 // A day mark on every cell, keeping an entry's times; a new entry gets the
 // standard hours. Cells outside the employment are skipped.

@@ -75,6 +75,15 @@ TEST(Backup, RotationKeepsSevenDaysAndFourWeeks)
     EXPECT_TRUE(files.contains("day-2026-04-10.db"));
     EXPECT_TRUE(files.contains("day-2026-04-04.db"));
 
+    // A week's copy made together with the day's repeats it byte for byte.
+    const auto bytes = [&](const char *name) {
+        QFile file(QDir(out.path()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_FALSE(bytes("week-2026-W15.db").isEmpty());
+    EXPECT_EQ(bytes("week-2026-W15.db"), bytes("day-2026-04-06.db"));
+    EXPECT_NO_THROW(Backup::verify(QDir(out.path()).filePath("week-2026-W15.db")));
+
     // The day's copy is made once at start and brought up to date at the end.
     const QString today = QDir(out.path()).filePath("day-2026-04-10.db");
     addCard(t.db(), "Золотая");

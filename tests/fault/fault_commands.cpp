@@ -4,9 +4,12 @@
 #include "catalogues/discount_cards.h"
 #include "catalogues/goods_catalogue.h"
 #include "catalogues/production_calendar.h"
-#include "cash/cash_operations.h"
 #include "catalogues/service_catalogue.h"
+#include "catalogues/subscription_types.h"
+#include "cash/cash_operations.h"
 #include "clients/client_directory.h"
+#include "clients/client_subscriptions.h"
+#include "core/data_module.h"
 #include "core/counters.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
@@ -18,7 +21,12 @@
 #include "goods/goods_movement.h"
 #include "orders/order_book.h"
 #include "orders/order_editor_data.h"
+#include "orders/order_payment.h"
+#include "orders/work_marks.h"
 #include "staff/employee_directory.h"
+#include "staff/payroll_journal.h"
+#include "staff/work_bonus.h"
+#include "staff/work_schedule.h"
 
 #include <QDate>
 
@@ -82,6 +90,30 @@ UserData user(QRandomGenerator &random, bool manager)
     return {word(random), {}, QString::number(random.bounded(10000)), prava};
 }
 
+// The order-mark dialog's write: the order's own day and master, each line
+// ticked or not at random, as the user would tick them.
+void markWork(Database &db, QRandomGenerator &random, WorkMarks::Mode mode, const char *orders)
+{
+    const qint64 kod = anyKey(db, random, orders);
+    if (kod == 0)
+        return;
+    const WorkMarks::Order order = WorkMarks::order(db, kod);
+    WorkMarks::Mark mark{order.dt, QTime(random.bounded(9, 21), 15 * random.bounded(4)), order.kod_swork, {}, {}};
+    for (const WorkMarks::ServiceLine &line : WorkMarks::serviceLines(db, kod))
+        if (random.bounded(4) != 0)
+            mark.performedServices << line.kod;
+    for (const WorkMarks::GoodsLine &line : WorkMarks::goodsLines(db, kod))
+        if (random.bounded(4) != 0)
+            mark.usedGoods << line.kod;
+    WorkMarks::mark(db, kod, mode, mark);
+}
+
+// The months the harness's orders and shifts fall in.
+PayrollMonth payrollMonth(QRandomGenerator &random)
+{
+    return {2026, random.bounded(1, 4)};
+}
+
 const char *const Clients = "select kod from SCLIENT where clientdelete=0";
 const char *const Employees = "select id from SWORK where workdelete=0";
 const char *const Users = "select kod from SUSER where userdelete=0";
@@ -94,6 +126,14 @@ const char *const Articles = "select kod from SARTICLE where articledelete=0 and
 const char *const CalendarRows = "select kod from SCALENDAR";
 const char *const Goods = "select kod from SMATERIAL where materialdelete=0 and ttop=0";
 const char *const Orders = "select kod from ZPLAN";
+const char *const PreBooked = "select kod from ZPLAN where zakaztype = 0";
+const char *const Started = "select kod from ZPLAN where zakaztype <> 0";
+const char *const ClientOrders = "select kod from ZPLAN where kod_sclient <> 0";
+const char *const SubscriptionTypeRows = "select kod from SABONEMENT where abonementdelete = 0";
+const char *const Subscriptions = "select kod from ABONEMENTCLIENT";
+const char *const Sheets = "select kod from SALARY";
+const char *const UnpaidSheets = "select s.kod from SALARY s where not exists (select 1 from SKASSA k where k.kod_salary = s.kod)";
+const char *const Bonuses = "select kod from BONUSWORK";
 // Deliveries that still hold a piece.
 const char *const Batches = "select u.kod from UMATERIAL u where u.spisanie = 0 and u.materialcount >"
                             " (select coalesce(sum(w.materialcount), 0) from UMATERIAL w where w.kod_umaterial = u.kod and w.spisanie = 1)";
@@ -196,6 +236,87 @@ const std::vector<FaultCommand> &faultCommands()
              if (const qint64 batch = anyKey(db, r, Batches))
                  GoodsMovement::addWriteOff(db, {QDate(2026, 2, 1), batch, 1, word(r), word(r)});
          }},
+        {"order edit", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, Orders)) {
+                 OrderDraft d = OrderBook::load(db, k);
+                 if (!d.goods.isEmpty() && r.bounded(2))
+                     d.goods.removeAt(r.bounded(int(d.goods.size())));
+                 else if (const qint64 batch = anyKey(db, r, Batches))
+                     d.goods.append(OrderEditorData::goodsLine(db, batch));
+                 if (!d.services.isEmpty() && r.bounded(3) == 0)
+                     d.services.removeLast();
+                 OrderBook::edit(db, k, d, [] { return true; });
+             }
+         }},
+        {"work mark: start", [](Database &db, R &r) { markWork(db, r, WorkMarks::Mode::Start, PreBooked); }},
+        {"work mark: completion", [](Database &db, R &r) { markWork(db, r, WorkMarks::Mode::Completion, Started); }},
+        {"order payment with its cash order", [](Database &db, R &r) {
+             // An order's payment, or now and then the client's own without an order.
+             const qint64 order = r.bounded(4) != 0 ? anyKey(db, r, ClientOrders) : 0;
+             const qint64 client = order ? OrderPayment::orderToPay(db, order).kod_sclient : anyKey(db, r, Clients);
+             if (client == 0)
+                 return;
+             const OrderPaymentFigures figures = OrderPayment::figures(db, client, order);
+             CashOperation op;
+             op.KassaData = QDateTime(QDate(2026, 1, 1).addDays(r.bounded(60)), QTime(13, 0));
+             op.KassaMoney = r.bounded(4) != 0;
+             op.amount = figures.proposed.isZero() ? Money::fromUnits(r.bounded(1, 50000) * 100LL) : figures.proposed;
+             op.kod_sarticle = anyKey(db, r, Articles);
+             op.KassaPrim = order ? OrderPayment::orderToPay(db, order).note : word(r);
+             OrderPayment::pay(db, client, order, op, r.bounded(2));
+         }},
+        {"subscription type add", [](Database &db, R &r) {
+             const Money price = Money::fromUnits(r.bounded(100, 3000) * 10000LL);
+             SubscriptionTypes::add(db, {word(r), r.bounded(1, 10), {{word(r), 1800, price, price, 10}}});
+         }},
+        {"subscription sale", [](Database &db, R &r) {
+             const qint64 client = anyKey(db, r, Clients);
+             const qint64 type = anyKey(db, r, SubscriptionTypeRows);
+             if (client == 0 || type == 0)
+                 return;
+             const QDate start = QDate(2026, 1, 1).addDays(r.bounded(60));
+             const qint64 card = r.bounded(2) ? anyKey(db, r, Cards) : 0;
+             const qint64 count = ClientSubscriptions::typeCount(db, type);
+             const SubscriptionQuote quote = ClientSubscriptions::quote(ClientSubscriptions::visitPrices(db, type), count,
+                                                                        ClientSubscriptions::cardPercent(db, card), Money());
+             ClientSubscriptions::sell(db, client, {Counters::propose(db, Counter::Subscription), type, start,
+                                                    start.addDays(90), count, card, r.bounded(3) ? quote.toCash : Money(), {}});
+         }},
+        {"subscription delete", [](Database &db, R &r) { if (const qint64 k = anyKey(db, r, Subscriptions)) ClientSubscriptions::remove(db, k); }},
+        {"schedule shift", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, Employees))
+                 WorkSchedule::makeShift(db, {k, QDate(2026, 1, 1).addDays(r.bounded(90))});
+         }},
+        {"work bonus or fine", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, Employees))
+                 WorkBonus::add(db, {k, QDate(2026, 1, 1).addDays(r.bounded(90)), Money::fromUnits(r.bounded(1, 500) * 10000LL),
+                                     word(r), r.bounded(2) == 0});
+         }},
+        {"work bonus delete", [](Database &db, R &r) { if (const qint64 k = anyKey(db, r, Bonuses)) WorkBonus::remove(db, k); }},
+        {"payroll sheet", [](Database &db, R &r) {
+             // A new sheet, or a stored one saved again; a month with a paid
+             // sheet drops its payments when the user agrees.
+             const qint64 changing = r.bounded(2) ? anyKey(db, r, Sheets) : 0;
+             PayrollSheet sheet{QString::number(Counters::propose(db, Counter::PayrollSheet)), QDate(2026, 4, 1),
+                                payrollMonth(r), {}};
+             if (changing) {
+                 SqlQuery stored(db, "select salarynomer, salarymonth, salaryyear from SALARY where kod=:k");
+                 stored.bind("k", changing).exec();
+                 if (stored.next())
+                     sheet = {stored.value(0).toString(), QDate(2026, 4, 2), {stored.value(2).toInt(), stored.value(1).toInt()}, {}};
+             }
+             sheet.rows = PayrollCalculation::calculate(TDM(db), sheet.month);
+             if (sheet.rows.isEmpty())
+                 return;
+             const bool drop = PayrollJournal::hasPayments(db, PayrollJournal::sheetToSave(db, changing, sheet.month)) && r.bounded(2);
+             PayrollJournal::save(db, changing, sheet, drop);
+         }},
+        {"salary payment", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, UnpaidSheets))
+                 PayrollJournal::pay(db, k, {QDate(2026, 4, 5), r.bounded(4) != 0, r.bounded(2) == 0, PayrollJournal::paymentNote(db, k)},
+                                     QTime(18, 0));
+         }},
+        {"payroll sheet delete", [](Database &db, R &r) { if (const qint64 k = anyKey(db, r, Sheets)) PayrollJournal::remove(db, k); }},
         {"organisation details", [](Database &db, R &r) {
              OrganisationDetails::Values v;
              for (const QString &column : OrganisationDetails::columns())

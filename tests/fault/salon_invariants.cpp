@@ -39,6 +39,24 @@ const Rule rules[] = {
      "select count(*) from KO where konomer > (select max(KO1, KO2) from SPARAM)"},
     {"кассовые строки без своего кассового ордера",
      "select count(*) from SKASSA k where k.kod_ko <> 0 and not exists (select 1 from KO o where o.kod = k.kod_ko)"},
+    // Every cash order the harness's commands issue goes with its cash row
+    // (the cash orders journal may issue one alone; the harness runs none).
+    {"кассовые ордера без своей кассовой строки",
+     "select count(*) from KO o where not exists (select 1 from SKASSA k where k.kod_ko = o.kod)"},
+    {"товары заказа, отмеченные как использованные, без списания",
+     "select count(*) from ZMATERIAL m where m.ch <> 0 and not exists (select 1 from UMATERIAL u where u.kod_zmaterial = m.kod)"},
+    {"услуги абонемента без абонемента",
+     "select count(*) from ABONEMENTCLIENTSERVICE s where not exists (select 1 from ABONEMENTCLIENT a where a.kod = s.kod_abonementclient)"},
+    {"номер листа начисления выше счётчика",
+     "select count(*) from SALARY where cast(salarynomer as integer) > (select SALARYNOMER from SPARAM)"},
+    {"строки начисления без листа своего месяца",
+     "select count(*) from WORKPAYSALARY w where not exists"
+     " (select 1 from SALARY s where s.salarymonth = w.WorkPayMonth and s.salaryyear = w.WorkPayYear)"},
+    {"листы начисления, чей итог не равен сумме строк",
+     "select count(*) from SALARY s where s.salarysumma <> (select coalesce(sum(w.WorkSalaryPay), 0) from WORKPAYSALARY w"
+     " where w.WorkPayMonth = s.salarymonth and w.WorkPayYear = s.salaryyear)"},
+    {"выплаты по листу начисления, которого нет",
+     "select count(*) from SKASSA k where k.kod_salary <> 0 and not exists (select 1 from SALARY s where s.kod = k.kod_salary)"},
     {"строк SPARAM не одна", "select abs(count(*) - 1) from SPARAM"},
 };
 

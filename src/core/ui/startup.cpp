@@ -29,6 +29,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLibraryInfo>
+#include <QProgressDialog>
 #include <QTranslator>
 
 #include <memory>
@@ -87,6 +88,14 @@ void backUp(const Session &session, bool atEnd)
 {
     if (session.backupFolder.isEmpty())
         return;
+    // A large salon takes seconds to copy and check: the user sees why the
+    // program has not yet opened or closed.
+    QProgressDialog shown(QStringLiteral("Сохраняется копия базы данных…"), QString(), 0, 0);
+    shown.setObjectName("backupProgress");
+    shown.setWindowTitle(QStringLiteral("Tavrenix"));
+    shown.setMinimumDuration(0);
+    shown.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     runCommand(nullptr, [&] { Backup::rotate(*session.db, session.backupFolder, QDate::currentDate(), atEnd); });
 }
 
