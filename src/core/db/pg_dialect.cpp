@@ -70,13 +70,30 @@ void prepareConnection(QSqlDatabase &db)
     PGconn *conn = handleOf(db);
     exec(conn, "SET DateStyle = ISO, YMD");
     exec(conn, "SET client_min_messages = warning");
-    if (!exists(conn, "SELECT 1 FROM pg_collation WHERE collname = 'caseless'"))
-        exec(conn, CaselessCollation);
-    if (!exists(conn, "SELECT 1 FROM pg_proc WHERE proname = 'money_percent'"))
-        exec(conn, MoneyPercentFunction);
-    if (!exists(conn, "SELECT 1 FROM pg_proc WHERE proname = 'sum_true'"))
-        for (const char *sql : SumOfTruths)
-            exec(conn, sql);
+    const auto missing = [conn] {
+        return !exists(conn, "SELECT 1 FROM pg_collation WHERE collname = 'caseless'")
+            || !exists(conn, "SELECT 1 FROM pg_proc WHERE proname = 'money_percent'")
+            || !exists(conn, "SELECT 1 FROM pg_proc WHERE proname = 'sum_true'");
+    };
+    if (!missing())
+        return;
+    // Two workstations starting at once on a new database would both create
+    // the definitions, and one would fail on the other's: they take turns.
+    exec(conn, "BEGIN");
+    try {
+        exec(conn, "SELECT pg_advisory_xact_lock(7361802)");
+        if (!exists(conn, "SELECT 1 FROM pg_collation WHERE collname = 'caseless'"))
+            exec(conn, CaselessCollation);
+        if (!exists(conn, "SELECT 1 FROM pg_proc WHERE proname = 'money_percent'"))
+            exec(conn, MoneyPercentFunction);
+        if (!exists(conn, "SELECT 1 FROM pg_proc WHERE proname = 'sum_true'"))
+            for (const char *sql : SumOfTruths)
+                exec(conn, sql);
+        exec(conn, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
 }
 
 void readOnly(QSqlDatabase &db)
