@@ -162,8 +162,9 @@ Dataset hits(const Database &db, const DatasetParams &p, const QString &totals, 
     period(where, p, false);
     completedOnly(where, p);
     const QString caseless = Dialect::caseless("l." + name);
-    SqlQuery query(db, QStringLiteral("select min(l.%1) as %1, %2 from ZPLAN z join %3 l on l.kod_zplan=z.kod")
-                           .arg(name, totals, table)
+    const QString spelling = Engine::dialect(db).byCodePoint("l." + name);
+    SqlQuery query(db, QStringLiteral("select min(%4) as %1, %2 from ZPLAN z join %3 l on l.kod_zplan=z.kod")
+                           .arg(name, totals, table, spelling)
                            + where.where() + QStringLiteral(" group by %1 order by %1").arg(caseless));
     bindPeriod(query, p, false);
     query.exec();

@@ -13,6 +13,11 @@ QString Dialect::moneyPercent(const QString &amount, const QString &percent)
     return SqliteDialect::moneyPercent(amount, percent);
 }
 
+QString Dialect::byCodePoint(const QString &expression) const
+{
+    return isServer() ? QStringLiteral("(%1) COLLATE \"C\"").arg(expression) : expression;
+}
+
 QString Dialect::yearMonthOf(const QString &expression) const
 {
     return isServer() ? PgDialect::yearMonthOf(expression) : SqliteDialect::yearMonthOf(expression);

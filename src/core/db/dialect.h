@@ -22,6 +22,11 @@ public:
     // engines' connections define the function it calls.
     static QString moneyPercent(const QString &amount, const QString &percent);
 
+    // A text expression ordered by its characters' codes, as the file orders
+    // text by default; the server's own order is its locale's. min() of
+    // several spellings then picks the same one on both engines.
+    QString byCodePoint(const QString &expression) const;
+
     // Expression giving year * 100 + month of a date or moment column.
     QString yearMonthOf(const QString &expression) const;
     // Expression giving the year of a date or moment column as an integer.
