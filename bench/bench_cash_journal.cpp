@@ -7,6 +7,7 @@
 // make the database with bench/make-db.sh. Work on a copy: the schema is
 // brought up to date first.
 
+#include "bench_salon.h"
 #include "app/subsystems.h"
 #include "cash/cash_journal_document.h"
 #include "cash/ui/cash_journal_operation_dialog.h"
@@ -104,12 +105,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     registerSubsystemDatasets();
     benchmark::Initialize(&argc, argv);
-    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Укажите базу: bench_cash_journal [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+    const QString path = benchSalonPath(argc, argv, "bench_cash_journal");
+    if (path.isEmpty())
         return 1;
-    }
     salon = std::make_unique<Database>(path);
     Schema::migrate(*salon);
     busiest = QDate::fromString(

@@ -5,6 +5,7 @@
 // bench_client_directory [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE.
 // The payments are written into a copy of the file in a temporary folder.
 
+#include "bench_salon.h"
 #include "app/subsystems.h"
 #include "clients/client_account.h"
 #include "clients/clients_datasets.h"
@@ -145,12 +146,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     registerSubsystemDatasets();
     benchmark::Initialize(&argc, argv);
-    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Укажите базу: bench_client_directory [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+    const QString path = benchSalonPath(argc, argv, "bench_client_directory");
+    if (path.isEmpty())
         return 1;
-    }
     QTemporaryDir folder;
     const QString copy = folder.filePath("salon.db");
     QFile::copy(path, copy);

@@ -8,6 +8,7 @@
 // (as they are for a file with TAVRENIX_BENCH_REAL_TIME=1, to set the two
 // engines side by side).
 
+#include "bench_salon.h"
 #include "app/subsystems.h"
 #include "core/data_module.h"
 #include "core/date_time.h"
@@ -146,14 +147,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     registerSubsystemDatasets();
     benchmark::Initialize(&argc, argv);
-    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
+    const QString path = benchSalonPath(argc, argv, "bench_datasets");
+    if (path.isEmpty())
+        return 1;
     const bool server = ServerAddress::isServer(path);
     const bool realTime = server || qEnvironmentVariableIsSet("TAVRENIX_BENCH_REAL_TIME");
-    if (path.isEmpty() || (!server && !QFileInfo::exists(path))) {
-        std::fprintf(stderr, "Укажите базу: bench_datasets [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
-        return 1;
-    }
     salon = std::make_unique<Database>(path);
     Schema::migrate(*salon);
     for (const Case &c : cases()) {

@@ -5,6 +5,7 @@
 // bench_order_book [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh.
 
+#include "bench_salon.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -72,12 +73,9 @@ int main(int argc, char **argv)
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Укажите базу: bench_order_book [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+    const QString path = benchSalonPath(argc, argv, "bench_order_book");
+    if (path.isEmpty())
         return 1;
-    }
     salon = std::make_unique<Database>(path);
     Schema::migrate(*salon);
     benchmark::RegisterBenchmark("planner/busiest day", loadDay)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 // bench_planner [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh. The file is only read.
 
+#include "bench_salon.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/sql_query.h"
@@ -61,12 +62,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Укажите базу: bench_planner [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n");
+    const QString path = benchSalonPath(argc, argv, "bench_planner");
+    if (path.isEmpty())
         return 1;
-    }
     salon = std::make_unique<Database>(path);
     busiest = DateTime::dateFrom(SqlQuery::scalar(*salon, "select dt from ZPLAN group by dt order by count(*) desc limit 1"));
     std::fprintf(stderr, "Самый загруженный день: %s\n", qPrintable(busiest.toString(Qt::ISODate)));

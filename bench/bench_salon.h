@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/db/server_address.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+// The salon a benchmark reads: its first argument left after the benchmark
+// library's flags, or TAVRENIX_BENCH_DB; a file that exists or a server's
+// address. Empty, after saying so on stderr, when neither names one.
+inline QString benchSalonPath(int argc, char **argv, const char *program)
+{
+    const char *fromEnv = std::getenv("TAVRENIX_BENCH_DB");
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(fromEnv ? fromEnv : "");
+    if (path.isEmpty() || (!ServerAddress::isServer(path) && !QFileInfo::exists(path))) {
+        std::fprintf(stderr, "Укажите базу: %s [флаги] БАЗА или TAVRENIX_BENCH_DB (см. bench/make-db.sh)\n", program);
+        return {};
+    }
+    return path;
+}
