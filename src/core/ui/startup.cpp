@@ -1,7 +1,6 @@
 #include "core/ui/startup.h"
 
 #include "core/app_settings.h"
-#include "core/backup.h"
 #include "core/data_module.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
@@ -11,6 +10,7 @@
 #include "core/reports/a7rep.h"
 #include "core/reports/document_folders.h"
 #include "core/reports/document_sink.h"
+#include "core/ui/automatic_copies.h"
 #include "core/ui/desktop_document_sink.h"
 #include "core/ui/first_run_dialog.h"
 #include "core/ui/login_window.h"
@@ -23,13 +23,11 @@
 #include "core/update_check.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLibraryInfo>
-#include <QProgressDialog>
 #include <QTranslator>
 
 #include <memory>
@@ -78,26 +76,10 @@ struct Session {
     std::unique_ptr<Database> db;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TfmMain> fmMain;
-    QString backupFolder;   // empty when the database may not be written
+    // None when the database may not be written. Last, so the program ends
+    // only once a copy being made is finished.
+    std::unique_ptr<AutomaticCopies> copies;
 };
-
-// A day's first start and the end of the work make the automatic copies.
-// A copy that fails is told, and the work goes on: the database itself is
-// untouched by it.
-void backUp(const Session &session, bool atEnd)
-{
-    if (session.backupFolder.isEmpty())
-        return;
-    // A large salon takes seconds to copy and check: the user sees why the
-    // program has not yet opened or closed.
-    QProgressDialog shown(QStringLiteral("Сохраняется копия базы данных…"), QString(), 0, 0);
-    shown.setObjectName("backupProgress");
-    shown.setWindowTitle(QStringLiteral("Tavrenix"));
-    shown.setMinimumDuration(0);
-    shown.show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    runCommand(nullptr, [&] { Backup::rotate(*session.db, session.backupFolder, QDate::currentDate(), atEnd); });
-}
 
 // A server that wants a password the user's ~/.pgpass does not hold gets it
 // asked for; it is kept nowhere.
@@ -150,8 +132,8 @@ std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &
     session.dm = std::make_unique<TDM>(*session.db);
     // A server's salon is copied by the server's own means, not by every workstation.
     if (access == Database::Access::Write && !settings.onServer()) {
-        session.backupFolder = settings.backupFolder();
-        backUp(session, false);
+        session.copies = std::make_unique<AutomaticCopies>(settings.databasePath(), settings.backupFolder());
+        session.copies->startOfDay();
     }
 
     // Printed documents open in the desktop's office suite, and a long build
@@ -195,7 +177,8 @@ int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows
     if (ended)
         return *ended;
     const int code = app.exec();
-    backUp(session, true);
+    if (session.copies)
+        session.copies->endOfDay();
     return code;
 }
 
