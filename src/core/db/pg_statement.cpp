@@ -1,6 +1,7 @@
 #include "core/db/pg_statement.h"
 
 #include "core/date_time.h"
+#include "core/db/pg_dialect.h"
 #include "core/db/schema.h"
 #include "core/errors.h"
 #include "core/money.h"
@@ -8,6 +9,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include <libpq-fe.h>
 
@@ -132,16 +135,96 @@ QString spelledAs(const QString &folded, const QString &sql)
     return match.hasMatch() ? match.captured(0) : folded;
 }
 
+// The server prepares queries and writes, not commands such as BEGIN or CREATE.
+bool isPreparable(const QByteArray &sql)
+{
+    const QByteArray head = sql.trimmed().left(7).toLower();
+    return head.startsWith("select") || head.startsWith("insert") || head.startsWith("update")
+           || head.startsWith("delete") || head.startsWith("with");
+}
+
+bool changesSchema(const QByteArray &sql)
+{
+    const QByteArray head = sql.trimmed().left(6).toLower();
+    return head.startsWith("create") || head.startsWith("alter") || head.startsWith("drop");
+}
+
+constexpr int MaxPrepared = 500;
+
 } // namespace
 
-PgStatement::PgStatement(PGconn *conn, const QString &sql)
-    : m_conn(conn)
-    , m_original(sql)
-    , m_writtenTable(writtenTableOf(sql))
+namespace {
+
+// Kept on the driver, which the connection owns, so the cache lives and dies
+// with the server session whose prepared statements it names.
+class CacheHolder : public QObject
 {
-    m_sql = positional(sql, m_names).toUtf8();
-    m_values.resize(m_names.size());
-    m_nulls.fill(true, m_names.size());
+public:
+    CacheHolder(PGconn *conn, QObject *driver) : QObject(driver), cache(conn) {}
+    PgStatementCache cache;
+};
+
+} // namespace
+
+PgStatementCache &PgStatementCache::of(const QSqlDatabase &db)
+{
+    QSqlDriver *driver = db.driver();
+    auto *holder = static_cast<CacheHolder *>(
+        driver->findChild<QObject *>(QStringLiteral("tavrenixStatements"), Qt::FindDirectChildrenOnly));
+    if (!holder) {
+        holder = new CacheHolder(PgDialect::handleOf(db), driver);
+        holder->setObjectName(QStringLiteral("tavrenixStatements"));
+    }
+    return holder->cache;
+}
+
+std::shared_ptr<PgShape> PgStatementCache::shape(const QString &sql)
+{
+    std::shared_ptr<PgShape> &known = m_shapes[sql];
+    if (!known) {
+        known = std::make_shared<PgShape>();
+        known->sql = positional(sql, known->names).toUtf8();
+        known->writtenTable = writtenTableOf(sql);
+    }
+    return known;
+}
+
+const QByteArray *PgStatementCache::prepared(const QByteArray &sql, int parameters, const QString &shown)
+{
+    if (const auto found = m_prepared.constFind(sql); found != m_prepared.cend())
+        return &found.value();
+    if (!isPreparable(sql))
+        return nullptr;
+    // Texts built with values in them would otherwise pile up on the server.
+    if (m_prepared.size() >= MaxPrepared)
+        forgetAll();
+    const QByteArray name = "tavrenix_" + QByteArray::number(++m_named);
+    PGresult *result = PQprepare(m_conn, name.constData(), sql.constData(), parameters, nullptr);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        const QString error = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
+        PQclear(result);
+        throw DbError(QStringLiteral("Ошибка базы данных: %1\n%2").arg(error.trimmed(), shown.simplified()));
+    }
+    PQclear(result);
+    return &m_prepared.insert(sql, name).value();
+}
+
+void PgStatementCache::forgetAll()
+{
+    if (!m_prepared.isEmpty())
+        PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+    m_prepared.clear();
+    m_shapes.clear();
+}
+
+PgStatement::PgStatement(PGconn *conn, PgStatementCache &cache, const QString &sql)
+    : m_conn(conn)
+    , m_cache(cache)
+    , m_shape(cache.shape(sql))
+    , m_original(sql)
+{
+    m_values.resize(m_shape->names.size());
+    m_nulls.fill(true, m_shape->names.size());
 }
 
 PgStatement::~PgStatement()
@@ -151,7 +234,7 @@ PgStatement::~PgStatement()
 
 bool PgStatement::bind(const QString &name, const QVariant &value)
 {
-    const qsizetype index = m_names.indexOf(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name);
+    const qsizetype index = m_shape->names.indexOf(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name);
     if (index < 0)
         return false;
     m_nulls[index] = value.isNull();
@@ -165,21 +248,27 @@ void PgStatement::exec(const QString &suffix)
     m_result = nullptr;
     m_rows = 0;
     m_row = -1;
+    m_suffixed = !suffix.isEmpty();
     QList<const char *> values(m_values.size());
     for (qsizetype i = 0; i < m_values.size(); ++i)
         values[i] = m_nulls[i] ? nullptr : m_values[i].constData();
-    const QByteArray sql = suffix.isEmpty() ? m_sql : m_sql + suffix.toUtf8();
-    m_result = PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, values.constData(), nullptr,
-                            nullptr, 0);
+    const QByteArray sql = m_suffixed ? m_shape->sql + suffix.toUtf8() : m_shape->sql;
+    const int count = int(values.size());
+    const QByteArray *prepared = m_cache.prepared(sql, count, m_original);
+    m_result = prepared ? PQexecPrepared(m_conn, prepared->constData(), count, values.constData(), nullptr, nullptr, 0)
+                        : PQexecParams(m_conn, sql.constData(), count, nullptr, values.constData(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(m_result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const QString error = QString::fromUtf8(m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_conn));
         PQclear(m_result);
         m_result = nullptr;
+        if (prepared)
+            m_cache.drop(sql);
         throw DbError(QStringLiteral("Ошибка базы данных: %1\n%2").arg(error.trimmed(), m_original.simplified()));
     }
     m_rows = PQntuples(m_result);
-    m_columnNames.clear();
+    if (changesSchema(sql))
+        m_cache.forgetAll();
 }
 
 qint64 PgStatement::rowsChanged() const
@@ -202,10 +291,15 @@ int PgStatement::columnCount() const
 
 QString PgStatement::columnName(int index) const
 {
-    if (m_columnNames.isEmpty())
+    const auto spelled = [&](int i) { return spelledAs(QString::fromUtf8(PQfname(m_result, i)), m_original); };
+    // A run with RETURNING has columns of its own.
+    if (m_suffixed)
+        return index >= 0 && index < columnCount() ? spelled(index) : QString();
+    QList<QString> &names = m_shape->columnNames;
+    if (names.isEmpty())
         for (int i = 0; i < columnCount(); ++i)
-            m_columnNames.append(spelledAs(QString::fromUtf8(PQfname(m_result, i)), m_original));
-    return m_columnNames.value(index);
+            names.append(spelled(i));
+    return names.value(index);
 }
 
 bool PgStatement::isNull(int index) const

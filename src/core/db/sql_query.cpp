@@ -40,7 +40,8 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql)
     : m_owner(&db)
 {
     if (Engine::onServer(db)) {
-        m_server = std::make_unique<PgStatement>(PgDialect::handleOf(db.connection()), sql);
+        const QSqlDatabase connection = db.connection();
+        m_server = std::make_unique<PgStatement>(PgDialect::handleOf(connection), PgStatementCache::of(connection), sql);
         return;
     }
     m_db = handleOf(db);
