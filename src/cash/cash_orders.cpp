@@ -83,8 +83,9 @@ qint64 issue(Database &db, const CashOrder &order)
 {
     Transaction transaction(db);
     check(order);
-    Counters::take(db, counterOf(order.kotype), order.konomer);
-    const qint64 kod = orderRow(order).set("komainname", OrganisationDetails::read(db).value("NAME")).insert(db);
+    CashOrder numbered = order;
+    numbered.konomer = Counters::take(db, counterOf(order.kotype), order.konomer, order.proposed);
+    const qint64 kod = orderRow(numbered).set("komainname", OrganisationDetails::read(db).value("NAME")).insert(db);
     transaction.commit();
     return kod;
 }
@@ -103,11 +104,12 @@ void edit(Database &db, qint64 kod, const CashOrder &order, const CashOrderPosti
     Transaction transaction(db);
     const CashOrder before = read(db, kod);
     check(order);
+    CashOrder numbered = order;
     // Moved to the other kind, the order uses up a number of that kind's
     // sequence, so the next order of the kind does not repeat it.
     if (before.kotype != order.kotype)
-        Counters::take(db, counterOf(order.kotype), order.konomer);
-    orderRow(order).update(db, kod);
+        numbered.konomer = Counters::take(db, counterOf(order.kotype), order.konomer, order.proposed);
+    orderRow(numbered).update(db, kod);
     if (posting) {
         const qint64 row = postedRow(db, kod);
         Record<"SKASSA"> values = postingRow(order, time, kod);

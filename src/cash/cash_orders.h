@@ -22,6 +22,7 @@ struct CashOrder {
     QString kofio;             // received from / paid to
     QString koosn;             // the basis
     QString komainname;        // the salon's name when it was issued
+    qint64 proposed = 0;       // the number the window offered, 0 for none (Counters::take)
 };
 
 // The cash row a cash order of the journal is posted with ("Провести по
@@ -41,7 +42,8 @@ qint64 proposeNumber(const Database &db, int kotype);
 
 // Issues a cash order under its own number, which becomes the counter of
 // its kind (also when lower: the user typed it), with the salon's name of
-// today. Returns its key.
+// today. A number left as proposed that another workstation took meanwhile
+// moves on to the next free one. Returns its key.
 qint64 issue(Database &db, const CashOrder &order);
 
 // Issues a cash order and posts it to the cash desk in one transaction: a

@@ -70,9 +70,12 @@ namespace ClientDirectory {
 qint64 add(Database &db, const ClientData &client, qint64 draft)
 {
     Transaction transaction(db);
-    const CardType card = check(db, 0, client);
-    Counters::take(db, Counter::Client, client.CLIENTKOD);
-    const qint64 kod = clientRow(client, card).set("CLIENTDELETE", false).set("CLIENTPRFIX", false).insert(db);
+    // Numbered first: the counter, locked until the end, makes another
+    // workstation's check of the same number wait for this client.
+    ClientData numbered = client;
+    numbered.CLIENTKOD = Counters::take(db, Counter::Client, client.CLIENTKOD, client.proposed);
+    const CardType card = check(db, 0, numbered);
+    const qint64 kod = clientRow(numbered, card).set("CLIENTDELETE", false).set("CLIENTPRFIX", false).insert(db);
     ClientAccount::moveDraft(db, draft, kod);
     transaction.commit();
     return kod;

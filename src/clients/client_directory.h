@@ -18,13 +18,16 @@ struct ClientData {
     QDate CLIENTKARTADATA;         // invalid: not given
     qint64 kod_skarta = 0;         // the card type chosen, 0 for none
     bool CLIENTBLACK = false;
+    qint64 proposed = 0;           // the number the card offered, 0 for none (Counters::take)
 };
 
 // The writes of the client directory (table SCLIENT).
 namespace ClientDirectory {
 
 // Adds a client and returns its key. The client-number counter CLIENTNOMER
-// becomes the number on the card, also when it is lower than the counter.
+// becomes the number on the card, also when it is lower than the counter;
+// a number left as proposed that another workstation took meanwhile moves on
+// to the next free one.
 // The card type's name and percent are copied onto the client. The rows the
 // new card recorded under its draft key (ClientAccount) become the client's.
 qint64 add(Database &db, const ClientData &client, qint64 draft = 0);

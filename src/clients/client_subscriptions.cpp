@@ -116,14 +116,15 @@ qint64 sell(Database &db, qint64 kod_sclient, const SubscriptionSale &sale)
 {
     Transaction transaction(db);
     const QString name = check(db, sale);
-    const qint64 kod = subscriptionRow(db, sale, name)
+    SubscriptionSale numbered = sale;
+    numbered.abonementnomer = Counters::take(db, Counter::Subscription, sale.abonementnomer, sale.proposed);
+    const qint64 kod = subscriptionRow(db, numbered, name)
                            .set("kod_sclient", kod_sclient)
-                           .set("abonementnomer", sale.abonementnomer)
+                           .set("abonementnomer", numbered.abonementnomer)
                            .set("abonementdata", sale.soldAt.isValid() ? sale.soldAt.date() : QDate::currentDate())
                            .insert(db);
     copyServices(db, kod, kod_sclient, sale.kod_abonement);
-    Counters::take(db, Counter::Subscription, sale.abonementnomer);
-    takePayment(db, kod_sclient, sale);
+    takePayment(db, kod_sclient, numbered);
     transaction.commit();
     return kod;
 }

@@ -17,6 +17,7 @@ struct SubscriptionSale {
     qint64 kod_skarta = 0;        // the card type whose percent comes off; 0 for none
     Money toCash;                 // "В кассу:": taken with the sale, nothing when 0
     QDateTime soldAt;             // the moment of the sale and its payment; empty: now
+    qint64 proposed = 0;          // the number the dialog offered, 0 for none (Counters::take)
 };
 
 // The amounts the dialog shows for a type, a count and a card.
@@ -46,7 +47,8 @@ SubscriptionQuote quote(Money visitPrices, qint64 count, Percent cardPercent, Mo
 // Sells a subscription of a type to a client (or a new card's draft key):
 // the type's services are copied with their prices of the moment, the card
 // type's percent is kept with it, the subscription counter takes its
-// number, and toCash, when not 0, is recorded as the client's payment
+// number (one left as proposed that another workstation took meanwhile
+// moves on to the next free one), and toCash, when not 0, is recorded as the client's payment
 // under article 27. Returns the subscription's key.
 qint64 sell(Database &db, qint64 kod_sclient, const SubscriptionSale &sale);
 // Changes a subscription: its type, dates, count and card (with the card's

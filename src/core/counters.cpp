@@ -4,6 +4,7 @@
 #include "core/db/engine.h"
 #include "core/db/sql_query.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +29,15 @@ bool personnelNumberInUse(const Database &db, qint64 number)
     return !SqlQuery::scalar(db, "select 1 from SWORK where tabnomerint = :n and COALESCE(WORKDELETE, 0) = 0",
                              {{"n", number}})
                 .isNull();
+}
+
+// The first number from `number` on that a new document may be offered.
+qint64 freeFrom(const Database &db, Counter counter, qint64 number)
+{
+    if (counter == Counter::Employee)
+        while (personnelNumberInUse(db, number))
+            ++number;
+    return number;
 }
 
 } // namespace
@@ -55,20 +65,23 @@ qint64 next(Database &db, Counter counter)
 
 qint64 propose(const Database &db, Counter counter)
 {
-    qint64 number = current(db, counter) + 1;
-    if (counter == Counter::Employee)
-        while (personnelNumberInUse(db, number))
-            ++number;
-    return number;
+    return freeFrom(db, counter, current(db, counter) + 1);
 }
 
-void take(Database &db, Counter counter, qint64 number)
+qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed)
 {
     // Outside a transaction a save that fails after this would still have
     // moved the counter on.
     if (db.transactionDepth() == 0)
         throw std::logic_error("Counters::take outside a transaction");
+    // Read inside the transaction, the counter is locked (current) until the
+    // command ends, so another workstation's proposal waits for this one and
+    // then sees it taken. A counter still below the proposal (or lowered by a
+    // typed number) leaves the proposal as it was offered.
+    if (proposed > 0 && number == proposed)
+        number = freeFrom(db, counter, std::max(proposed, current(db, counter) + 1));
     SqlQuery::run(db, QStringLiteral("update SPARAM set %1 = :n").arg(columnOf(counter)), {{"n", number}});
+    return number;
 }
 
 } // namespace Counters

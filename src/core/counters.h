@@ -27,7 +27,8 @@ qint64 current(const Database &db, Counter counter);
 
 // The number a new document is offered: the counter + 1. A personnel number
 // another employee already carries is passed over for the next free one, so
-// a card never starts out refused.
+// a card never starts out refused. Only a proposal: the saving command takes
+// it (take) and may move it on.
 qint64 propose(const Database &db, Counter counter);
 
 // Moves the counter on by one and returns it, in one statement: the number
@@ -35,9 +36,14 @@ qint64 propose(const Database &db, Counter counter);
 // workstations take one at the same moment. Inside a transaction.
 qint64 next(Database &db, Counter counter);
 
-// Stores the number a document was saved with as the counter, also when it
-// is lower than the counter (the user typed it). Runs inside the saving
-// command's transaction, so a refused save leaves the counter as it was.
-void take(Database &db, Counter counter, qint64 number);
+// Takes the number a document is saved with, stores it as the counter and
+// returns it. A number typed by the user is stored as typed, also when lower
+// than the counter. A number left as the window proposed it (`proposed`, 0
+// when nothing was proposed) that another workstation has taken meanwhile
+// (the counter has reached it) moves on to the next free one, taken with the
+// counter row locked, so two workstations saving one proposal at once land
+// under two numbers. Runs inside the saving command's transaction, so a
+// refused save leaves the counter as it was.
+qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed = 0);
 
 } // namespace Counters

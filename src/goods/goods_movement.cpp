@@ -138,8 +138,9 @@ qint64 addReceipt(Database &db, const ReceiptData &receipt)
 {
     Transaction transaction(db);
     checkReceipt(db, receipt, 0);
-    Counters::take(db, Counter::GoodsReceipt, receipt.num);
-    const qint64 kod = receiptRow(receipt).set("spisanie", false).insert(db);
+    ReceiptData numbered = receipt;
+    numbered.num = Counters::take(db, Counter::GoodsReceipt, receipt.num, receipt.proposed);
+    const qint64 kod = receiptRow(numbered).set("spisanie", false).insert(db);
     transaction.commit();
     return kod;
 }
@@ -170,6 +171,11 @@ void removeReceipt(Database &db, qint64 kod)
     SqlQuery::run(db, "delete from UMATERIAL where kod_umaterial = :kod and spisanie = 1", {{"kod", kod}});
     SqlQuery::run(db, "delete from UMATERIAL where kod = :kod", {{"kod", kod}});
     transaction.commit();
+}
+
+qint64 receiptNumber(const Database &db, qint64 kod)
+{
+    return SqlQuery::scalar(db, "select num from UMATERIAL where kod = :kod", {{"kod", kod}}).toLongLong();
 }
 
 qint64 remaining(const Database &db, qint64 kod, qint64 except)

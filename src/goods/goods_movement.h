@@ -20,6 +20,7 @@ struct ReceiptData {
     qint64 materialcount = 0;
     QString fio;
     QString prim;
+    qint64 proposed = 0;        // the number the window offered, 0 for none (Counters::take)
 };
 
 // A write-off of pieces from one batch.
@@ -36,8 +37,12 @@ struct WriteOffData {
 // command lets that fall below zero.
 namespace GoodsMovement {
 
-// Stores the waybill number as the receipt counter; returns the receipt's key.
+// Stores the waybill number as the receipt counter (a number left as
+// proposed that another workstation took meanwhile moves on to the next
+// free one); returns the receipt's key.
 qint64 addReceipt(Database &db, const ReceiptData &receipt);
+// The waybill number a receipt was saved under.
+qint64 receiptNumber(const Database &db, qint64 kod);
 // The counter stays as it is. Write-offs follow the batch's good.
 void editReceipt(Database &db, qint64 kod, const ReceiptData &receipt);
 // Takes the batch with the write-offs made in this journal; refused while

@@ -97,7 +97,7 @@ qint64 clientOf(Database &db, const OrderDraft &d)
     if (d.kod_sclient != 0)
         return d.kod_sclient;
     ClientData client;
-    client.CLIENTKOD = Counters::propose(db, Counter::Client);
+    client.CLIENTKOD = client.proposed = Counters::propose(db, Counter::Client);
     client.CLIENTFIO = d.clientName.trimmed();
     client.CLIENTTEL = d.clientTel.trimmed();
     return ClientDirectory::add(db, client);

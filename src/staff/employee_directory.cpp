@@ -69,8 +69,9 @@ qint64 add(Database &db, const EmployeeData &employee)
 {
     check(employee);
     Transaction transaction(db);
-    const qint64 id = employeeRow(employee).set("WORKDELETE", false).insert(db);
-    Counters::take(db, Counter::Employee, employee.tabnomerint);
+    EmployeeData numbered = employee;
+    numbered.tabnomerint = Counters::take(db, Counter::Employee, employee.tabnomerint, employee.proposed);
+    const qint64 id = employeeRow(numbered).set("WORKDELETE", false).insert(db);
     transaction.commit();
     return id;
 }

@@ -28,13 +28,16 @@ struct EmployeeData {
     bool CANSALARY = false;        // paid a monthly salary
     Money SALARY;
     bool WRK = true;               // works with clients (a master)
+    qint64 proposed = 0;           // the number the card offered, 0 for none (Counters::take)
 };
 
 // The writes of the employee directory (table SWORK).
 namespace EmployeeDirectory {
 
 // Adds an employee and returns its ID; the personnel-number counter
-// worknomer becomes the number entered, also when it is lower.
+// worknomer becomes the number entered, also when it is lower. A number
+// left as proposed that another workstation took meanwhile moves on to the
+// next free one.
 qint64 add(Database &db, const EmployeeData &employee);
 void edit(Database &db, qint64 id, const EmployeeData &employee);
 // Removes the employee's row only: orders, shifts and payroll rows stay.

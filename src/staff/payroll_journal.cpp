@@ -82,10 +82,11 @@ qint64 save(Database &db, qint64 changing, const PayrollSheet &sheet, bool dropP
     if (kod) {
         row.update(db, kod);
     } else {
-        const qint64 nomer = sheet.salarynomer.trimmed().toLongLong();
-        kod = row.set("salarynomer", sheet.salarynomer.trimmed()).insert(db);
-        if (nomer > 0)
-            Counters::take(db, Counter::PayrollSheet, nomer);
+        // A number that is no whole number is kept as typed and leaves the counter alone.
+        const QString typed = sheet.salarynomer.trimmed();
+        const qint64 nomer = typed.toLongLong();
+        const qint64 taken = nomer > 0 ? Counters::take(db, Counter::PayrollSheet, nomer, sheet.proposed) : nomer;
+        kod = row.set("salarynomer", taken == nomer ? typed : QString::number(taken)).insert(db);
     }
     replaceRows(db, sheet);
     if (dropPayments)

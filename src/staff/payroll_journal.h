@@ -15,6 +15,7 @@ struct PayrollSheet {
     QDate salarydata;
     PayrollMonth month;
     QList<PayrollRow> rows;
+    qint64 proposed = 0;         // the number the dialog offered, 0 for none (Counters::take)
 };
 
 // How a payroll sheet is paid out from the cash desk.

@@ -53,7 +53,7 @@ QString word(QRandomGenerator &random)
 ClientData client(const Database &db, QRandomGenerator &random)
 {
     ClientData c;
-    c.CLIENTKOD = Counters::propose(db, Counter::Client);
+    c.CLIENTKOD = c.proposed = Counters::propose(db, Counter::Client);
     c.CLIENTFIO = word(random);
     c.CLIENTTEL = QString::number(random.bounded(1000000, 9999999));
     c.CLIENTDAY = QDate(1990, 1, 1).addDays(random.bounded(9000));
@@ -63,7 +63,7 @@ ClientData client(const Database &db, QRandomGenerator &random)
 EmployeeData employee(const Database &db, QRandomGenerator &random)
 {
     EmployeeData e;
-    e.tabnomerint = Counters::propose(db, Counter::Employee);
+    e.tabnomerint = e.proposed = Counters::propose(db, Counter::Employee);
     e.WORKNAME = word(random);
     e.DATAIN = QDate(2020, 1, 1).addDays(random.bounded(1000));
     e.CANPR = true;
@@ -223,7 +223,7 @@ const std::vector<FaultCommand> &faultCommands()
          }},
         {"goods receipt", [](Database &db, R &r) {
              ReceiptData receipt;
-             receipt.num = Counters::propose(db, Counter::GoodsReceipt);
+             receipt.num = receipt.proposed = Counters::propose(db, Counter::GoodsReceipt);
              receipt.dt = QDate(2026, 1, 1).addDays(r.bounded(60));
              receipt.kod_smaterial = anyKey(db, r, Goods);
              receipt.materialprice = Money::fromUnits(r.bounded(10, 500) * 10000LL);

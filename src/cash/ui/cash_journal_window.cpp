@@ -173,6 +173,7 @@ void TfmKassa::printCashOrder()
         }))
         return;
     refresh();
+    m_cashOrder.tellSavedNumber(this, kod_ko);
     if (m_cashOrder.print())
         CashOrderPrint::print(dm().db(), kod_ko);
 }

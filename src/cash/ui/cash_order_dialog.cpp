@@ -5,6 +5,7 @@
 #include "core/ui/date_box.h"
 #include "core/ui/directory_chooser.h"
 #include "core/ui/money_box.h"
+#include "core/ui/number_notice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -127,6 +128,7 @@ CashOrder TfmAddEditKO::order() const
     o.koprnds = Percent::fromNumber(m_vat->value());
     o.kofio = m_person->text();
     o.koosn = m_basis->text();
+    o.proposed = o.kotype == CashOrders::Outgoing ? nomer_ko2 : nomer_ko1;
     return o;
 }
 
@@ -138,6 +140,12 @@ bool TfmAddEditKO::post() const
 bool TfmAddEditKO::print() const
 {
     return m_print->isChecked();
+}
+
+void TfmAddEditKO::tellSavedNumber(QWidget *window, qint64 kod) const
+{
+    NumberNotice::tell(window, m_number->value(), CashOrders::read(m_dm.db(), kod).konomer,
+                       QStringLiteral("Номер %1 уже занят, кассовый ордер сохранён под номером %2."));
 }
 
 void TfmAddEditKO::kindChosen()

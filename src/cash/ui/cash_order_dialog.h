@@ -36,6 +36,9 @@ public:
     bool post() const;
     bool print() const;
     CashOrderPosting posting() const { return {kod_sclient, kod_swork}; }
+    // After a save: tells the window's user when the order `kod` got another
+    // number than the one in the dialog (another workstation took it).
+    void tellSavedNumber(QWidget *window, qint64 kod) const;
 
 private:
     void kindChosen();

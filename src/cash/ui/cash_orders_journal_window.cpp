@@ -110,6 +110,7 @@ void TfmZurnalUchetKO::addOrder()
         return;
     refresh();
     grid()->setCurrentRow(grid()->findKey(kod));
+    m_dialog.tellSavedNumber(this, kod);
     if (m_dialog.print())
         CashOrderPrint::print(dm().db(), kod);
 }
@@ -133,6 +134,7 @@ void TfmZurnalUchetKO::editOrder()
         }))
         return;
     refresh();
+    m_dialog.tellSavedNumber(this, kod);
     if (m_dialog.print())
         CashOrderPrint::print(dm().db(), kod);
 }

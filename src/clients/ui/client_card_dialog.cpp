@@ -14,6 +14,7 @@
 #include "core/ui/directory_tree_model.h"
 #include "core/ui/flat_list_view.h"
 #include "core/ui/named.h"
+#include "core/ui/number_notice.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 
@@ -223,6 +224,13 @@ std::optional<qint64> TfmAddEditClient::open(qint64 kod)
     if (!ok && m_new)
         // What was sold or paid on a card never saved goes with it.
         runCommand(parentWidget(), [&] { ClientAccount::dropDraft(m_dm.db(), m_kod); });
+    if (ok && m_new)
+        runCommand(parentWidget(), [&] {
+            const Dataset stored = m_dm.open(QStringLiteral("dbClients"), {{"kod", saved}});
+            if (stored.rowCount() > 0)
+                NumberNotice::tell(parentWidget(), m_number->value(), stored.integer(0, u"CLIENTKOD"),
+                                   QStringLiteral("№ п/п %1 уже занят, клиент сохранён под номером %2."));
+        });
     return ok ? std::optional<qint64>(saved) : std::nullopt;
 }
 
@@ -237,7 +245,8 @@ void TfmAddEditClient::fill(qint64 kod)
 
     const Dataset found = kod == 0 ? Dataset() : m_dm.open(QStringLiteral("dbClients"), {{"kod", kod}});
     if (found.rowCount() == 0) {
-        m_number->setValue(int(Counters::propose(m_dm.db(), Counter::Client)));
+        m_proposed = Counters::propose(m_dm.db(), Counter::Client);
+        m_number->setValue(int(m_proposed));
         for (QLineEdit *box : {m_name, m_tel, m_address, m_tel2, m_note, m_cardNumber})
             box->clear();
         m_birthday->setDate({});
@@ -245,6 +254,7 @@ void TfmAddEditClient::fill(qint64 kod)
         m_cardType->setCurrentIndex(0);
         m_black = false;
     } else {
+        m_proposed = 0;
         m_number->setValue(int(found.integer(0, u"CLIENTKOD")));
         m_name->setText(found.text(0, u"CLIENTFIO"));
         m_tel->setText(found.text(0, u"CLIENTTEL"));
@@ -275,6 +285,7 @@ ClientData TfmAddEditClient::client() const
     c.CLIENTKARTADATA = m_cardDate->date();
     c.kod_skarta = m_cardType->currentData().toLongLong();
     c.CLIENTBLACK = m_black;
+    c.proposed = m_proposed;
     return c;
 }
 
@@ -297,8 +308,12 @@ void TfmAddEditClient::addSubscription()
     if (!m_sale->run([&] { sold = ClientSubscriptions::sell(m_dm.db(), m_kod, m_sale->sale()); }))
         return;
     runCommand(this, [&] { refreshPages(); });
-    if (const int row = m_subscriptionGrid->findKey(sold); row >= 0)
+    if (const int row = m_subscriptionGrid->findKey(sold); row >= 0) {
         m_subscriptionGrid->setCurrentRow(row);
+        NumberNotice::tell(this, m_sale->sale().abonementnomer,
+                           m_subscriptionRows->dataset().integer(row, u"abonementnomer"),
+                           QStringLiteral("Номер %1 уже занят, абонемент сохранён под номером %2."));
+    }
 }
 
 void TfmAddEditClient::editSubscription()

@@ -82,6 +82,7 @@ private:
     bool m_new = false;
     Money m_balance;
     QSpinBox *m_number;
+    qint64 m_proposed = 0;   // the number offered to a new client
     QLineEdit *m_name;
     DateBox *m_birthday;
     QLineEdit *m_tel;

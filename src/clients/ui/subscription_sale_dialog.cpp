@@ -84,6 +84,7 @@ void TfmAddEditAbonementClient::prepareSale(qint64 abonementnomer, qint64 kod_sk
     m_visitPrices = Money();
     m_number->setEnabled(true);
     m_number->setValue(int(abonementnomer));
+    m_proposed = abonementnomer;
     const QDate today = QDate::currentDate();
     m_start->setDate(QDate(today.year(), today.month(), 1));
     m_end->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -104,6 +105,7 @@ void TfmAddEditAbonementClient::prepareChange(const SubscriptionSale &sold, Mone
     m_balance = balance;
     m_number->setValue(int(sold.abonementnomer));
     m_number->setEnabled(false);
+    m_proposed = 0;
     m_start->setDate(sold.abonementdatestart);
     m_end->setDate(sold.abonementdateend);
     {
@@ -143,5 +145,5 @@ void TfmAddEditAbonementClient::recompute()
 SubscriptionSale TfmAddEditAbonementClient::sale() const
 {
     return {m_number->value(), chosen(m_type), m_start->date(), m_end->date(), m_count->value(), chosen(m_card),
-            m_toCash->money(), {}};
+            m_toCash->money(), {}, m_proposed};
 }

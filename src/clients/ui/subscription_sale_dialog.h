@@ -41,6 +41,7 @@ private:
     Money m_visitPrices;   // sumprice
     Percent m_skidka;
     QSpinBox *m_number;
+    qint64 m_proposed = 0;   // the number offered to a sale
     QComboBox *m_type;
     DateBox *m_start;
     DateBox *m_end;

@@ -3,6 +3,7 @@
 #include "core/counters.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
+#include "core/ui/number_notice.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 #include "core/ui/window_memory.h"
@@ -101,12 +102,17 @@ void TfmZurnalMaterial::addCommands(GoodsMovementPage *page, const std::function
 void TfmZurnalMaterial::addReceipt()
 {
     ReceiptData r;
-    r.num = Counters::propose(m_dm.db(), Counter::GoodsReceipt);
+    r.num = r.proposed = Counters::propose(m_dm.db(), Counter::GoodsReceipt);
     r.dt = QDate::currentDate();
     m_receiptDialog.load(r, {});
     qint64 kod = 0;
-    if (m_receiptDialog.run([&] { kod = GoodsMovement::addReceipt(m_dm.db(), m_receiptDialog.receipt()); }))
-        m_receipts->moveTo(kod);
+    if (!m_receiptDialog.run([&] { kod = GoodsMovement::addReceipt(m_dm.db(), m_receiptDialog.receipt()); }))
+        return;
+    m_receipts->moveTo(kod);
+    runCommand(this, [&] {
+        NumberNotice::tell(this, m_receiptDialog.receipt().num, GoodsMovement::receiptNumber(m_dm.db(), kod),
+                           QStringLiteral("Номер накладной %1 уже занят, приход сохранён под номером %2."));
+    });
 }
 
 void TfmZurnalMaterial::editReceipt()

@@ -90,6 +90,7 @@ TfmAddEditZurnalMaterial::TfmAddEditZurnalMaterial(QWidget *parent)
 void TfmAddEditZurnalMaterial::load(const ReceiptData &r, const QString &goodName)
 {
     m_good = r.kod_smaterial;
+    m_proposed = r.proposed;
     m_goodName->setText(goodName);
     m_code->setText(r.materialkod);
     m_barCode->setText(r.MATERIALSHTR);
@@ -117,5 +118,6 @@ ReceiptData TfmAddEditZurnalMaterial::receipt() const
     r.materialcount = m_count->value();
     r.fio = m_person->text();
     r.prim = m_note->text();
+    r.proposed = m_proposed;
     return r;
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     qint64 m_good = 0;
+    qint64 m_proposed = 0;
     GoodChooser m_chooseGood;
     QLineEdit *m_goodName;
     QLineEdit *m_code;

@@ -124,7 +124,7 @@ void TfmSvedeniaSotr::setPositions(const QStringList &positions)
 void TfmSvedeniaSotr::clearForNew(qint64 tabnomerint)
 {
     EmployeeData fresh;
-    fresh.tabnomerint = tabnomerint;
+    fresh.tabnomerint = fresh.proposed = tabnomerint;
     fresh.DATAIN = QDate::currentDate();
     // Should "Уволен:" be ticked, the date is there to correct, not to type.
     fresh.DATAOUT = QDate::currentDate();
@@ -135,6 +135,7 @@ void TfmSvedeniaSotr::clearForNew(qint64 tabnomerint)
 void TfmSvedeniaSotr::setEmployee(const EmployeeData &e)
 {
     m_tabNomer->setValue(int(e.tabnomerint));
+    m_proposed = e.proposed;
     m_name->setText(e.WORKNAME);
     m_day->setDate(e.MDAY);
     m_adress->setText(e.ADRESS);
@@ -163,6 +164,7 @@ EmployeeData TfmSvedeniaSotr::employee() const
 {
     EmployeeData e;
     e.tabnomerint = m_tabNomer->value();
+    e.proposed = m_proposed;
     e.WORKNAME = m_name->text();
     e.MDAY = m_day->date();
     e.ADRESS = m_adress->text();

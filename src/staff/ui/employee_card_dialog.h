@@ -34,6 +34,7 @@ public:
     EmployeeData employee() const;
 
 private:
+    qint64 m_proposed = 0;
     QSpinBox *m_tabNomer;
     QLineEdit *m_name;
     DateBox *m_day;

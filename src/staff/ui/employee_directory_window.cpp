@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "core/db/database.h"
 #include "core/db/dataset_model.h"
+#include "core/ui/number_notice.h"
 #include "core/ui/padded_delegate.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
@@ -208,6 +209,10 @@ void TfmSpravkaSotr::addRow()
     if (!m_card->run([&] { id = EmployeeDirectory::add(m_dm.db(), m_card->employee()); }))
         return;
     runCommand(this, [&] { reloadAt(id); });
+    const Dataset &rows = m_rows->dataset();
+    if (const int row = rows.rowOf(u"ID", id); row >= 0)
+        NumberNotice::tell(this, m_card->employee().tabnomerint, rows.integer(row, u"tabnomerint"),
+                           QStringLiteral("Табельный номер %1 уже занят, сотрудник сохранён под номером %2."));
 }
 
 void TfmSpravkaSotr::editRow()

@@ -112,7 +112,8 @@ void TfmRashetSotr::setInfoCommand(Info which, InfoCommand command)
 
 void TfmRashetSotr::prepareNew(const QDate &today)
 {
-    m_number->setText(QString::number(Counters::propose(m_dm.db(), Counter::PayrollSheet)));
+    m_proposed = Counters::propose(m_dm.db(), Counter::PayrollSheet);
+    m_number->setText(QString::number(m_proposed));
     m_date->setDate(today);
     setMonth(PayrollCalculation::proposedMonth(today));
 }
@@ -120,6 +121,7 @@ void TfmRashetSotr::prepareNew(const QDate &today)
 void TfmRashetSotr::prepareChange(const QString &salarynomer, const QDate &salarydata, const PayrollMonth &month)
 {
     m_number->setText(salarynomer);
+    m_proposed = 0;
     m_date->setDate(salarydata);
     setMonth(month);
 }
@@ -146,7 +148,7 @@ void TfmRashetSotr::calculate()
 
 PayrollSheet TfmRashetSotr::sheet() const
 {
-    return {m_number->text(), m_date->date(), month(), m_rows};
+    return {m_number->text(), m_date->date(), month(), m_rows, m_proposed};
 }
 
 qint64 TfmRashetSotr::currentEmployee() const

@@ -56,6 +56,7 @@ private:
     MonthChoice *m_period;
     DateBox *m_date;
     QLineEdit *m_number;
+    qint64 m_proposed = 0;   // the number offered to a new sheet
     DatasetModel *m_model;
     FlatListView *m_grid;
     TotalsFooter *m_footer;

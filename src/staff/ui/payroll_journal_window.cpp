@@ -3,6 +3,7 @@
 #include "cash/cash_order_print.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
+#include "core/ui/number_notice.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 #include "core/ui/window_memory.h"
@@ -128,8 +129,9 @@ void TfmZurnalNashPerson::saveSheet(qint64 changing)
     if (sheet.rows.isEmpty())
         return;
     qint64 kod = 0;
+    qint64 target = 0;
     const bool saved = runCommand(this, [&] {
-        const qint64 target = PayrollJournal::sheetToSave(dm().db(), changing, sheet.month);
+        target = PayrollJournal::sheetToSave(dm().db(), changing, sheet.month);
         const bool drop = PayrollJournal::hasPayments(dm().db(), target)
             && Prompt::confirm(this, QStringLiteral("За данный период уже есть начисление!\nЗаменить?"));
         kod = PayrollJournal::save(dm().db(), changing, sheet, drop);
@@ -137,6 +139,11 @@ void TfmZurnalNashPerson::saveSheet(qint64 changing)
     if (!saved)
         return;
     showSheet(kod);
+    // Only a new sheet takes a number; one saved over keeps its own.
+    if (const int row = grid()->findKey(kod); row >= 0 && target == 0)
+        NumberNotice::tell(this, sheet.salarynomer.trimmed().toLongLong(),
+                           rows()->dataset().text(row, u"salarynomer").toLongLong(),
+                           QStringLiteral("Номер %1 уже занят, начисление сохранено под номером %2."));
     // Offered only while unpaid: a second payment would pay the month twice.
     if (grid()->findKey(kod) >= 0 && !PayrollJournal::hasPayments(dm().db(), kod)
         && Prompt::confirm(this, QStringLiteral("Провести платеж по кассе?")))

@@ -301,6 +301,31 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from SKASSA"), 1);
     }
 
+    // Another workstation saves an order under the number this one was
+    // offered: the order left with that number lands under the next one,
+    // the user is told, and the journal and the print show the number saved.
+    void aNumberTakenMeanwhileMovesOnAndIsShownAsSaved()
+    {
+        auto window = shown(std::make_unique<TfmZurnalUchetKO>(m_f->dm(), m_rights, *m_cashOrder, nullptr), 1000, 480);
+        window->setPeriod(QDate::currentDate().addDays(-1), QDate::currentDate().addDays(1));
+        onNextDialog([this](QWidget *dialog) {
+            QCOMPARE(field<QSpinBox>(dialog, "number")->value(), 11);
+            CashOrder other = CashOrders::forOperation(db(), true, QDate::currentDate(), rub("50"), {}, {});
+            CashOrders::issue(db(), other);
+            field<MoneyBox>(dialog, "amount")->setMoney(rub("100"));
+            clickButton(dialog, "ok");
+        });
+        window->commands()->run("add");
+        QCOMPARE(m_f->prompt().messages,
+                 QStringList({"Номер 11 уже занят, кассовый ордер сохранён под номером 12."}));
+        const qint64 kod = window->rows()->value(window->grid()->currentRow(), u"kod").toLongLong();
+        QCOMPARE(CashOrders::read(db(), kod).kosumma, rub("100"));
+        QCOMPARE(window->rows()->value(window->grid()->currentRow(), u"konomer").toLongLong(), 12);
+        const QStringList printed = m_f->printed("ko-1*.docx");
+        QCOMPARE(printed.size(), 1);
+        QVERIFY2(printed.first().contains(QStringLiteral("№ 12")), qPrintable(printed.first()));
+    }
+
     // The payment proposes the client's debt; an edited expense row is shown
     // under its own kind even when its article is an income article.
     void paymentProposesTheDebtAndKeepsTheKindOnEdit()

@@ -5,6 +5,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/money_box.h"
 #include "staff/employee_directory.h"
+#include "staff/payroll_journal.h"
 #include "staff/ui/bonus_work_window.h"
 #include "staff/ui/employee_directory_window.h"
 #include "staff/ui/employee_period_bar.h"
@@ -190,6 +191,43 @@ private Q_SLOTS:
         QCOMPARE(m_f->prompt().messages.last(),
                  QStringLiteral("По выбранному начислению уже произведена выплата!\nПлатеж не требуется!"));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SKASSA").toLongLong(), 1);
+    }
+
+    // Another workstation saves a sheet under the number this one was
+    // offered: the new sheet lands under the next one and the user is told.
+    // A month saved over keeps its sheet's own number and says nothing of it.
+    void aNumberTakenMeanwhileMovesOnAndASheetSavedOverKeepsItsOwn()
+    {
+        auto journal = shown(std::make_unique<TfmZurnalNashPerson>(m_f->dm()), 1000, 400);
+        journal->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        m_f->prompt().answers = {false, false};   // not paid now
+        onNextDialog([this](QWidget *dialog) {
+            auto *rashet = qobject_cast<TfmRashetSotr *>(dialog);
+            rashet->setMonth({2026, 3});
+            PayrollSheet other = rashet->sheet();
+            QCOMPARE(other.salarynomer, QStringLiteral("1"));
+            other.month = {2026, 2};
+            other.proposed = 0;
+            PayrollJournal::save(db(), 0, other, false);
+            clickButton(dialog, "ok");
+        });
+        journal->addSheet();
+        const QString payNow = QStringLiteral("Провести платеж по кассе?");
+        QCOMPARE(m_f->prompt().messages,
+                 QStringList({"Номер 1 уже занят, начисление сохранено под номером 2.", payNow}));
+        const Dataset &rows = journal->rows()->dataset();
+        QCOMPARE(rows.text(journal->grid()->currentRow(), u"Naznashenie"), QStringLiteral("Оплата труда за Март 2026"));
+        QCOMPARE(rows.text(journal->grid()->currentRow(), u"salarynomer"), QStringLiteral("2"));
+
+        m_f->prompt().messages.clear();
+        onNextDialog([](QWidget *dialog) {
+            qobject_cast<TfmRashetSotr *>(dialog)->setMonth({2026, 3});
+            clickButton(dialog, "ok");
+        });
+        journal->addSheet();
+        QCOMPARE(m_f->prompt().messages, QStringList({payNow}));
+        QCOMPARE(journal->rows()->dataset().text(journal->grid()->currentRow(), u"salarynomer"), QStringLiteral("2"));
+        QCOMPARE(journal->rows()->rowCount(), 2);
     }
 
     void anUnpaidSheetIsRed()
