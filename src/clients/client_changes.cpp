@@ -9,13 +9,17 @@
 namespace {
 
 // For each table: the client of a row and what the row adds to that
-// client's balance, given the row as new.* or old.* (%1); a null value
-// means the table's rows do not add up to the balance on their own.
+// client's balance, given the row as new.* or old.* (%1); an unknown
+// change means the table's rows do not add up to the balance on their own.
 struct Watched {
     const char *table;
     QString client;
     QString value;
 };
+
+// A null of a type: a server refuses a sign before a bare null, whose type
+// it cannot tell.
+const QString UnknownChange = QStringLiteral("cast(null as bigint)");
 
 QList<Watched> watched()
 {
@@ -38,9 +42,9 @@ QList<Watched> watched()
                   orderLines("ZMATERIAL", LineValueSql::goods("z")))},
         {"ZSERVICE", orderOfLine.arg("%1", "kod_sclient"), line(LineValueSql::service("%1"))},
         {"ZMATERIAL", orderOfLine.arg("%1", "kod_sclient"), line(LineValueSql::goods("%1"))},
-        {"ABONEMENTCLIENT", "%1.kod_sclient", "null"},
+        {"ABONEMENTCLIENT", "%1.kod_sclient", UnknownChange},
         {"ABONEMENTCLIENTSERVICE", "(select kod_sclient from main.ABONEMENTCLIENT where kod = %1.kod_abonementclient)",
-         "null"},
+         UnknownChange},
     };
 }
 
@@ -62,7 +66,7 @@ void installOnServer(const Database &db)
             QString value = w.value.contains(QLatin1String("%1")) ? w.value.arg(QLatin1String(row)) : w.value;
             return QStringLiteral("insert into client_touches (kod, change, known) values (%1, %2(%3), %4);")
                 .arg(w.client.arg(QLatin1String(row)), QLatin1String(sign), value,
-                     w.value == "null" ? QStringLiteral("0") : QStringLiteral("1"))
+                     w.value == UnknownChange ? QStringLiteral("0") : QStringLiteral("1"))
                 .replace(QLatin1String("main."), QString());
         };
         SqlQuery::run(db, QStringLiteral(
@@ -99,7 +103,7 @@ void install(const Database &db)
             const QString value = w.value.contains(QLatin1String("%1")) ? w.value.arg(QLatin1String(row)) : w.value;
             return QStringLiteral("insert into client_touches (kod, change, known) values (%1, %2(%3), %4);")
                 .arg(w.client.arg(QLatin1String(row)), QLatin1String(sign), value,
-                     w.value == "null" ? QStringLiteral("0") : QStringLiteral("1"));
+                     w.value == UnknownChange ? QStringLiteral("0") : QStringLiteral("1"));
         };
         trigger("insert", touch("new", "+"));
         trigger("delete", touch("old", "-"));

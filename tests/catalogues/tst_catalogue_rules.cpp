@@ -10,6 +10,7 @@
 #include "clients/client_directory.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "support/failing_write.h"
 #include "support/gtest_qt.h"
 #include "support/refusal.h"
 #include "support/salon_cards.h"
@@ -109,8 +110,7 @@ TEST(CatalogueRules, PromotionInForceAndTheOneSavedLastWins)
     PromotionData noServices = weekData;
     noServices.services.clear();
     EXPECT_EQ(refusal([&] { Promotions::edit(db, week, noServices); }), "Введите набор услуг!");
-    SqlQuery::run(db, "create trigger refuse before insert on SACTION when new.ActionName = 'сбой'"
-                      " begin select raise(abort, 'disk full'); end");
+    failWrites(db, "refuse", "before insert on SACTION", "new.ActionName = 'сбой'");
     PromotionData failing = weekData;
     failing.ActionName = "сбой";
     EXPECT_THROW(Promotions::edit(db, week, failing), DbError);
@@ -205,7 +205,7 @@ TEST(CatalogueRules, CardPercentsAndTheCopiesClientsKeep)
 
     const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 1, gold));
     const auto annaCard = [&] {
-        return rows(db, QStringLiteral("(select CLIENTKARTANAME, CLIENTKARTAPR from SCLIENT where KOD = %1)").arg(anna));
+        return rows(db, QStringLiteral("(select CLIENTKARTANAME, CLIENTKARTAPR from SCLIENT where KOD = %1) card").arg(anna));
     };
     EXPECT_EQ(annaCard(), QStringList{"Золотая|10"});
     DiscountCards::edit(db, gold, "Золотая+", 15);
@@ -243,9 +243,8 @@ TEST(CatalogueRules, AFailureHalfwayLeavesNothingHalfWritten)
     // Each case's failure is armed only while a row stands in "failing".
     SqlQuery::run(db, "create table failing (on_ integer)");
     for (const Case &c : cases)
-        SqlQuery::run(db, QStringLiteral("create trigger \"refuse %1\" %1 when exists (select 1 from failing)"
-                                         " begin select raise(abort, 'disk full'); end")
-                              .arg(QLatin1String(c.trigger)));
+        failWrites(db, QStringLiteral("refuse %1").arg(QLatin1String(c.trigger)), QLatin1String(c.trigger),
+                   "exists (select 1 from failing)");
     for (const Case &c : cases) {
         QList<QStringList> before;
         for (const QString &table : c.tables)

@@ -291,6 +291,16 @@ TEST(ClientChanges, NamesTheClientsAWriteTouchedAndNoneForARollback)
     EXPECT_EQ(kods(changes.take()), QList<qint64>());
     subscription(db, anna, 1, 0, {rub("10")});
     EXPECT_EQ(kods(changes.take()), QList<qint64>({anna}));
+    // A subscription's rows change what its client owes in ways worked out
+    // again, not moved by a known sum: the change is unknown.
+    for (const char *write : {"update ABONEMENTCLIENT set abonementdateend = '2026-03-31'",
+                              "update ABONEMENTCLIENTSERVICE set price = 0", "delete from ABONEMENTCLIENTSERVICE",
+                              "delete from ABONEMENTCLIENT"}) {
+        SqlQuery::run(db, write);
+        const QList<ClientChanges::Touch> touches = changes.take();
+        ASSERT_EQ(kods(touches), QList<qint64>({anna})) << write;
+        EXPECT_FALSE(touches[0].balanceChange.has_value()) << write;
+    }
 }
 
 // Each write moves the balances it touches by what the triggers recorded:

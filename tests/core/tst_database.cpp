@@ -1,8 +1,9 @@
 #include "core/data_module.h"
 #include "core/db/change_notice.h"
+#include "core/db/engine.h"
 #include "core/db/schema.h"
+#include "core/db/schema_state.h"
 #include "core/db/sql_query.h"
-#include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
 #include "core/money.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,18 +24,49 @@ qint64 count(Database &db, const QString &sql)
     return SqlQuery::scalar(db, sql).toLongLong();
 }
 
+// Writes the version a database says it holds: a file keeps it in its
+// header, a server in a table of its own.
+void setStoredVersion(Database &db, int version)
+{
+    if (Engine::onServer(db))
+        SqlQuery::run(db, "update tavrenix_version set version = :v", {{"v", version}});
+    else
+        SqlQuery::run(db, QStringLiteral("PRAGMA user_version=%1").arg(version));
+}
+
+bool indexExists(Database &db, const QString &name)
+{
+    return SqlQuery::scalar(db, Engine::onServer(db) ? "select count(*) from pg_indexes where indexname = :n"
+                                                     : "select count(*) from sqlite_master where name = :n",
+                            {{"n", name}})
+               .toInt()
+        > 0;
+}
+
 } // namespace
 
 TEST(Schema, EveryTableHasItsColumnsAndVersion)
 {
     TestDatabase t;
-    EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA user_version").toInt(), Schema::currentVersion());
+    EXPECT_EQ(Schema::version(t.db()), Schema::currentVersion());
     for (const TableDef &table : Schema::tables()) {
-        const QSqlRecord record = t.db().connection().record(table.name);
-        ASSERT_EQ(record.count(), table.columns.size()) << table.name.toStdString();
+        SqlQuery row(t.db(), QStringLiteral("select * from %1 where 1 = 0").arg(table.name));
+        row.exec();
+        QStringList names;
+        for (int i = 0; i < row.columnCount(); ++i)
+            names << row.columnName(i);
+        ASSERT_EQ(names.size(), table.columns.size()) << table.name.toStdString();
         for (const ColumnDef &c : table.columns)
-            EXPECT_TRUE(record.contains(c.name)) << table.name.toStdString() << "." << c.name.toStdString();
+            EXPECT_TRUE(names.contains(c.name, Qt::CaseInsensitive)) << table.name.toStdString() << "." << c.name.toStdString();
     }
+}
+
+// Readers go on reading while a workstation writes.
+TEST(Schema, AFileKeepsAWriteAheadLog)
+{
+    TestDatabase t;
+    if (Engine::onServer(t.db()))
+        GTEST_SKIP() << "a server keeps its own log; the setting is the file's";
     EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA journal_mode").toString(), "wal");
 }
 
@@ -77,9 +108,9 @@ TEST(Schema, NewDatabaseSeed)
 TEST(Schema, NewerFileIsRefusedUntouched)
 {
     TestDatabase t;
-    SqlQuery::run(t.db(), QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() + 1));
+    setStoredVersion(t.db(), Schema::currentVersion() + 1);
     EXPECT_THROW(Schema::migrate(t.db()), DomainError);
-    EXPECT_EQ(SqlQuery::scalar(t.db(), "PRAGMA user_version").toInt(), Schema::currentVersion() + 1);
+    EXPECT_EQ(Schema::version(t.db()), Schema::currentVersion() + 1);
 }
 
 // An empty file, or another program's database, is no salon: upgrading it
@@ -108,21 +139,29 @@ TEST(Database, ReadAccessNeverWrites)
 {
     TestDatabase t;
     SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Золотая', 10)");
-    SqlQuery::run(t.db(), "PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile file(t.path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    // A file must not change by a byte, not even its header.
+    const bool file = !Engine::onServer(t.db());
+    QFile bytes(t.path());
+    QByteArray before;
+    if (file) {
+        SqlQuery::run(t.db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        before = bytes.readAll();
+        bytes.close();
+    }
     {
         Database reader(t.path(), Database::Access::Read);
         EXPECT_TRUE(reader.readOnly());
         EXPECT_EQ(count(reader, "select count(*) from SKARTA"), 1);
         EXPECT_THROW(SqlQuery::run(reader, "delete from SKARTA"), DbError);
-        EXPECT_THROW(SqlQuery::run(reader, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1)),
-                     DbError);
+        EXPECT_THROW(setStoredVersion(reader, Schema::currentVersion() - 1), DbError);
     }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(count(t.db(), "select count(*) from SKARTA"), 1);
+    EXPECT_EQ(Schema::version(t.db()), Schema::currentVersion());
+    if (file) {
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bytes.readAll(), before);
+    }
 }
 
 TEST(Transaction, RollsBackAWholeCommandAndNests)
@@ -193,7 +232,7 @@ TEST(ChangeNotice, AnnouncesWhatLandedOnceAndNothingRolledBack)
     // Deleting row by row must not cancel a change of the schema itself.
     SqlQuery::run(t.db(), "create index probe on SKARTA (KARTAPR)");
     SqlQuery::run(t.db(), "drop index probe");
-    EXPECT_EQ(SqlQuery::scalar(t.db(), "select count(*) from sqlite_master where name = 'probe'").toInt(), 0);
+    EXPECT_FALSE(indexExists(t.db(), "probe"));
 }
 
 TEST(Sql, KeysComeFromTheInsertAndAreNeverReused)
@@ -225,11 +264,11 @@ TEST(Sql, TextMatchingIgnoresCaseInEveryAlphabet)
     EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where upper(CLIENTFIO) = upper('иванова анна')"), 1);
 
     // Equality and grouping through the caseless collation.
-    const QString name = SqliteDialect::caseless("CLIENTFIO");
+    const QString name = Dialect::caseless("CLIENTFIO");
     EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where " + name + " = 'ИВАНОВА анна'"), 1);
     EXPECT_EQ(count(t.db(), "select count(*) from SCLIENT where " + name + " = 'иванова'"), 0);
     SqlQuery::run(t.db(), "insert into SCLIENT (CLIENTFIO) values ('иванова АННА')");
-    EXPECT_EQ(count(t.db(), "select count(*) from (select 1 from SCLIENT group by " + name + ")"), 4);
+    EXPECT_EQ(count(t.db(), "select count(*) from (select 1 from SCLIENT group by " + name + ") spellings"), 4);
 }
 
 TEST(Sql, RepeatedNamedParameterBindsOnce)

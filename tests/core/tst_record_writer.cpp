@@ -1,4 +1,5 @@
 #include "core/db/dataset.h"
+#include "core/db/engine.h"
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
@@ -17,12 +18,20 @@ Dataset readRow(Database &db, const QString &table, const QString &keyColumn, qi
     return Dataset::read(query, {table});
 }
 
+// "integer" or "real": the file keeps each value's own type, which the
+// writer must get right; a server keeps the column's, named its own way.
 QString storedType(Database &db, const QString &table, const QString &column, qint64 key)
 {
     const QString keyColumn = table == "SWORK" ? "ID" : "kod";
-    return SqlQuery::scalar(db, QStringLiteral("select typeof(%1) from %2 where %3 = :key").arg(column, table, keyColumn),
-                            {{"key", key}})
-        .toString();
+    const bool server = Engine::onServer(db);
+    const QString typeOf = server ? QStringLiteral("pg_typeof(%1)::text") : QStringLiteral("typeof(%1)");
+    const QString type = SqlQuery::scalar(db, QStringLiteral("select %1 from %2 where %3 = :key")
+                                                  .arg(typeOf.arg(column), table, keyColumn),
+                                          {{"key", key}})
+                             .toString();
+    if (!server)
+        return type;
+    return type == "bigint" || type == "integer" ? "integer" : type == "double precision" ? "real" : type;
 }
 
 } // namespace
@@ -94,7 +103,7 @@ TEST(RecordWriter, UpdateWritesOnlyTheNamedColumnsOfThatRow)
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select KARTAPR from SKARTA where KOD = :k", {{"k", second}}).toLongLong(), 5);
 }
 
-TEST(RecordWriter, RefusesAnUnknownColumnAWrongKindAndATooLongText)
+TEST(RecordWriter, RefusesAnUnknownColumnAWrongKindAndATextItCannotKeep)
 {
     TestDatabase t;
     const qint64 before = SqlQuery::scalar(t.db(), "select count(*) from SKARTA").toLongLong();
@@ -113,6 +122,13 @@ TEST(RecordWriter, RefusesAnUnknownColumnAWrongKindAndATooLongText)
         FAIL();
     } catch (const DomainError &e) {
         EXPECT_EQ(e.message(), "«KARTANAME»: не больше 150 знаков!");
+    }
+    // A server would keep only "Золотая" of it.
+    try {
+        Record<"SKARTA">().set("KARTANAME", QString(QStringLiteral("Золотая") + QChar(0) + QStringLiteral("карта"))).insert(t.db());
+        FAIL();
+    } catch (const DomainError &e) {
+        EXPECT_EQ(e.message(), "«KARTANAME»: текст содержит недопустимый знак (код 0)!");
     }
     Record<"SKARTA">().set("KARTANAME", QString(150, QChar(u'я'))).insert(t.db());
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select count(*) from SKARTA").toLongLong(), before + 1);

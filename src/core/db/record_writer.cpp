@@ -12,9 +12,14 @@ RecordWriter::RecordWriter(QString table) : m_table(std::move(table))
         throw DomainError(QStringLiteral("Нет таблицы %1").arg(m_table));
 }
 
-QString RecordWriter::widthProblem(const QString &table, const QString &column, const QString &value,
-                                   const QString &caption)
+QString RecordWriter::textProblem(const QString &table, const QString &column, const QString &value,
+                                  const QString &caption)
 {
+    // A server's text cannot hold the character 0 and would keep only what
+    // comes before it; refused on both engines, a text is stored whole or
+    // not at all wherever the salon lives.
+    if (value.contains(QChar(0)))
+        return QStringLiteral("«%1»: текст содержит недопустимый знак (код 0)!").arg(caption);
     const ColumnDef *def = Schema::column(table, column);
     const int width = def ? def->width : 0;
     if (width == 0 || value.size() <= width)
@@ -97,7 +102,7 @@ void RecordWriter::put(const char *name, Seconds value)
 RecordWriter &RecordWriter::setText(const QString &name, const QString &value)
 {
     const ColumnDef &def = column(name, ValueType::Text);
-    const QString problem = widthProblem(m_table, def.name, value, def.name);
+    const QString problem = textProblem(m_table, def.name, value, def.name);
     if (!problem.isEmpty())
         throw DomainError(problem);
     store(def, value);

@@ -130,9 +130,10 @@ public:
     // Updates every row: for the tables that keep one row (SPARAM, SMAIN).
     void updateAll(Database &db) const;
 
-    // The refusal of a text too long for its column, or an empty string
-    // when it fits; caption names the field for the user.
-    static QString widthProblem(const QString &table, const QString &column, const QString &value, const QString &caption);
+    // The refusal of a text too long for its column or holding the
+    // character 0, or an empty string when it fits; caption names the field
+    // for the user.
+    static QString textProblem(const QString &table, const QString &column, const QString &value, const QString &caption);
 
 protected:
     void put(const char *column, qint64 value);

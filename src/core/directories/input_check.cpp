@@ -21,7 +21,7 @@ InputCheck &InputCheck::required(const QString &value, const QString &message)
 
 InputCheck &InputCheck::fits(const QString &column, const QString &value, const QString &caption)
 {
-    const QString problem = RecordWriter::widthProblem(m_table, column, value, caption);
+    const QString problem = RecordWriter::textProblem(m_table, column, value, caption);
     return that(problem.isEmpty(), problem);
 }
 

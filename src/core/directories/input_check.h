@@ -18,7 +18,8 @@ public:
     InputCheck &that(bool ok, const QString &message);
     // A text that must not be blank.
     InputCheck &required(const QString &value, const QString &message);
-    // A text no longer than its column allows; caption names the field.
+    // A text its column can keep: no longer than the column allows and
+    // without the character 0; caption names the field.
     InputCheck &fits(const QString &column, const QString &value, const QString &caption);
     InputCheck &percent(double value, const QString &caption);
     InputCheck &notNegative(const Money &value, const QString &caption);

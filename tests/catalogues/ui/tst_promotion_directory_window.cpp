@@ -13,6 +13,7 @@
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/main_window.h"
 #include "support/directory_rights_rows.h"
+#include "support/joined_column.h"
 #include "support/modal_step.h"
 #include "support/window_fixture.h"
 
@@ -182,8 +183,7 @@ private Q_SLOTS:
         QCOMPARE(actionCount(), 1);
         const qint64 kod_action = tab->currentAction();
         QCOMPARE(kod_action, 1);
-        QCOMPARE(SqlQuery::scalar(db(), "select group_concat(kod_sservice) from (select kod_sservice from SACTION order by Kod)")
-                     .toString(),
+        QCOMPARE(joinedColumn(db(), "select kod_sservice from SACTION order by Kod"),
                  QStringLiteral("%1,%2").arg(m_womens).arg(m_manicure));
         QCOMPARE(shownRows(*tab), QStringList({"Счастливые часы | 10.03.2026 | 20.03.2026 | 10:00:00 | 14:00:00 | 20",
                                                "  Стрижка женская | 1 250,00 | 1 000,00 |  |  | ",

@@ -10,6 +10,7 @@
 #include "core/ui/directory_tree_view.h"
 #include "core/ui/money_box.h"
 #include "support/directory_rights_rows.h"
+#include "support/joined_column.h"
 #include "support/modal_step.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_cells.h"
@@ -161,8 +162,8 @@ private Q_SLOTS:
         const qint64 kod = tab->currentKod();
         QVERIFY(kod != 0 && kod != m_morning);
         QCOMPARE(stored("select abonementcount from SABONEMENT where kod = :kod", kod).toLongLong(), 5);
-        QCOMPARE(stored("select group_concat(aserviceprice, ' ') from (select aserviceprice from SASERVICE"
-                        " where kod_sabonement = :kod order by kod)", kod).toString(),
+        QCOMPARE(joinedColumn(db(), "select aserviceprice from SASERVICE where kod_sabonement = :kod order by kod", " ",
+                              {{"kod", kod}}),
                  QStringLiteral("8000000 5000000"));
         QCOMPARE(shown(*tab, "Красота", 3), QStringLiteral("6 500,00"));
         QCOMPARE(shown(*tab, "Красота", 2), QStringLiteral("2 000,00"));

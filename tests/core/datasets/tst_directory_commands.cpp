@@ -15,6 +15,7 @@
 #include "orders/masters_on_shift.h"
 #include "staff/employee_directory.h"
 #include "staff/staff_datasets.h"
+#include "support/failing_write.h"
 #include "support/gtest_qt.h"
 #include "support/refusal.h"
 #include "support/salon_cards.h"
@@ -92,7 +93,7 @@ TEST(ClientDirectory, AFailedInsertTakesTheCounterBack)
 {
     TestDatabase t;
     Database &db = t.db();
-    SqlQuery::run(db, "create trigger refuse before insert on SCLIENT begin select raise(abort, 'disk full'); end");
+    failWrites(db, "refuse", "before insert on SCLIENT");
     EXPECT_THROW(ClientDirectory::add(db, SalonCards::client("Иванова Анна", 7)), DbError);
     EXPECT_EQ(param(db, "CLIENTNOMER"), 0);
     EXPECT_EQ(db.transactionDepth(), 0);
@@ -268,7 +269,7 @@ TEST(DirectoryCommands, APromotionRewriteThatFailsKeepsTheOldRows)
     s.SERVICETIME = 3600;
     const qint64 cut = ServiceCatalogue::addService(db, s);
     const qint64 promo = Promotions::add(db, {"Утро", QDate(2026, 1, 1), QDate(2026, 1, 2), 36000, 50400, 10, {cut}});
-    SqlQuery::run(db, "create trigger refuse before insert on SACTION begin select raise(abort, 'disk full'); end");
+    failWrites(db, "refuse", "before insert on SACTION");
     EXPECT_THROW(Promotions::edit(db, promo, {"Вечер", QDate(2026, 1, 1), QDate(2026, 1, 2), 36000, 50400, 20, {cut}}),
                  DbError);
     EXPECT_EQ(SqlQuery::scalar(db, "select ActionName from SACTION where kod_action = :n", {{"n", promo}}).toString(), "Утро");

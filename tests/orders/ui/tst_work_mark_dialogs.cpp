@@ -4,6 +4,7 @@
 #include "orders/ui/add_master_dialog.h"
 #include "orders/ui/delete_master_dialog.h"
 #include "orders/ui/work_mark_dialog.h"
+#include "support/joined_column.h"
 #include "support/modal_step.h"
 #include "support/salon_rows.h"
 #include "support/window_fixture.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
         const QString order = QString::number(kod);
         QCOMPARE(value("select zakaztype from ZPLAN where kod = " + order).toInt(), 2);
         QCOMPARE(value("select zakaztimeitog from ZPLAN where kod = " + order).toInt(), 6000);
-        QCOMPARE(value("select group_concat(ch) from ZSERVICE where kod_zplan = " + order).toString(), QStringLiteral("1,0"));
+        QCOMPARE(joinedColumn(db(), "select ch from ZSERVICE where kod_zplan = " + order + " order by kod"), QStringLiteral("1,0"));
         QCOMPARE(value("select count(*) from ZMATERIAL where kod_zplan = " + order).toInt(), 0);
     }
 
