@@ -58,6 +58,13 @@ DateBox::DateBox(QWidget *parent)
     });
 }
 
+DateBox::~DateBox()
+{
+    // A box that has the focus loses it while the widget goes, and the edit
+    // then reports its editing finished: by then this is no longer a DateBox.
+    disconnect(m_edit, nullptr, this, nullptr);
+}
+
 QDate DateBox::parse(const QString &text)
 {
     static const QRegularExpression dotted(QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"));

@@ -15,6 +15,7 @@ class DateBox : public QWidget
     Q_OBJECT
 public:
     explicit DateBox(QWidget *parent = nullptr);
+    ~DateBox() override;
 
     // The date a text stands for; invalid when it is not one of the forms above.
     static QDate parse(const QString &text);

@@ -97,7 +97,13 @@ TfmMain::TfmMain(TDM &dm, const Rights &rights, QWidget *parent)
     resize(1200, 720);
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    // Closing the window hides the journals inside it, and the area then
+    // announces another active one: by then this is no longer a TfmMain, so
+    // its slot must not be called.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 void TfmMain::buildMenu()
 {
