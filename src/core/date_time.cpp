@@ -8,26 +8,42 @@ const QString MomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The number written by `count` digits at `from`; -1 when one is not a digit.
 // Datasets read thousands of stored dates, and Qt's format parser takes
-// microseconds for each.
-int digits(const QString &text, int from, int count)
+// microseconds for each. `Char` is char for the UTF-8 a database gives and
+// char16_t for a QString.
+template <typename Char>
+int digits(const Char *text, int from, int count)
 {
     int value = 0;
     for (int i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const Char c = text[i];
+        if (c < Char('0') || c > Char('9'))
             return -1;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - Char('0'));
     }
     return value;
 }
 
 // The date "YYYY-MM-DD" at the start of a stored text; invalid otherwise.
-QDate dateOf(const QString &text)
+template <typename Char>
+QDate dateOf(const Char *text, qsizetype size)
 {
-    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+    if (size < 10 || text[4] != Char('-') || text[7] != Char('-'))
         return {};
     const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
     return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
+// "YYYY-MM-DD HH:MM:SS" (anything after it ignored), or a date alone for its midnight.
+template <typename Char>
+QDateTime momentOf(const Char *text, qsizetype size)
+{
+    const QDate date = dateOf(text, size);
+    if (size == 10 || !date.isValid())
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    if (size < 19 || text[10] != Char(' ') || text[13] != Char(':') || text[16] != Char(':'))
+        return {};
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 }
 
@@ -50,7 +66,8 @@ QDate dateFrom(const QVariant &stored)
 {
     if (stored.isNull())
         return {};
-    return dateOf(stored.toString());
+    const QString text = stored.toString();
+    return dateOf(text.utf16(), text.size());
 }
 
 QDateTime momentFrom(const QVariant &stored)
@@ -58,14 +75,11 @@ QDateTime momentFrom(const QVariant &stored)
     if (stored.isNull())
         return {};
     const QString text = stored.toString();
-    const QDate date = dateOf(text);
-    if (text.size() == 10 || !date.isValid())
-        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
-    if (text.size() < 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':'))
-        return {};
-    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    return momentOf(text.utf16(), text.size());
 }
+
+QDate dateFromText(const char *text, qsizetype size) { return dateOf(text, size); }
+QDateTime momentFromText(const char *text, qsizetype size) { return momentOf(text, size); }
 
 QTime timeFrom(const QVariant &stored)
 {

@@ -18,6 +18,11 @@ QVariant timeValue(const QTime &time);          // seconds since midnight
 QDate dateFrom(const QVariant &stored);
 QDateTime momentFrom(const QVariant &stored);
 QTime timeFrom(const QVariant &stored);
+// The same from the stored text's UTF-8 as SQLite or the server hands it
+// over: a dataset reads a year's moments this way, without a QString or a
+// QVariant for each.
+QDate dateFromText(const char *text, qsizetype size);
+QDateTime momentFromText(const char *text, qsizetype size);
 
 // "HH:MM:SS" for a duration or time of day in seconds; hours may pass 24.
 QString secondsText(qint64 seconds);

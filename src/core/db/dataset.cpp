@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDatasetFields, "tavrenix.dataset.fields")
 
@@ -93,9 +95,42 @@ QVariant Dataset::toStorage(const QVariant &value, ColumnKind kind)
 
 namespace {
 
+// The texts a column held lately, by their UTF-8. A column repeats a few
+// texts over thousands of rows (a service's name, a master's, "Продажа
+// сопутствующих товаров" on most of a year's cash rows); those rows share one
+// QString instead of each converting and allocating its own.
+class RecentTexts
+{
+public:
+    QString text(const char *utf8, qsizetype size)
+    {
+        if (size == 0)
+            return QString::fromUtf8(utf8, size);
+        if (m_slots.empty())
+            m_slots.resize(Slots);
+        const QByteArrayView bytes(utf8, size);
+        Slot &slot = m_slots[qHash(bytes) % Slots];
+        if (slot.bytes != bytes) {
+            // Resizing keeps the slot's buffer, so a text seen once costs no allocation here.
+            slot.bytes.resize(size);
+            std::copy(utf8, utf8 + size, slot.bytes.data());
+            slot.text = QString::fromUtf8(utf8, size);
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr int Slots = 64;
+    struct Slot {
+        QByteArray bytes;
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
 // A value of the current row in the form its kind takes in a dataset, read
 // straight from SQLite's statement.
-QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
+QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind, RecentTexts &texts)
 {
     const int type = sqlite3_column_type(statement, index);
     if (type == SQLITE_NULL)
@@ -106,10 +141,8 @@ QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
     };
     // The stored UTF-8 as it is: asking SQLite for UTF-16 made it convert
     // into a buffer of its own that was then copied again.
-    auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
-                                 sqlite3_column_bytes(statement, index));
-    };
+    auto utf8 = [&] { return reinterpret_cast<const char *>(sqlite3_column_text(statement, index)); };
+    auto bytes = [&] { return sqlite3_column_bytes(statement, index); };
     switch (kind) {
     case ColumnKind::Key:
     case ColumnKind::Link:
@@ -124,18 +157,26 @@ QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind)
         return sqlite3_column_double(statement, index);
     case ColumnKind::YesNo:
         return integer() != 0;
-    case ColumnKind::Text:
-        return text();
-    case ColumnKind::Date:
-        return DateTime::dateFrom(text());
-    case ColumnKind::Moment:
-        return DateTime::momentFrom(text());
+    // Dates and moments are parsed from the UTF-8 itself: a year's cash
+    // rows made a text and a QVariant of each only to unwrap them again.
+    case ColumnKind::Text: {
+        const char *text = utf8();
+        return texts.text(text, bytes());
+    }
+    case ColumnKind::Date: {
+        const char *text = utf8();
+        return DateTime::dateFromText(text, bytes());
+    }
+    case ColumnKind::Moment: {
+        const char *text = utf8();
+        return DateTime::momentFromText(text, bytes());
+    }
     }
     return {};
 }
 
 // The same from a server's row, where every value comes as text.
-QVariant serverValue(const PgStatement &statement, int index, ColumnKind kind)
+QVariant serverValue(const PgStatement &statement, int index, ColumnKind kind, RecentTexts &texts)
 {
     if (statement.isNull(index))
         return {};
@@ -164,11 +205,11 @@ QVariant serverValue(const PgStatement &statement, int index, ColumnKind kind)
     case ColumnKind::YesNo:
         return integer() != 0;
     case ColumnKind::Text:
-        return QString::fromUtf8(raw);
+        return texts.text(raw.constData(), raw.size());
     case ColumnKind::Date:
-        return DateTime::dateFrom(QString::fromLatin1(raw.left(10)));
+        return DateTime::dateFromText(raw.constData(), std::min<qsizetype>(raw.size(), 10));
     case ColumnKind::Moment:
-        return DateTime::momentFrom(QString::fromLatin1(raw.left(19)));
+        return DateTime::momentFromText(raw.constData(), std::min<qsizetype>(raw.size(), 19));
     }
     return {};
 }
@@ -197,12 +238,13 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
             }
         result.columns.append({name, kind});
     }
+    std::vector<RecentTexts> texts(count);
     if (const PgStatement *server = query.serverStatement()) {
         while (query.next()) {
             QVariantList row;
             row.reserve(count);
             for (int i = 0; i < count; ++i)
-                row.append(serverValue(*server, i, result.columns[i].kind));
+                row.append(serverValue(*server, i, result.columns[i].kind, texts[i]));
             result.rows.append(std::move(row));
         }
         return result;
@@ -212,7 +254,7 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.append(columnValue(statement, i, result.columns[i].kind));
+            row.append(columnValue(statement, i, result.columns[i].kind, texts[i]));
         result.rows.append(std::move(row));
     }
     return result;
