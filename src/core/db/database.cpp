@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 QAtomicInt connectionCounter;
 
@@ -37,6 +39,28 @@ QString shownPath(const QString &filePath)
     return address ? address->location() : QStringLiteral("postgres://");
 }
 
+// Lets a connection that could not be made go, and says why.
+[[noreturn]] void refuse(QSqlDatabase &db, const QString &name, const QString &shown, const QString &failure)
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(shown, failure));
+}
+
+// Opens the connection and readies it for the program (`prepare`), or
+// refuses it whole.
+void openOrRefuse(QSqlDatabase &db, const QString &name, const QString &shown, const std::function<void()> &prepare)
+{
+    if (!db.open())
+        refuse(db, name, shown, db.lastError().text());
+    try {
+        prepare();
+    } catch (const DbError &e) {
+        refuse(db, name, shown, e.message());
+    }
+}
+
 // The QPSQL connection `name`; libpq reads a password the location lacks from
 // the user's ~/.pgpass.
 void openServer(const QString &name, const QString &location, Database::Access access)
@@ -52,26 +76,13 @@ void openServer(const QString &name, const QString &location, Database::Access a
     db.setUserName(address->user);
     if (!address->password.isEmpty())
         db.setPassword(address->password);
-    QString failure;
     if (!db.isValid())
-        failure = QStringLiteral("нет драйвера PostgreSQL (пакет libqt6sql6-psql)");
-    else if (!db.open())
-        failure = db.lastError().text();
-    else {
-        try {
-            PgDialect::prepareConnection(db);
-            if (access == Database::Access::Read)
-                PgDialect::readOnly(db);
-        } catch (const DbError &e) {
-            failure = e.message();
-        }
-    }
-    if (!failure.isEmpty()) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(address->location(), failure));
-    }
+        refuse(db, name, address->location(), QStringLiteral("нет драйвера PostgreSQL (пакет libqt6sql6-psql)"));
+    openOrRefuse(db, name, address->location(), [&] {
+        PgDialect::prepareConnection(db);
+        if (access == Database::Access::Read)
+            PgDialect::readOnly(db);
+    });
 }
 
 } // namespace
@@ -100,24 +111,11 @@ Database::Database(const QString &filePath, Access access)
         db.setDatabaseName(readOnlyName(m_filePath));
     } else
         db.setDatabaseName(m_filePath);
-    QString failure;
-    if (!db.open())
-        failure = db.lastError().text();
-    else {
-        try {
-            SqliteDialect::prepareConnection(db, access == Access::Read);
-            SqliteDialect::reportWrites(db, m_changes.get());
-        } catch (const DbError &e) {
-            // A file that is not a database shows itself at the first statement.
-            failure = e.message();
-        }
-    }
-    if (!failure.isEmpty()) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(m_filePath, failure));
-    }
+    // A file that is not a database shows itself at the first statement.
+    openOrRefuse(db, m_name, m_filePath, [&] {
+        SqliteDialect::prepareConnection(db, access == Access::Read);
+        SqliteDialect::reportWrites(db, m_changes.get());
+    });
 }
 
 Database::~Database()
