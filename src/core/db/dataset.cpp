@@ -128,60 +128,37 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// A value of the current row in the form its kind takes in a dataset, read
-// straight from SQLite's statement.
-QVariant columnValue(sqlite3_stmt *statement, int index, ColumnKind kind, RecentTexts &texts)
-{
-    const int type = sqlite3_column_type(statement, index);
-    if (type == SQLITE_NULL)
-        return {};
-    auto integer = [&] {
-        return type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(statement, index)))
-                                    : qint64(sqlite3_column_int64(statement, index));
-    };
+// One value of SQLite's current row, as it stores it.
+struct FileValue {
+    sqlite3_stmt *statement;
+    int index;
+    bool isNull() const { return sqlite3_column_type(statement, index) == SQLITE_NULL; }
+    qint64 integer() const
+    {
+        // Sums of money columns come back as REAL when a percent took part.
+        return sqlite3_column_type(statement, index) == SQLITE_FLOAT
+                   ? qint64(std::llround(sqlite3_column_double(statement, index)))
+                   : qint64(sqlite3_column_int64(statement, index));
+    }
+    double number() const { return sqlite3_column_double(statement, index); }
     // The stored UTF-8 as it is: asking SQLite for UTF-16 made it convert
     // into a buffer of its own that was then copied again.
-    auto utf8 = [&] { return reinterpret_cast<const char *>(sqlite3_column_text(statement, index)); };
-    auto bytes = [&] { return sqlite3_column_bytes(statement, index); };
-    switch (kind) {
-    case ColumnKind::Key:
-    case ColumnKind::Link:
-    case ColumnKind::Integer:
-    case ColumnKind::TimeOfDay:
-    case ColumnKind::Duration:
-        return integer();
-    case ColumnKind::Money:
-        // Sums of money columns come back as REAL when a percent took part.
-        return QVariant::fromValue(Money::fromUnits(integer()));
-    case ColumnKind::Number:
-        return sqlite3_column_double(statement, index);
-    case ColumnKind::YesNo:
-        return integer() != 0;
-    // Dates and moments are parsed from the UTF-8 itself: a year's cash
-    // rows made a text and a QVariant of each only to unwrap them again.
-    case ColumnKind::Text: {
-        const char *text = utf8();
-        return texts.text(text, bytes());
+    QByteArrayView utf8() const
+    {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+        return {text, sqlite3_column_bytes(statement, index)};
     }
-    case ColumnKind::Date: {
-        const char *text = utf8();
-        return DateTime::dateFromText(text, bytes());
-    }
-    case ColumnKind::Moment: {
-        const char *text = utf8();
-        return DateTime::momentFromText(text, bytes());
-    }
-    }
-    return {};
-}
+};
 
-// The same from a server's row, where every value comes as text.
-QVariant serverValue(const PgStatement &statement, int index, ColumnKind kind, RecentTexts &texts)
-{
-    if (statement.isNull(index))
-        return {};
-    const QByteArray raw = QByteArray::fromRawData(statement.text(index), statement.textLength(index));
-    auto integer = [&] {
+// One value of a server's current row, where every value comes as text.
+struct ServerValue {
+    const PgStatement &statement;
+    int index;
+    bool isNull() const { return statement.isNull(index); }
+    QByteArrayView utf8() const { return {statement.text(index), statement.textLength(index)}; }
+    qint64 integer() const
+    {
+        const QByteArray raw = QByteArray::fromRawData(statement.text(index), statement.textLength(index));
         bool whole = false;
         const qint64 value = raw.toLongLong(&whole);
         // "t"/"f" of a comparison, or a decimal where a percent took part.
@@ -190,26 +167,44 @@ QVariant serverValue(const PgStatement &statement, int index, ColumnKind kind, R
         if (raw == "t" || raw == "f")
             return qint64(raw == "t" ? 1 : 0);
         return qint64(std::llround(raw.toDouble()));
-    };
+    }
+    double number() const { return QByteArray::fromRawData(statement.text(index), statement.textLength(index)).toDouble(); }
+};
+
+// A value of the current row in the form its kind takes in a dataset, read
+// straight from the engine's own row. Dates and moments are parsed from the
+// UTF-8 itself: a year's cash rows made a text and a QVariant of each only
+// to unwrap them again.
+template <class Value>
+QVariant typedValue(const Value &value, ColumnKind kind, RecentTexts &texts)
+{
+    if (value.isNull())
+        return {};
     switch (kind) {
     case ColumnKind::Key:
     case ColumnKind::Link:
     case ColumnKind::Integer:
     case ColumnKind::TimeOfDay:
     case ColumnKind::Duration:
-        return integer();
+        return value.integer();
     case ColumnKind::Money:
-        return QVariant::fromValue(Money::fromUnits(integer()));
+        return QVariant::fromValue(Money::fromUnits(value.integer()));
     case ColumnKind::Number:
-        return raw.toDouble();
+        return value.number();
     case ColumnKind::YesNo:
-        return integer() != 0;
-    case ColumnKind::Text:
-        return texts.text(raw.constData(), raw.size());
-    case ColumnKind::Date:
-        return DateTime::dateFromText(raw.constData(), std::min<qsizetype>(raw.size(), 10));
-    case ColumnKind::Moment:
-        return DateTime::momentFromText(raw.constData(), std::min<qsizetype>(raw.size(), 19));
+        return value.integer() != 0;
+    case ColumnKind::Text: {
+        const QByteArrayView text = value.utf8();
+        return texts.text(text.data(), text.size());
+    }
+    case ColumnKind::Date: {
+        const QByteArrayView text = value.utf8();
+        return DateTime::dateFromText(text.data(), text.size());
+    }
+    case ColumnKind::Moment: {
+        const QByteArrayView text = value.utf8();
+        return DateTime::momentFromText(text.data(), text.size());
+    }
     }
     return {};
 }
@@ -244,7 +239,7 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
             QVariantList row;
             row.reserve(count);
             for (int i = 0; i < count; ++i)
-                row.append(serverValue(*server, i, result.columns[i].kind, texts[i]));
+                row.append(typedValue(ServerValue{*server, i}, result.columns[i].kind, texts[i]));
             result.rows.append(std::move(row));
         }
         return result;
@@ -254,7 +249,7 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.append(columnValue(statement, i, result.columns[i].kind, texts[i]));
+            row.append(typedValue(FileValue{statement, i}, result.columns[i].kind, texts[i]));
         result.rows.append(std::move(row));
     }
     return result;

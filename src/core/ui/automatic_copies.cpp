@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QDate>
 #include <QProgressDialog>
+#include <QScopeGuard>
 
 #include <chrono>
 
@@ -57,15 +58,9 @@ void AutomaticCopies::launch(bool atEnd)
     m_running = std::async(std::launch::async, [this, copy, path = m_databasePath, folder = m_folder, today, atEnd] {
         // A failure is told as soon as the copy ends, not only when the
         // program does.
-        struct Told {
-            AutomaticCopies *copies;
-            int copy;
-            ~Told()
-            {
-                QMetaObject::invokeMethod(copies->m_context.get(), [c = copies, n = copy] { c->reportWhenDone(n); },
-                                          Qt::QueuedConnection);
-            }
-        } told{this, copy};
+        const auto tell = qScopeGuard([this, copy] {
+            QMetaObject::invokeMethod(m_context.get(), [this, copy] { reportWhenDone(copy); }, Qt::QueuedConnection);
+        });
         // A connection belongs to the thread that opened it; this one only reads.
         const Database source(path, Database::Access::Read);
         Backup::rotate(source, folder, today, atEnd);
