@@ -97,5 +97,7 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    salon.reset();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "core/date_time.h"
 
+#include <limits>
+#include <optional>
+
 namespace DateTime {
 
 namespace {
@@ -43,8 +46,25 @@ QDateTime momentOf(const Char *text, qsizetype size)
     if (size < 19 || text[10] != Char(' ') || text[13] != Char(':') || text[16] != Char(':'))
         return {};
     const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    return time.isValid() ? localMoment(date, time) : QDateTime();
 }
+}
+
+QDateTime localMoment(QDate date, QTime time)
+{
+    // A zone changes its offset at most once a day, so a day whose midnight
+    // and last second have the same offset keeps it throughout.
+    struct Day {
+        qint64 julian = std::numeric_limits<qint64>::min();
+        std::optional<int> offset;
+    };
+    thread_local Day day;
+    if (day.julian != date.toJulianDay()) {
+        const QDateTime first(date, QTime(0, 0)), last(date, QTime(23, 59, 59));
+        const bool even = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc();
+        day = {date.toJulianDay(), even ? std::optional(first.offsetFromUtc()) : std::nullopt};
+    }
+    return day.offset ? QDateTime(date, time, Qt::OffsetFromUTC, *day.offset) : QDateTime(date, time);
 }
 
 QVariant dateValue(const QDate &date)

@@ -1,5 +1,6 @@
 #include "reports/report_datasets.h"
 
+#include "core/date_time.h"
 #include "core/datasets/journal_sql.h"
 #include "core/datasets/line_values.h"
 #include "core/db/engine.h"
@@ -8,6 +9,10 @@
 
 #include <QDateTime>
 #include <QHash>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace JournalSql;
 
@@ -57,6 +62,38 @@ void completedOnly(Conditions &where, const DatasetParams &p)
         where.add("z.zakaztype=2 and l.ch=1");
 }
 
+// Each day's lines by their start, then as read: by order, then line. The
+// statement reads day, order and line straight off the indexes; asking it
+// for the start as well made SQLite copy every line of a year through a
+// sorter, which took longer than putting the rows in order here.
+void inStartOrder(Dataset &rows)
+{
+    const int day = rows.requireIndex(u"dt");
+    const int begin = rows.requireIndex(u"zakaztimebegin");
+    struct Place {
+        qint64 day;
+        qint64 start;
+        int row;
+        auto operator<=>(const Place &) const = default;
+    };
+    std::vector<Place> places;
+    places.reserve(rows.rows.size());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        // By the clock, as the statement compared the stored texts.
+        const QDateTime start = rows.moment(r, begin);
+        places.push_back({rows.date(r, day).toJulianDay(),
+                          start.isValid() ? start.date().toJulianDay() * 86400000 + start.time().msecsSinceStartOfDay()
+                                          : std::numeric_limits<qint64>::min(),
+                          r});
+    }
+    std::sort(places.begin(), places.end());
+    QList<QVariantList> ordered;
+    ordered.reserve(rows.rows.size());
+    for (const Place &place : places)
+        ordered.append(std::move(rows.rows[place.row]));
+    rows.rows = std::move(ordered);
+}
+
 // Every service and goods line of the orders of a period, service lines
 // first, for the completed orders report; a service line counts its
 // subscription part in its price, cost and amount.
@@ -77,7 +114,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
     completedOnly(where, p);
     const QString from = QStringLiteral(
         " from ZPLAN z join %1 l on l.kod_zplan=z.kod join SCLIENT c on c.kod=z.kod_sclient"
-        " join SWORK w on w.ID=z.kod_swork") + where.where() + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
+        " join SWORK w on w.ID=z.kod_swork") + where.where();
     // The end and the time carried out come as empty columns filled below: a
     // column added afterwards reallocated every row.
     const QString worked = QStringLiteral("null as zakaztimeend, null as vipolnen");
@@ -93,7 +130,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
                        moneyPercent("l.abonement_prsalary") + "+" + moneyPercent("l.prsalary") + "+"
                            + moneyPercent("z.pr_work")),
              worked)
-        + from.arg("ZSERVICE");
+        + from.arg("ZSERVICE") + " order by z.dt, z.kod, l.kod";
     const QString goods = QStringLiteral(
         "select z.kod as kod_zplan, z.kod_sclient as kod_sclient, 1 as goods, null as zakaznomer, z.dt as dt,"
         " null as zakaztimebegin, l.materialname as zakazname,"
@@ -102,7 +139,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         " z.zakaztype as zakaztype, l.ch as ch, %1 as summa, 0 as prsalary, %2 as sotrudniku, %3")
         .arg(LineValueSql::goods("l"), percentOf("l.materialcount*(l.price-l.price_seb)", moneyPercent("z.pr_work")),
              worked)
-        + from.arg("ZMATERIAL");
+        + from.arg("ZMATERIAL") + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
     using K = ColumnKind;
     const QList<DatasetColumn> kinds = {
         {"kod_zplan", K::Link}, {"kod_sclient", K::Link}, {"goods", K::YesNo}, {"zakaznomer", K::Integer}, {"dt", K::Date},
@@ -111,7 +148,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         {"price_seb", K::Money}, {"pr_work", K::Money}, {"zakaztype", K::Integer}, {"ch", K::YesNo},
         {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}, {"zakaztimeend", K::Moment},
         {"vipolnen", K::Text}};
-    auto read = [&](const QString &sql) {
+    auto read = [&](const QString &sql, bool byStart) {
         SqlQuery query(db, sql);
         bindPeriod(query, p, true);
         for (const char *key : {"kod_swork", "kod_sclient"})
@@ -121,10 +158,14 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
             if (given(p, name))
                 query.bind(name, p.get(name));
         query.exec();
-        return Dataset::read(query, {}, kinds);
+        Dataset lines = Dataset::read(query, {}, kinds);
+        if (byStart)
+            inStartOrder(lines);
+        return lines;
     };
-    Dataset rows = read(services);
-    append(rows, read(goods));
+    // Goods lines are few and show no start, so SQLite orders them by their order's start.
+    Dataset rows = read(services, true);
+    append(rows, read(goods, false));
 
     const int state = rows.requireIndex(u"zakaztype");
     const int done = rows.requireIndex(u"ch");
@@ -141,8 +182,8 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         if (!start.isValid() || rows.isNull(r, length))
             continue;
         const qint64 seconds = start.time().msecsSinceStartOfDay() / 1000 + rows.integer(r, length);
-        const QDateTime until(start.date().addDays(seconds / 86400),
-                              QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
+        const QDateTime until = DateTime::localMoment(start.date().addDays(seconds / 86400),
+                                                      QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
         QVariantList &row = rows.rows[r];
         row[end] = until;
         if (rows.integer(r, state) == 2 && rows.yesNo(r, done))

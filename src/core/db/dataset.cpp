@@ -109,7 +109,7 @@ public:
         if (m_slots.empty())
             m_slots.resize(Slots);
         const QByteArrayView bytes(utf8, size);
-        Slot &slot = m_slots[qHash(bytes) % Slots];
+        Slot &slot = m_slots[slotOf(bytes)];
         if (slot.bytes != bytes) {
             // Resizing keeps the slot's buffer, so a text seen once costs no allocation here.
             slot.bytes.resize(size);
@@ -121,6 +121,17 @@ public:
 
 private:
     static constexpr int Slots = 64;
+    // A slot from the length and the first and last bytes: a clash only
+    // costs a conversion, and a full hash of every text cost more than the
+    // sharing saved on a year's notes.
+    static int slotOf(QByteArrayView bytes)
+    {
+        const auto byte = [&bytes](qsizetype i) { return uint(uchar(bytes[i])); };
+        const qsizetype size = bytes.size();
+        const uint mix = uint(size) * 31 + byte(0) * 7 + byte(size / 2) * 3 + byte(size - 1)
+                         + (size > 3 ? byte(size - 3) * 11 : 0);
+        return int(mix % Slots);
+    }
     struct Slot {
         QByteArray bytes;
         QString text;
@@ -130,15 +141,19 @@ private:
 
 // One value of SQLite's current row, as it stores it.
 struct FileValue {
+    FileValue(sqlite3_stmt *statement, int index)
+        : statement(statement), index(index), type(sqlite3_column_type(statement, index))
+    {
+    }
     sqlite3_stmt *statement;
     int index;
-    bool isNull() const { return sqlite3_column_type(statement, index) == SQLITE_NULL; }
+    int type;
+    bool isNull() const { return type == SQLITE_NULL; }
     qint64 integer() const
     {
         // Sums of money columns come back as REAL when a percent took part.
-        return sqlite3_column_type(statement, index) == SQLITE_FLOAT
-                   ? qint64(std::llround(sqlite3_column_double(statement, index)))
-                   : qint64(sqlite3_column_int64(statement, index));
+        return type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(statement, index)))
+                                    : qint64(sqlite3_column_int64(statement, index));
     }
     double number() const { return sqlite3_column_double(statement, index); }
     // The stored UTF-8 as it is: asking SQLite for UTF-16 made it convert
@@ -246,10 +261,10 @@ Dataset Dataset::read(SqlQuery &query, const QStringList &tables, const QList<Da
     }
     sqlite3_stmt *statement = query.statement();
     while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
+        QVariantList row(count);
+        QVariant *cell = row.data();
         for (int i = 0; i < count; ++i)
-            row.append(typedValue(FileValue{statement, i}, result.columns[i].kind, texts[i]));
+            cell[i] = typedValue(FileValue(statement, i), result.columns[i].kind, texts[i]);
         result.rows.append(std::move(row));
     }
     return result;
