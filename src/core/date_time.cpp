@@ -1,5 +1,7 @@
 #include "core/date_time.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -36,11 +38,31 @@ QDate dateOf(const Char *text, qsizetype size)
     return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
 }
 
-// "YYYY-MM-DD HH:MM:SS" (anything after it ignored), or a date alone for its midnight.
-template <typename Char>
-QDateTime momentOf(const Char *text, qsizetype size)
+// The date of a stored text from the database. A period's rows come in
+// date order, so most repeat the date of the row before, and the text is
+// compared instead of worked out again.
+QDate storedDateOf(const char *text, qsizetype size)
 {
+    struct Last {
+        char text[10] = {};
+        QDate date;
+    };
+    thread_local Last last;
+    if (size >= 10 && last.date.isValid() && std::memcmp(text, last.text, 10) == 0)
+        return last.date;
     const QDate date = dateOf(text, size);
+    if (date.isValid()) {
+        std::memcpy(last.text, text, 10);
+        last.date = date;
+    }
+    return date;
+}
+
+// "YYYY-MM-DD HH:MM:SS" (anything after it ignored), or a date alone for its
+// midnight; `date` is the date its first ten characters name.
+template <typename Char>
+QDateTime momentOf(const Char *text, qsizetype size, const QDate &date)
+{
     if (size == 10 || !date.isValid())
         return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
     if (size < 19 || text[10] != Char(' ') || text[13] != Char(':') || text[16] != Char(':'))
@@ -58,7 +80,9 @@ QDateTime localMoment(QDate date, QTime time)
         qint64 julian = std::numeric_limits<qint64>::min();
         std::optional<int> offset;
     };
-    thread_local Day day;
+    // More than a year's days: a report reads its period's moments in more than one pass.
+    thread_local std::array<Day, 512> days;
+    Day &day = days[std::size_t(date.toJulianDay()) % days.size()];
     if (day.julian != date.toJulianDay()) {
         const QDateTime first(date, QTime(0, 0)), last(date, QTime(23, 59, 59));
         const bool even = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc();
@@ -95,11 +119,11 @@ QDateTime momentFrom(const QVariant &stored)
     if (stored.isNull())
         return {};
     const QString text = stored.toString();
-    return momentOf(text.utf16(), text.size());
+    return momentOf(text.utf16(), text.size(), dateOf(text.utf16(), text.size()));
 }
 
-QDate dateFromText(const char *text, qsizetype size) { return dateOf(text, size); }
-QDateTime momentFromText(const char *text, qsizetype size) { return momentOf(text, size); }
+QDate dateFromText(const char *text, qsizetype size) { return storedDateOf(text, size); }
+QDateTime momentFromText(const char *text, qsizetype size) { return momentOf(text, size, storedDateOf(text, size)); }
 
 QTime timeFrom(const QVariant &stored)
 {

@@ -102,9 +102,23 @@ ReportChart takings(const Dataset &rows, const QDate &from, const QDate &to)
     const int moment = rows.requireIndex(u"KassaData");
     const int income = rows.requireIndex(u"pr_rash");
     const int amount = rows.requireIndex(u"calcSumma");
-    for (int r = 0; r < rows.rowCount(); ++r)
-        if (rows.yesNo(r, income))
-            perSlot[slot(rows.moment(r, moment).date())] += rows.money(r, amount);
+    // Rows come in time order, so a slot is looked up only when a row falls
+    // outside the one before, which ends before `until`.
+    auto current = perSlot.end();
+    QDate until;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (!rows.yesNo(r, income))
+            continue;
+        const QDate day = rows.moment(r, moment).date();
+        if (current == perSlot.end() || day < current.key() || day >= until) {
+            const QDate key = slot(day);
+            current = perSlot.find(key);
+            if (current == perSlot.end())
+                current = perSlot.insert(key, Money());
+            until = byMonth ? key.addMonths(1) : key.addDays(1);
+        }
+        *current += rows.money(r, amount);
+    }
     ReportChart chart{byMonth ? QStringLiteral("Выручка по месяцам") : QStringLiteral("Выручка по дням"),
                       QStringLiteral("Сумма, руб."), ReportChart::Bars::Vertical, {}, {}};
     for (auto it = perSlot.cbegin(); it != perSlot.cend(); ++it) {

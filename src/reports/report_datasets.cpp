@@ -182,12 +182,12 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         if (!start.isValid() || rows.isNull(r, length))
             continue;
         const qint64 seconds = start.time().msecsSinceStartOfDay() / 1000 + rows.integer(r, length);
-        const QDateTime until = DateTime::localMoment(start.date().addDays(seconds / 86400),
-                                                      QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
+        const QDate day = start.date().addDays(seconds / 86400);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000);
         QVariantList &row = rows.rows[r];
-        row[end] = until;
+        row[end] = DateTime::localMoment(day, time);
         if (rows.integer(r, state) == 2 && rows.yesNo(r, done))
-            row[finished] = minuteText(until.date(), until.time());
+            row[finished] = minuteText(day, time);
     }
     return rows;
 }

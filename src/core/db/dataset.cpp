@@ -139,29 +139,32 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// One value of SQLite's current row, as it stores it.
+// One value of SQLite's current row, as it stores it. The value is taken
+// once and read through sqlite3_value_*: each sqlite3_column_* call locks,
+// checks and unlocks the statement again, three or four times per value
+// over a year's rows. SQLite calls such a value unprotected, which matters
+// only to a connection shared between threads; each thread here has its own.
 struct FileValue {
     FileValue(sqlite3_stmt *statement, int index)
-        : statement(statement), index(index), type(sqlite3_column_type(statement, index))
+        : value(sqlite3_column_value(statement, index)), type(sqlite3_value_type(value))
     {
     }
-    sqlite3_stmt *statement;
-    int index;
+    sqlite3_value *value;
     int type;
     bool isNull() const { return type == SQLITE_NULL; }
     qint64 integer() const
     {
         // Sums of money columns come back as REAL when a percent took part.
-        return type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(statement, index)))
-                                    : qint64(sqlite3_column_int64(statement, index));
+        return type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_value_double(value)))
+                                    : qint64(sqlite3_value_int64(value));
     }
-    double number() const { return sqlite3_column_double(statement, index); }
+    double number() const { return sqlite3_value_double(value); }
     // The stored UTF-8 as it is: asking SQLite for UTF-16 made it convert
     // into a buffer of its own that was then copied again.
     QByteArrayView utf8() const
     {
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-        return {text, sqlite3_column_bytes(statement, index)};
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return {text, sqlite3_value_bytes(value)};
     }
 };
 
