@@ -63,13 +63,16 @@ public:
     bool isNull(int row, QStringView column) const { return value(row, column).isNull(); }
 
     // The same reads by a column index from requireIndex, for loops over rows.
-    qint64 integer(int row, int index) const { return value(row, index).toLongLong(); }
+    // value<T>() takes a value already of its kind's type inline, as every
+    // value read from the database is; QVariant's to...() are calls that
+    // look the types up, which the passes over a year's rows felt.
+    qint64 integer(int row, int index) const { return value(row, index).value<qint64>(); }
     Money money(int row, int index) const;
-    double number(int row, int index) const { return value(row, index).toDouble(); }
-    bool yesNo(int row, int index) const { return value(row, index).toBool(); }
-    QString text(int row, int index) const { return value(row, index).toString(); }
-    QDate date(int row, int index) const { return value(row, index).toDate(); }
-    QDateTime moment(int row, int index) const { return value(row, index).toDateTime(); }
+    double number(int row, int index) const { return value(row, index).value<double>(); }
+    bool yesNo(int row, int index) const { return value(row, index).value<bool>(); }
+    QString text(int row, int index) const { return value(row, index).value<QString>(); }
+    QDate date(int row, int index) const { return value(row, index).value<QDate>(); }
+    QDateTime moment(int row, int index) const { return value(row, index).value<QDateTime>(); }
     bool isNull(int row, int index) const { return value(row, index).isNull(); }
 
     // Reads every row of an executed query. A column's kind comes from
