@@ -171,6 +171,30 @@ TEST_F(ManagementReports, CompletedOrdersNarrowedByTypedNamesAndPeriodEdges)
     EXPECT_EQ(row(night, 0)["vipolnen"].toString(), "21.03.2026 01:00");
 }
 
+TEST_F(ManagementReports, CompletedOrderLinesGoByDayThenStartThenOrderAndLine)
+{
+    const qint64 anna = client(db(), "Анна");
+    const qint64 master = employee(db(), "Мастер", QDate(2025, 1, 1));
+    // Booked in this order: a noon order, then two at nine, then one the day before.
+    const qint64 noon = order(db(), {anna, master, day(3), 2, {}, QTime(12, 0)});
+    const qint64 nine = order(db(), {anna, master, day(3), 2, {}, QTime(9, 0)});
+    const qint64 alsoNine = order(db(), {anna, master, day(3), 2, {}, QTime(9, 0)});
+    const qint64 dayBefore = order(db(), {anna, master, day(2), 2, {}, QTime(18, 0)});
+    serviceLine(db(), noon, {.name = "Полдень"});
+    goodsLine(db(), noon, "Крем к полудню", rub("10"), {}, 1);
+    serviceLine(db(), nine, {.name = "Девять, первая"});
+    serviceLine(db(), nine, {.name = "Девять, вторая"});
+    goodsLine(db(), nine, "Крем к девяти", rub("10"), {}, 1);
+    serviceLine(db(), alsoNine, {.name = "Тоже в девять"});
+    serviceLine(db(), dayBefore, {.name = "Накануне"});
+
+    QStringList lines;
+    for (const QJsonValue &line : json("completed-orders", day(2), day(3))["rows"].toArray())
+        lines << line.toObject()["zakazname"].toString();
+    EXPECT_EQ(lines, QStringList({"Накануне", "Девять, первая", "Девять, вторая", "Тоже в девять", "Полдень",
+                                  "Крем к девяти", "Крем к полудню"}));
+}
+
 TEST_F(ManagementReports, CashOperationsOfWholeDaysSplitByKindAndTakingsPerDay)
 {
     cash(db(), QDateTime(day(1), QTime(0, 0)), rub("100"));
@@ -197,6 +221,9 @@ TEST_F(ManagementReports, CashOperationsOfWholeDaysSplitByKindAndTakingsPerDay)
     EXPECT_EQ(out.text(QStringLiteral("E%1").arg(bandRows(out, "Foot").first())), "110");
     // Takings are income only, every day of the period shown.
     EXPECT_EQ(chartFigures(out), QStringList({"01.03=100", "02.03=0", "03.03=40"}));
+    // Over more than two months they go by month, each month whole.
+    EXPECT_EQ(chartFigures(print("cash", QDate(2026, 1, 1), QDate(2026, 3, 31))),
+              QStringList({"01.2026=0", "02.2026=999", "03.2026=1139"}));
 }
 
 TEST_F(ManagementReports, SoldSubscriptionsBestClientsAndTopSales)
