@@ -24,11 +24,12 @@ QTime timeFrom(const QVariant &stored);
 QDate dateFromText(const char *text, qsizetype size);
 QDateTime momentFromText(const char *text, qsizetype size);
 
-// The moment a date and time of day name on the local clock, carrying the
-// zone's offset from UTC on that day. Qt works each local moment out through
-// mktime, which searches the zone's rules afresh every time; a year's rows
-// fall on a few hundred days, so the offset is looked up once a day. On a day
-// the clock moves, each moment is worked out the long way.
+// The moment a date and time of day name on the local clock, fixed at the
+// zone's offset from UTC on that day: it reads and compares as the local
+// moment does. Qt works each local moment out through mktime, which searches
+// the zone's rules afresh every time; a year's rows fall on a few hundred
+// days, so the offset is looked up once a day. On a day the clock moves,
+// each moment is Qt's local one, worked out the long way.
 QDateTime localMoment(QDate date, QTime time);
 
 // "HH:MM:SS" for a duration or time of day in seconds; hours may pass 24.
