@@ -148,7 +148,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         {"price_seb", K::Money}, {"pr_work", K::Money}, {"zakaztype", K::Integer}, {"ch", K::YesNo},
         {"summa", K::Money}, {"prsalary", K::Money}, {"sotrudniku", K::Money}, {"zakaztimeend", K::Moment},
         {"vipolnen", K::Text}};
-    auto read = [&](const QString &sql, bool byStart) {
+    auto read = [&](const QString &sql) {
         SqlQuery query(db, sql);
         bindPeriod(query, p, true);
         for (const char *key : {"kod_swork", "kod_sclient"})
@@ -158,14 +158,12 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
             if (given(p, name))
                 query.bind(name, p.get(name));
         query.exec();
-        Dataset lines = Dataset::read(query, {}, kinds);
-        if (byStart)
-            inStartOrder(lines);
-        return lines;
+        return Dataset::read(query, {}, kinds);
     };
+    Dataset rows = read(services);
+    inStartOrder(rows);
     // Goods lines are few and show no start, so SQLite orders them by their order's start.
-    Dataset rows = read(services, true);
-    append(rows, read(goods, false));
+    append(rows, read(goods));
 
     const int state = rows.requireIndex(u"zakaztype");
     const int done = rows.requireIndex(u"ch");
