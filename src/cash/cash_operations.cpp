@@ -34,15 +34,37 @@ Record<"SKASSA"> moneyRow(const CashOperation &op, qint64 kod_ko)
     return row;
 }
 
+// The name the operation's cash order is made out to.
+QString personOf(const Database &db, const CashOperation &op)
+{
+    return op.person.isEmpty() ? CashOrders::personName(db, op.kod_sclient, op.kod_swork) : op.person;
+}
+
 // Issues the cash order of an operation when asked for and the money is cash.
 qint64 issueFor(Database &db, const CashOperation &op, bool cashOrder)
 {
     if (!cashOrder || !op.KassaMoney)
         return 0;
-    const QString person =
-        op.person.isEmpty() ? CashOrders::personName(db, op.kod_sclient, op.kod_swork) : op.person;
     return CashOrders::issue(
-        db, CashOrders::forOperation(db, op.pr_rash, op.KassaData.date(), op.amount, person, op.KassaPrim));
+        db, CashOrders::forOperation(db, op.pr_rash, op.KassaData.date(), op.amount, personOf(db, op), op.KassaPrim));
+}
+
+// One cash order per payment: the order an operation already has is kept
+// under its number and brought up to date while the money stays cash, so
+// the register never holds two papers for one payment. Money turned
+// non-cash never passed the cash desk, so its cash order goes.
+qint64 keepOrIssue(Database &db, qint64 kod, const CashOperation &op, bool cashOrder)
+{
+    const qint64 kept = CashOperations::cashOrderOf(db, kod);
+    if (kept == 0)
+        return issueFor(db, op, cashOrder);
+    if (!op.KassaMoney) {
+        SqlQuery::run(db, "delete from KO where kod = :kod", {{"kod", kept}});
+        return 0;
+    }
+    CashOrders::updateForOperation(db, kept, op.pr_rash, op.KassaData.date(), op.amount, personOf(db, op),
+                                   op.KassaPrim);
+    return kept;
 }
 
 } // namespace
@@ -74,7 +96,7 @@ SavedCashOperation edit(Database &db, qint64 kod, const CashOperation &operation
     CashOperation op = operation;
     op.kod_sclient = stored.kod_sclient;
     op.kod_swork = stored.kod_swork;
-    SavedCashOperation saved{kod, issueFor(db, op, cashOrder)};
+    SavedCashOperation saved{kod, keepOrIssue(db, kod, op, cashOrder)};
     moneyRow(op, saved.kod_ko).update(db, kod);
     transaction.commit();
     return saved;

@@ -27,7 +27,7 @@ struct CashOperation {
     QString person;
 };
 
-// What a save wrote: the cash row and the cash order issued with it (0 for none).
+// What a save wrote: the cash row and the cash order that goes with it (0 for none).
 struct SavedCashOperation {
     qint64 kod = 0;
     qint64 kod_ko = 0;
@@ -43,8 +43,10 @@ SavedCashOperation add(Database &db, const CashOperation &operation, bool cashOr
 
 // Changes the money of an operation: moment, kind, cash or not, amount,
 // article and note. The client, employee, order and payroll sheet it
-// belongs to stay. The row is linked to the cash order issued with this
-// save, or to none: an earlier cash order is unlinked but kept.
+// belongs to stay. A cash order the row already has stays its one cash
+// order: same number, brought up to date with the row (an operation turned
+// to the other kind takes the next number of that kind); money turned
+// non-cash loses it. A row without one gets one with `cashOrder` as `add`.
 SavedCashOperation edit(Database &db, qint64 kod, const CashOperation &operation, bool cashOrder = false);
 
 // Removes an operation together with the cash order linked to it.

@@ -36,10 +36,13 @@ QString roublesAndKopecks(const Money &amount)
     return amount.toString().replace(QLatin1Char('.'), QStringLiteral(" руб. ")) + QStringLiteral(" коп.");
 }
 
-// The VAT the amount holds at the order's own percent: "НДС 180 руб. 00 коп.".
+// The VAT contained in the amount at the order's own percent: "НДС 152 руб.
+// 54 коп." for 1 000,00 at 18 %.
 QString vatText(const CashOrder &order)
 {
-    return QStringLiteral("НДС ") + roublesAndKopecks(order.kosumma.percent(order.koprnds));
+    if (order.koprnds.units() <= 0)
+        return QStringLiteral("Без налога (НДС)");
+    return QStringLiteral("НДС ") + roublesAndKopecks(CashOrders::vatIncluded(order.kosumma, order.koprnds));
 }
 
 class Printout
@@ -114,7 +117,8 @@ QStringList splitLines(const QString &text, std::initializer_list<int> widths)
 QString KO1Print(const Database &db, qint64 kod, DocumentSink *sink, const QString &file)
 {
     const CashOrder o = CashOrders::read(db, kod);
-    const QString accountant = OrganisationDetails::read(db).value(QStringLiteral("BYX"));
+    const OrganisationDetails::Values salon = OrganisationDetails::read(db);
+    const QString accountant = salon.value(QStringLiteral("BYX"));
     const QString words = SumNumToFull(o.kosumma);
     const QStringList mainName = splitLines(o.komainname, {40, 40});
     const QStringList basis = splitLines(o.koosn, {70, 70});
@@ -129,6 +133,7 @@ QString KO1Print(const Database &db, qint64 kod, DocumentSink *sink, const QStri
         {"#Osumma#", figures(o.kosumma)}, {"#Opipl#", o.kofio},
         {"#Oosn#", basis[0]}, {"#Oosn1#", basis[1]},
         {"#OsummT1#", amount[0]}, {"#OsummT2#", amount[1]},
+        {"#OKPO#", salon.value(QStringLiteral("OKPO"))},
         {"#Onds#", vatText(o)}, {"#Knds#", vatText(o)},
         {"#Obux#", accountant}, {"#Kbux#", accountant},
         {"#MainName1#", o.komainname}, {"#KN#", QString::number(o.konomer)},
@@ -149,7 +154,8 @@ QString KO2Print(const Database &db, qint64 kod, DocumentSink *sink, const QStri
     const QStringList amount = splitLines(SumNumToFull(o.kosumma), {80, 85});
     Printout printout(sink, QStringLiteral("ko-2.docx"));
     printout.fill({
-        {"#MainName1#", o.komainname}, {"#KN#", QString::number(o.konomer)},
+        {"#MainName1#", o.komainname}, {"#OKPO#", salon.value(QStringLiteral("OKPO"))},
+        {"#KN#", QString::number(o.konomer)},
         {"#Kdata#", dateText(o.kodata)}, {"#Kdata2#", dateText(o.kodata)},
         {"#deb#", o.kodeb}, {"#kredit#", o.kokredit}, {"#summa#", figures(o.kosumma)},
         {"#Opipl#", o.kofio}, {"#Oosn#", o.koosn},
@@ -193,7 +199,8 @@ QString printRegister(const Database &db, int year, DocumentSink *sink, const QS
 
     const OrganisationDetails::Values salon = OrganisationDetails::read(db);
     Printout printout(sink, QStringLiteral("forma-ko-3.docx"));
-    printout.fill({{"#MainName#", salon.value(QStringLiteral("NAME"))},
+    printout.fill({{"#MainName#", OrganisationDetails::fullName(salon)},
+                   {"#OKPO#", salon.value(QStringLiteral("OKPO"))},
                    {"#Year#", QString::number(year)},
                    {"#ByxName#", salon.value(QStringLiteral("BYX"))}});
 

@@ -63,6 +63,51 @@ Record<"SKASSA"> postingRow(const CashOrder &o, const QTime &time, qint64 kod_ko
     return row;
 }
 
+// Another cash order of the kind that carries the number in the day's year
+// ("КО-1 №7 от 02.03.2026"), empty when there is none: numbers start again
+// each year, and within one a number names one order of its kind.
+QString holderOf(const Database &db, int kotype, qint64 konomer, const QDate &day, qint64 except)
+{
+    SqlQuery query(db, "select kodata from KO where kotype = :kotype and konomer = :konomer"
+                       " and kodata >= :from and kodata < :before and kod <> :except order by kodata, kod");
+    query.bind("kotype", kotype)
+        .bind("konomer", konomer)
+        .bind("from", DateTime::dateValue(QDate(day.year(), 1, 1)))
+        .bind("before", DateTime::dateValue(QDate(day.year() + 1, 1, 1)))
+        .bind("except", except);
+    query.exec();
+    if (!query.next())
+        return {};
+    return QStringLiteral("КО-%1 №%2 от %3")
+        .arg(kotype)
+        .arg(konomer)
+        .arg(DateTime::dateFrom(query.value(0)).toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+void refuseTaken(const Database &db, const CashOrder &o, qint64 except)
+{
+    const QString holder = holderOf(db, o.kotype, o.konomer, o.kodata, except);
+    if (!holder.isEmpty())
+        throw DomainError(QStringLiteral("Кассовый ордер %1 уже есть: укажите другой номер!").arg(holder));
+}
+
+bool keptAsProposed(const CashOrder &o)
+{
+    return o.proposed > 0 && o.konomer == o.proposed;
+}
+
+// The number the order is saved under, which becomes the counter of its
+// kind: a typed one that another order of the kind has in that year is
+// refused, one left as proposed moves on past the numbers taken.
+qint64 takeNumber(Database &db, const CashOrder &o, qint64 except)
+{
+    if (!keptAsProposed(o))
+        refuseTaken(db, o, except);
+    return Counters::take(db, counterOf(o.kotype), o.konomer, o.proposed, [&](qint64 n) {
+        return !holderOf(db, o.kotype, n, o.kodata, except).isEmpty();
+    });
+}
+
 qint64 postedRow(const Database &db, qint64 kod_ko)
 {
     return SqlQuery::scalar(db, "select Kod from SKASSA where kod_ko = :kod and kod_ko <> 0 order by Kod",
@@ -74,9 +119,12 @@ qint64 postedRow(const Database &db, qint64 kod_ko)
 
 namespace CashOrders {
 
-qint64 proposeNumber(const Database &db, int kotype)
+qint64 proposeNumber(const Database &db, int kotype, const QDate &day)
 {
-    return Counters::propose(db, counterOf(kotype));
+    qint64 number = Counters::propose(db, counterOf(kotype));
+    while (!holderOf(db, kotype, number, day, 0).isEmpty())
+        ++number;
+    return number;
 }
 
 qint64 issue(Database &db, const CashOrder &order)
@@ -84,8 +132,9 @@ qint64 issue(Database &db, const CashOrder &order)
     Transaction transaction(db);
     check(order);
     CashOrder numbered = order;
-    numbered.konomer = Counters::take(db, counterOf(order.kotype), order.konomer, order.proposed);
-    const qint64 kod = orderRow(numbered).set("komainname", OrganisationDetails::read(db).value("NAME")).insert(db);
+    numbered.konomer = takeNumber(db, order, 0);
+    const qint64 kod =
+        orderRow(numbered).set("komainname", OrganisationDetails::fullName(OrganisationDetails::read(db))).insert(db);
     transaction.commit();
     return kod;
 }
@@ -108,7 +157,16 @@ void edit(Database &db, qint64 kod, const CashOrder &order, const CashOrderPosti
     // Moved to the other kind, the order uses up a number of that kind's
     // sequence, so the next order of the kind does not repeat it.
     if (before.kotype != order.kotype)
-        numbered.konomer = Counters::take(db, counterOf(order.kotype), order.konomer, order.proposed);
+        numbered.konomer = takeNumber(db, order, kod);
+    else if ((order.konomer != before.konomer || order.kodata.year() != before.kodata.year())
+             && !holderOf(db, order.kotype, order.konomer, order.kodata, kod).isEmpty()) {
+        // Its own number, clashing only because the order moved to another
+        // year, moves on like a proposal; a number typed anew is refused.
+        if (keptAsProposed(order) && order.konomer == before.konomer)
+            numbered.konomer = takeNumber(db, order, kod);
+        else
+            refuseTaken(db, order, kod);
+    }
     orderRow(numbered).update(db, kod);
     if (posting) {
         const qint64 row = postedRow(db, kod);
@@ -137,6 +195,42 @@ qint64 issueForOperation(Database &db, qint64 kod_skassa, const CashOrder &order
             .update(db, kod_skassa);
     transaction.commit();
     return kod;
+}
+
+void updateForOperation(Database &db, qint64 kod, bool income, const QDate &day, const Money &amount,
+                        const QString &person, const QString &basis)
+{
+    Transaction transaction(db);
+    CashOrder o = read(db, kod);
+    const int kotype = income ? Incoming : Outgoing;
+    if (o.kotype != kotype) {
+        o.kotype = kotype;
+        o.kokredit = income ? QString() : QStringLiteral("50-1");
+        o.konomer = proposeNumber(db, kotype, day);
+    }
+    o.proposed = o.konomer;
+    o.kodata = day;
+    o.kosumma = amount;
+    o.kofio = person;
+    o.koosn = basis;
+    edit(db, kod, o, nullptr, {});
+    transaction.commit();
+}
+
+Money vatIncluded(const Money &amount, const Percent &rate)
+{
+    if (rate.units() <= 0)
+        return {};
+    // amount × rate / (100 + rate) in kopecks, exactly: the product of the
+    // units of both outgrows 64 bits for a large amount.
+    using Wide = __int128;
+    const Wide numerator = Wide(amount.units()) * rate.units();
+    const Wide denominator = (Wide(100) * Percent::Scale + rate.units()) * (Money::Scale / 100);
+    Wide kopecks = numerator / denominator;
+    const Wide rest = numerator % denominator;
+    if (2 * rest > denominator || (2 * rest == denominator && kopecks % 2 != 0))
+        ++kopecks;
+    return Money::fromUnits(std::int64_t(kopecks) * (Money::Scale / 100));
 }
 
 void remove(Database &db, qint64 kod)
@@ -183,7 +277,7 @@ CashOrder forOperation(const Database &db, bool income, const QDate &day, const 
 {
     CashOrder o;
     o.kotype = income ? Incoming : Outgoing;
-    o.konomer = proposeNumber(db, o.kotype);
+    o.konomer = o.proposed = proposeNumber(db, o.kotype, day);
     o.kodata = day;
     o.kokredit = income ? QString() : QStringLiteral("50-1");
     o.kosumma = amount;

@@ -37,13 +37,16 @@ namespace CashOrders {
 inline constexpr int Incoming = 1;
 inline constexpr int Outgoing = 2;
 
-// The number a new cash order of that kind is offered: its counter + 1.
-qint64 proposeNumber(const Database &db, int kotype);
+// The number a new cash order of that kind dated `day` is offered: its
+// counter + 1, or the next one that no order of the kind has in that year.
+qint64 proposeNumber(const Database &db, int kotype, const QDate &day = QDate::currentDate());
 
 // Issues a cash order under its own number, which becomes the counter of
-// its kind (also when lower: the user typed it), with the salon's name of
-// today. A number left as proposed that another workstation took meanwhile
-// moves on to the next free one. Returns its key.
+// its kind (also when lower: the user typed it), with the salon's full name
+// of today. A typed number that another order of the kind has in that year
+// is refused with a message naming that order; a number left as proposed
+// that another workstation took meanwhile moves on to the next free one.
+// Returns its key.
 qint64 issue(Database &db, const CashOrder &order);
 
 // Issues a cash order and posts it to the cash desk in one transaction: a
@@ -52,7 +55,9 @@ qint64 issueAndPost(Database &db, const CashOrder &order, const CashOrderPosting
 
 // Changes a cash order. It keeps its number unless the user changed it,
 // and the salon's name it was issued with. An order moved to the other kind
-// takes its number in that kind's sequence. With `posting` its cash row is
+// takes its number in that kind's sequence. A new number, or its own in
+// another year, that another order of the kind carries there is refused
+// (its own moves on instead). With `posting` its cash row is
 // written afresh (made when missing) with the person given, else the row
 // stays as it is.
 void edit(Database &db, qint64 kod, const CashOrder &order, const CashOrderPosting *posting, const QTime &time);
@@ -61,6 +66,13 @@ void edit(Database &db, qint64 kod, const CashOrder &order, const CashOrderPosti
 // and, with `posting`, rewrites the row from the order and links it.
 qint64 issueForOperation(Database &db, qint64 kod_skassa, const CashOrder &order,
                          const CashOrderPosting *posting, const QTime &time);
+
+// Brings the cash order of an edited cash operation up to date: kind, day,
+// amount, person and basis. It keeps its number (an operation turned to
+// the other kind takes the next number of that kind), its VAT percent and
+// the salon's name it was issued with. Inside the operation's command.
+void updateForOperation(Database &db, qint64 kod, bool income, const QDate &day, const Money &amount,
+                        const QString &person, const QString &basis);
 
 // Removes a cash order with the cash row posted for it; the counters stay.
 void remove(Database &db, qint64 kod);
@@ -75,6 +87,10 @@ namespace CashOrders {
 // The name a cash order is made out to: the client's, else the employee's,
 // else empty.
 QString personName(const Database &db, qint64 kod_sclient, qint64 kod_swork);
+
+// The VAT an amount holds at the rate: amount × rate / (100 + rate), to
+// kopecks, half to even; none at a rate of 0.
+Money vatIncluded(const Money &amount, const Percent &rate);
 
 // The cash order an operation of that kind issues: dated on its day, for
 // the amount as typed, with the salon's VAT percent; debit "50-1", and

@@ -68,7 +68,7 @@ qint64 propose(const Database &db, Counter counter)
     return freeFrom(db, counter, current(db, counter) + 1);
 }
 
-qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed)
+qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed, const std::function<bool(qint64)> &inUse)
 {
     // Outside a transaction a save that fails after this would still have
     // moved the counter on.
@@ -78,8 +78,11 @@ qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed)
     // command ends, so another workstation's proposal waits for this one and
     // then sees it taken. A counter still below the proposal (or lowered by a
     // typed number) leaves the proposal as it was offered.
-    if (proposed > 0 && number == proposed)
+    if (proposed > 0 && number == proposed) {
         number = freeFrom(db, counter, std::max(proposed, current(db, counter) + 1));
+        while (inUse && inUse(number))
+            number = freeFrom(db, counter, number + 1);
+    }
     SqlQuery::run(db, QStringLiteral("update SPARAM set %1 = :n").arg(columnOf(counter)), {{"n", number}});
     return number;
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class Database;
 
 // The document numbers kept in SPARAM: each counter holds the last number
@@ -43,7 +45,10 @@ qint64 next(Database &db, Counter counter);
 // (the counter has reached it) moves on to the next free one, taken with the
 // counter row locked, so two workstations saving one proposal at once land
 // under two numbers. Runs inside the saving command's transaction, so a
-// refused save leaves the counter as it was.
-qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed = 0);
+// refused save leaves the counter as it was. `inUse`, when given, says which
+// numbers a document of that kind already carries (a cash order's number in
+// its year): a proposal moves past them too.
+qint64 take(Database &db, Counter counter, qint64 number, qint64 proposed = 0,
+            const std::function<bool(qint64)> &inUse = {});
 
 } // namespace Counters

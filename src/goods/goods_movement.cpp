@@ -130,6 +130,22 @@ QStringList ordersHolding(const Database &db, qint64 batch)
     return numbers;
 }
 
+// A write-off made for a goods line of an executed order is part of what the
+// client was charged: changing it here would change a settled order and the
+// client's balance behind the order's back, so it is refused naming the order.
+void refuseExecutedOrder(const Database &db, qint64 writeOff)
+{
+    const QVariant number = SqlQuery::scalar(db,
+                                             "select coalesce(p.zakaznomer, p.kod) from UMATERIAL u"
+                                             " join ZMATERIAL m on m.kod = u.kod_zmaterial"
+                                             " join ZPLAN p on p.kod = m.kod_zplan"
+                                             " where u.kod = :kod and p.zakaztype = 2",
+                                             {{"kod", writeOff}});
+    if (!number.isNull())
+        throw DomainError(QStringLiteral("Это списание — товар выполненного заказа № %1. Измените заказ!")
+                              .arg(number.toString()));
+}
+
 } // namespace
 
 namespace GoodsMovement {
@@ -210,6 +226,7 @@ void editWriteOff(Database &db, qint64 kod, const WriteOffData &writeOff)
     WriteOffData row = writeOff;
     row.kod_umaterial = stored.value(0).toLongLong();
     const qint64 line = stored.value(1).toLongLong();
+    refuseExecutedOrder(db, kod);
     checkWriteOff(row);
     const Batch from = batch(db, row.kod_umaterial);
     checkLeft(db, row.kod_umaterial, row.materialcount, kod);
@@ -227,6 +244,7 @@ void removeWriteOff(Database &db, qint64 kod)
                                            {{"kod", kod}});
     if (line.isNull())
         throw DomainError(QStringLiteral("Списание не найдено!"));
+    refuseExecutedOrder(db, kod);
     if (line.toLongLong() > 0)
         SqlQuery::run(db, "delete from ZMATERIAL where kod = :kod", {{"kod", line}});
     SqlQuery::run(db, "delete from UMATERIAL where kod = :kod", {{"kod", kod}});

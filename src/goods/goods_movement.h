@@ -57,7 +57,8 @@ void requireStock(const Database &db, qint64 batch);
 
 qint64 addWriteOff(Database &db, const WriteOffData &writeOff);
 // The batch of a write-off never changes; an order's goods line made the
-// write-off gets the same quantity.
+// write-off gets the same quantity. One for a line of an executed order is
+// refused with a message naming the order (removeWriteOff too).
 void editWriteOff(Database &db, qint64 kod, const WriteOffData &writeOff);
 // An order's goods line that made the write-off goes with it.
 void removeWriteOff(Database &db, qint64 kod);

@@ -23,6 +23,8 @@ protected:
     {
         OrganisationDetails::Values salon;
         salon.insert("NAME", QStringLiteral("Салон «Тавреникс»"));
+        salon.insert("FULLNAME", QStringLiteral("ООО «Салон красоты Тавреникс»"));
+        salon.insert("OKPO", QStringLiteral("12345678"));
         salon.insert("BYX", QStringLiteral("Смирнова Е. В."));
         salon.insert("DIRECTOR", QStringLiteral("Кузнецов А. П."));
         OrganisationDetails::save(db(), salon);
@@ -65,8 +67,9 @@ TEST_F(CashOrderPrinting, IncomingOrderStatesAmountInWordsAndVat)
     EXPECT_TRUE(body.contains(QStringLiteral("одна тысяча двести тридцать четыре рубля 50 копеек"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("1234,50")));
     EXPECT_TRUE(body.contains(QStringLiteral("1234 руб. 50 коп.")));
-    EXPECT_TRUE(body.contains(QStringLiteral("НДС 154 руб. 31 коп.")));   // 12.5 % of 1234.50 = 154.3125
-    EXPECT_TRUE(body.contains(QStringLiteral("Салон «Тавреникс»")));
+    EXPECT_TRUE(body.contains(QStringLiteral("НДС 137 руб. 17 коп.")));   // 1234.50 × 12.5 / 112.5 = 137.1667
+    EXPECT_TRUE(body.contains(QStringLiteral("ООО «Салон красоты Тавреникс»")));
+    EXPECT_TRUE(body.contains(QStringLiteral("12345678")));
     EXPECT_TRUE(body.contains(QStringLiteral("02.03.2026")));
     EXPECT_FALSE(body.contains(QLatin1Char('#'))) << body.toStdString();
 }
@@ -76,7 +79,8 @@ TEST_F(CashOrderPrinting, OutgoingOrderNamesTheDirectorAndAccountant)
     const qint64 kod = order(CashOrders::Outgoing, QDate(2026, 3, 3), "250", QStringLiteral("Зарплата"));
     const QString body = text(CashOrderPrint::print(db(), kod, &sink));
     for (const char *expected : {"РАСХОДНЫЙ КАССОВЫЙ ОРДЕР", "двести пятьдесят рублей 00 копеек", "250,00",
-                                 "Кузнецов А. П.", "Смирнова Е. В.", "Зарплата"})
+                                 "Кузнецов А. П.", "Смирнова Е. В.", "Зарплата", "ООО «Салон красоты Тавреникс»",
+                                 "12345678"})
         EXPECT_TRUE(body.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(body.contains(QLatin1Char('#'))) << body.toStdString();
 }
@@ -100,6 +104,38 @@ TEST_F(CashOrderPrinting, RegisterPairsTheYearsOrdersByDate)
     EXPECT_GE(first, 0);
     EXPECT_FALSE(body.contains(QStringLiteral("прошлый год")));
     EXPECT_FALSE(body.contains(QLatin1Char('#'))) << body.toStdString();
+}
+
+// The VAT line of the incoming order is the VAT the amount contains at the
+// order's own percent, in kopecks rounded half to even; at 0 % the order
+// says it carries none.
+TEST_F(CashOrderPrinting, VatLineIsTheVatTheAmountContains)
+{
+    struct Case {
+        const char *amount;
+        double rate;
+        const char *line;
+    } cases[] = {
+        {"1000", 18, "НДС 152 руб. 54 коп."},
+        {"1000", 0, "Без налога (НДС)"},
+        {"0.09", 20, "НДС 0 руб. 02 коп."},               // 0.015: half to even, up
+        {"0.03", 20, "НДС 0 руб. 00 коп."},               // 0.005: half to even, down
+        {"999999999.99", 18, "НДС 152542372 руб. 88 коп."},
+    };
+    for (const Case &c : cases) {
+        const qint64 kod = order(CashOrders::Incoming, QDate(2026, 3, 2), c.amount, {}, c.rate);
+        const QString body = text(CashOrderPrint::print(db(), kod, &sink));
+        EXPECT_EQ(body.count(QString::fromUtf8(c.line)), 2) << c.amount << " " << c.rate;   // order and receipt
+    }
+}
+
+// The register is headed by the salon's full name and its ОКПО code.
+TEST_F(CashOrderPrinting, RegisterNamesTheSalonInFull)
+{
+    order(CashOrders::Incoming, QDate(2026, 1, 2), "100", QStringLiteral("приход"));
+    const QString body = text(CashOrderPrint::printRegister(db(), 2026, &sink));
+    EXPECT_TRUE(body.contains(QStringLiteral("ООО «Салон красоты Тавреникс»"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("12345678")));
 }
 
 // A printout whose template is missing says which template it lacked.

@@ -134,6 +134,8 @@ const char *const Subscriptions = "select kod from ABONEMENTCLIENT";
 const char *const Sheets = "select kod from SALARY";
 const char *const UnpaidSheets = "select s.kod from SALARY s where not exists (select 1 from SKASSA k where k.kod_salary = s.kod)";
 const char *const Bonuses = "select kod from BONUSWORK";
+// Cash rows the cash journal edits: not a salary payment's, nor a new card's.
+const char *const CashRows = "select Kod from SKASSA where kod_salary = 0 and kod_sclient >= 0";
 // Deliveries that still hold a piece.
 const char *const Batches = "select u.kod from UMATERIAL u where u.spisanie = 0 and u.materialcount >"
                             " (select coalesce(sum(w.materialcount), 0) from UMATERIAL w where w.kod_umaterial = u.kod and w.spisanie = 1)";
@@ -220,6 +222,16 @@ const std::vector<FaultCommand> &faultCommands()
              op.kod_sclient = anyKey(db, r, Clients);
              op.KassaPrim = word(r);
              CashOperations::add(db, op, r.bounded(2));
+         }},
+        {"cash operation edit", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, CashRows)) {
+                 CashOperation op = CashOperations::read(db, k);
+                 op.pr_rash = r.bounded(4) != 0 ? op.pr_rash : !op.pr_rash;
+                 op.KassaMoney = r.bounded(4) != 0;
+                 op.amount = Money::fromUnits(r.bounded(1, 50000) * 100LL);
+                 op.KassaData = op.KassaData.addDays(r.bounded(3));
+                 CashOperations::edit(db, k, op, r.bounded(2));
+             }
          }},
         {"goods receipt", [](Database &db, R &r) {
              ReceiptData receipt;

@@ -134,6 +134,33 @@ TEST_F(GoodsMovementTest, OrdersKeepTheirBatchAndTheirLinesFollowTheJournal)
     EXPECT_EQ(count("select count(*) from UMATERIAL where kod in (:kod, " + QString::number(own) + ")", batch), 0);
 }
 
+// The write-off of an executed order's goods line is what the client was
+// charged for: the journal refuses to edit or delete it, naming the order,
+// and leaves the line, the write-off and the stock as they were. Before the
+// order is executed the journal may still change it.
+TEST_F(GoodsMovementTest, WriteOffOfAnExecutedOrderIsRefused)
+{
+    const qint64 batch = GoodsMovement::addReceipt(db(), receipt(10));
+    const qint64 order = SqlQuery(db(), "insert into ZPLAN (zakaznomer, dt, zakaztype) values (32, '2026-03-02', 2)").insert();
+    const qint64 line = SqlQuery(db(), "insert into ZMATERIAL (kod_zplan, materialname, materialcount, kod_smaterial,"
+                                       " kod_umaterial, ch) values (:o, 'Крем', 2, :g, :b, 1)")
+                            .bind("o", order).bind("g", cream).bind("b", batch).insert();
+    const qint64 sold = SqlQuery(db(), "insert into UMATERIAL (spisanie, dt, kod_smaterial, kod_umaterial, materialcount,"
+                                       " kod_zmaterial, kod_zplan) values (1, '2026-03-02', :g, :b, 2, :l, :o)")
+                            .bind("g", cream).bind("b", batch).bind("l", line).bind("o", order).insert();
+
+    const QString refused = QStringLiteral("Это списание — товар выполненного заказа № 32. Измените заказ!");
+    EXPECT_EQ(refusal([&] { GoodsMovement::editWriteOff(db(), sold, writeOff(batch, 1)); }), refused);
+    EXPECT_EQ(refusal([&] { GoodsMovement::removeWriteOff(db(), sold); }), refused);
+    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", line), 2);
+    EXPECT_EQ(count("select materialcount from UMATERIAL where kod = :kod", sold), 2);
+    EXPECT_EQ(GoodsMovement::remaining(db(), batch), 8);
+
+    SqlQuery::run(db(), "update ZPLAN set zakaztype = 1 where kod = :kod", {{"kod", order}});
+    GoodsMovement::editWriteOff(db(), sold, writeOff(batch, 1));
+    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", line), 1);
+}
+
 // The journal shows a period of whole days.
 TEST_F(GoodsMovementTest, PeriodTakesWholeDays)
 {

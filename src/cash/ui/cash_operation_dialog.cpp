@@ -136,7 +136,8 @@ bool CashOperationDialog::runSave(const std::function<SavedCashOperation()> &com
     m_saved = {};
     if (!run([&] { m_saved = command(); }))
         return false;
-    if (m_saved.kod_ko != 0)
+    // An edit keeps the operation's cash order; it is printed again only when asked for.
+    if (m_saved.kod_ko != 0 && cashOrder())
         runCommand(parentWidget(), [&] { CashOrderPrint::print(m_dm.db(), m_saved.kod_ko); });
     return true;
 }

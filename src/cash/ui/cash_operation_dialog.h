@@ -39,8 +39,8 @@ public:
     bool income() const;
 
 protected:
-    // Saves through `command` and, when the save issued a cash order,
-    // prints it; a printout that cannot be made is reported, the save stays.
+    // Saves through `command` and, when the operation has its cash order
+    // and "Печать КО" is ticked, prints it; a printout that cannot be made is reported, the save stays.
     bool runSave(const std::function<SavedCashOperation()> &command);
 
     void setAmount(const Money &amount);

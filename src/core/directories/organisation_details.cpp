@@ -26,6 +26,12 @@ Values read(const Database &db)
     return values;
 }
 
+QString fullName(const Values &values)
+{
+    const QString full = values.value(QStringLiteral("FULLNAME")).trimmed();
+    return full.isEmpty() ? values.value(QStringLiteral("NAME")) : full;
+}
+
 void save(Database &db, const Values &values)
 {
     Record<"SMAIN"> row;

@@ -16,6 +16,9 @@ using Values = QHash<QString, QString>;
 QStringList columns();
 // Empty values when the row has not been written yet.
 Values read(const Database &db);
+// The name the salon signs its papers with (cash orders and their register):
+// the full name, the short one when no full name is given.
+QString fullName(const Values &values);
 // Writes the row: the first save creates it with KOD 1, later saves change
 // it. A value longer than its column is refused with a message naming it;
 // columns missing from `values` are stored empty.

@@ -161,8 +161,9 @@ private Q_SLOTS:
     }
 
     // A new cash expense of 250 with "Печать КО" stores −250 and issues and
-    // prints an outgoing cash order; edited, it shows 250 under "Расход",
-    // and saved without "Печать КО" keeps −250 and drops the link.
+    // prints an outgoing cash order; edited, it shows 250 under "Расход".
+    // Each edit keeps that one cash order under its number, brought up to
+    // date; "Печать КО" only decides whether it is printed again.
     void anExpenseAddedAndEdited()
     {
         auto window = journal();
@@ -189,13 +190,26 @@ private Q_SLOTS:
             QVERIFY(field<QRadioButton>(dialog, "expense")->isChecked());
             QCOMPARE(field<MoneyBox>(dialog, "amount")->money(), rub("250"));
             QCOMPARE(field<QComboBox>(dialog, "article")->currentData().toLongLong(), HouseholdArticle);
+            field<MoneyBox>(dialog, "amount")->setMoney(rub("260"));
+            clickButton(dialog, "ok");
+        });
+        window->commands()->run("edit");
+        QCOMPARE(CashOperations::cashOrderOf(db(), kod), kod_ko);
+        QCOMPARE(CashOrders::read(db(), kod_ko).kosumma, rub("260"));
+        QCOMPARE(m_f->printed("ko-2*.docx").size(), 2);
+
+        onNextDialog([](QWidget *dialog) {
+            field<MoneyBox>(dialog, "amount")->setMoney(rub("250"));
             field<QCheckBox>(dialog, "printKO")->setChecked(false);
             clickButton(dialog, "ok");
         });
         window->commands()->run("edit");
         QCOMPARE(stored(kod), rub("-250"));
-        QCOMPARE(CashOperations::cashOrderOf(db(), kod), 0);
+        QCOMPARE(CashOperations::cashOrderOf(db(), kod), kod_ko);
+        QCOMPARE(CashOrders::read(db(), kod_ko).kosumma, rub("250"));
+        QCOMPARE(CashOrders::read(db(), kod_ko).konomer, 41);
         QCOMPARE(count("select count(*) from KO"), 1);
+        QCOMPARE(m_f->printed("ko-2*.docx").size(), 2);
     }
 
     // Deleting an operation takes its cash order along, after the question.
