@@ -267,17 +267,18 @@ private Q_SLOTS:
         QCOMPARE(m_f->printed("ko-1*.docx").size(), 2);
     }
 
-    // The cash orders journal: the number offered follows the kind; an
+    // The cash orders journal: the number offered follows the kind, and a
+    // counter set back passes over the numbers the year already has; an
     // edited order keeps its own number although later orders came after it.
     void cashOrdersJournalKeepsNumbersOnEdit()
     {
         auto window = shown(std::make_unique<TfmZurnalUchetKO>(m_f->dm(), m_rights, *m_cashOrder, nullptr), 1000, 480);
         window->setPeriod(QDate::currentDate().addDays(-1), QDate::currentDate().addDays(1));
-        auto add = [&](bool outgoing, const char *amount) {
-            onNextDialog([outgoing, amount](QWidget *dialog) {
-                QCOMPARE(field<QSpinBox>(dialog, "number")->value(), 11);
+        auto add = [&](bool outgoing, const char *amount, int offered) {
+            onNextDialog([outgoing, amount, offered](QWidget *dialog) {
+                QCOMPARE(field<QSpinBox>(dialog, "number")->value(), offered);
                 field<QRadioButton>(dialog, outgoing ? "ko2" : "ko1")->setChecked(true);
-                QCOMPARE(field<QSpinBox>(dialog, "number")->value(), outgoing ? 41 : 11);
+                QCOMPARE(field<QSpinBox>(dialog, "number")->value(), outgoing ? 41 : offered);
                 field<MoneyBox>(dialog, "amount")->setMoney(rub(amount));
                 field<QLineEdit>(dialog, "basis")->setText(QStringLiteral("взнос"));
                 field<QCheckBox>(dialog, "print")->setChecked(false);
@@ -285,12 +286,12 @@ private Q_SLOTS:
             });
             window->commands()->run("add");
         };
-        add(false, "100");
+        add(false, "100", 11);
         const qint64 first = window->rows()->value(window->grid()->currentRow(), u"kod").toLongLong();
         ProgramParams params = ProgramParamsStore::read(db());
-        params.KO1 = 10;   // so the second order is offered 11 again, the number test of add() holds
+        params.KO1 = 10;   // 11 is this year's already: the second order is offered 12
         ProgramParamsStore::write(db(), params);
-        add(false, "200");
+        add(false, "200", 12);
         QCOMPARE(window->rows()->rowCount(), 2);
         QCOMPARE(count("select count(*) from SKASSA where kod_ko <> 0"), 2);
 
