@@ -35,17 +35,18 @@ home=/home/salon
 as_user() { runuser -u salon -- env HOME=$home LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/check/run "$@"; }
 mkdir -p /tmp/check/run && chown salon /tmp/check /tmp/check/run && chmod 700 /tmp/check/run
 rm -rf $home/salon $home/.config/Tavrenix $home/Documents
-as_user tavrenix-cli demo-data --db $home/salon/Tavrenix.db --years 1 --clients 200 --today 2026-11-30 \
-  --password 1234 >/dev/null
+# The salon's year ends today, so the program opens on a day with orders.
+as_user tavrenix-cli demo-data --db $home/salon/Tavrenix.db --years 1 --clients 200 --password 1234 >/dev/null
+from=$(date -d '30 days ago' +%F) to=$(date +%F)
 as_user mkdir -p $home/.config/Tavrenix
 as_user sh -c "printf '[BD]\nPathBD=$home/salon\n' > $home/.config/Tavrenix/Tavrenix.ini"
 
 # Three documents, as the user: each must come out of its template.
-as_user tavrenix-cli report cash --from 2026-11-01 --to 2026-11-30 --out /tmp/check/report.xlsx
-client=$(as_user tavrenix-cli dataset dbClients --json | sed -n 's/^ *"KOD": \([0-9]*\).*/\1/p' | head -n 1)
+as_user tavrenix-cli report cash --from "$from" --to "$to" --out /tmp/check/report.xlsx
+client=$(as_user tavrenix-cli dataset dbClients --json | sed -n 's/^ *"kod": \([0-9]*\).*/\1/p' | head -n 1)
 as_user tavrenix-cli statement --client "$client" --out /tmp/check/statement.xlsx
-ko=$(as_user tavrenix-cli dataset dbKO --param dtstart=2026-11-01 --param dtend=2026-11-30 --json \
-  | sed -n 's/^ *"KOD": \([0-9]*\).*/\1/p' | head -n 1)
+ko=$(as_user tavrenix-cli dataset dbKO --param dtstart="$from" --param dtend="$to" --json \
+  | sed -n 's/^ *"kod": \([0-9]*\).*/\1/p' | head -n 1)
 as_user tavrenix-cli ko --kod "$ko" --out /tmp/check/cash-order.docx
 for document in report.xlsx statement.xlsx cash-order.docx; do
   [ -s /tmp/check/$document ] || { echo "не напечатан $document" >&2; exit 1; }
