@@ -10,6 +10,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libsodium-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  help2man
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

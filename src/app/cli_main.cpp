@@ -58,8 +58,7 @@ int run(const QStringList &arguments)
 {
     QCommandLineParser program;
     program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("показать версию программы"));
+    const QCommandLineOption version = CliParser::versionOption();
     const QList<QCommandLineOption> programOptions = {CliParser::dbOption(), CliParser::helpOption(), version};
     program.addOptions(programOptions);
     CliParser::parse(program, arguments);

@@ -1,4 +1,5 @@
 #include "app/subsystems.h"
+#include "cli/cli_parser.h"
 #include "app/ui/subsystem_windows.h"
 #include "core/date_time.h"
 #include "core/ui/guarded_application.h"
@@ -7,9 +8,47 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// --help and --version are answered before the application object is made:
+// they need no display (without one QApplication ends the program), and with
+// one no window opens for them. Any other argument is left to Qt.
+std::optional<int> answerWithoutWindow(int argc, char *argv[])
+{
+    const auto given = [&](const char *shortName, const char *longName) {
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], shortName) == 0 || std::strcmp(argv[i], longName) == 0)
+                return true;
+        return false;
+    };
+    QTextStream out(stdout);
+    if (given("-h", "--help")) {
+        out << CliParser::helpText(
+            QStringLiteral("tavrenix [параметры]"),
+            QStringLiteral("Программа управления салоном красоты: журнал записи по мастерам, клиенты с их балансами и "
+                           "абонементами, прайс-листы, касса с печатью кассовых ордеров, товары, графики работы, "
+                           "сдельная зарплата и управленческие отчеты. Без параметров открывает главное окно."),
+            {CliParser::helpOption(), CliParser::versionOption()});
+        return 0;
+    }
+    if (given("-v", "--version")) {
+        out << "tavrenix " TAVRENIX_VERSION "\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerWithoutWindow(argc, argv))
+        return *answered;
     DateTime::settleLocalZone();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrenix"));

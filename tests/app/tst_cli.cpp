@@ -128,6 +128,33 @@ TEST_F(Cli, HelpForTheProgramAndEachCommand)
     EXPECT_TRUE(version.out.startsWith("tavrenix-cli ")) << version.out.toStdString();
 }
 
+// The window program answers --help and --version on the terminal, without a
+// display (where making its application object would end it) and with one
+// (where no window opens for them).
+TEST(Gui, HelpAndVersionNeedNoWindow)
+{
+    struct Case { QString platform; QString argument; QByteArray says; };
+    const Case cases[] = {
+        {"", "--help", "Использование: tavrenix"}, {"", "--version", "tavrenix "},
+        {"", "-h", "--version"}, {"offscreen", "--help", "--help"}, {"offscreen", "-v", "tavrenix "},
+    };
+    for (const Case &c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        if (!c.platform.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", c.platform);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TAVRENIX_GUI), {c.argument});
+        ASSERT_TRUE(process.waitForFinished(20000)) << c.argument.toStdString() << " opened the program";
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.argument.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << c.argument.toStdString();
+        EXPECT_TRUE(out.contains(c.says)) << out.toStdString();
+    }
+}
+
 TEST_F(Cli, TheDatabaseMayBeNamedBeforeOrAfterTheCommand)
 {
     for (const QStringList &arguments : {QStringList{"--db", db, "words", "1"}, QStringList{"--db", db, "check"},
@@ -192,6 +219,25 @@ TEST_F(Cli, LookingAndCopyingLeaveAnOlderFileAsItIs)
     EXPECT_TRUE(dataset.err.contains(QString::number(older))) << dataset.err.toStdString();
     EXPECT_TRUE(dataset.out.isEmpty());
     EXPECT_EQ(version(db), older);
+}
+
+// A command that only reads a salon nobody has open leaves its folder as it
+// was: no -wal or -shm of its own stays beside the file.
+TEST_F(Cli, ReadingCommandsLeaveNoJournalFilesBehind)
+{
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(before, QStringList{"Tavrenix.db"});
+    const QStringList commands[] = {
+        {"check"},
+        {"dataset", "dbParam", "--json"},
+        {"report", "cash", "--from", "2026-01-01", "--to", "2026-01-31", "--json"},
+        {"report", "completed-orders", "--from", "2026-01-01", "--to", "2026-01-31", "--json"},
+    };
+    for (const QStringList &command : commands) {
+        const CliRun run = cli(command + QStringList{"--db", db});
+        EXPECT_EQ(run.code, 0) << command.join(' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << command.join(' ').toStdString();
+    }
 }
 
 TEST(CliDemo, TheAdministratorGetsAPasswordAndIsToldIt)

@@ -164,6 +164,47 @@ TEST(Database, ReadAccessNeverWrites)
     }
 }
 
+// A salon file nobody has open is looked at without leaving a -wal or -shm
+// beside it, and still without writing a byte of it.
+TEST(Database, ReadingAClosedFileLeavesItsFolderAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("Tavrenix.db");
+    {
+        Database writer(path);
+        SqlQuery::run(writer, "create table SKARTA (KARTANAME text)");
+        SqlQuery::run(writer, "insert into SKARTA values ('Золотая')");
+    }
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(files, QStringList{"Tavrenix.db"});
+    QFile bytes(path);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray before = bytes.readAll();
+    bytes.close();
+    {
+        Database reader(path, Database::Access::Read);
+        EXPECT_TRUE(reader.readOnly());
+        EXPECT_EQ(count(reader, "select count(*) from SKARTA"), 1);
+        EXPECT_THROW(SqlQuery::run(reader, "delete from SKARTA"), DbError);
+        EXPECT_THROW(SqlQuery::run(reader, "PRAGMA user_version=7"), DbError);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes.readAll(), before);
+    bytes.close();
+
+    // A writer that comes while the file is read writes safely, and the
+    // reader sees what it wrote.
+    {
+        Database reader(path, Database::Access::Read);
+        Database writer(path);
+        SqlQuery::run(writer, "insert into SKARTA values ('Серебряная')");
+        EXPECT_EQ(count(reader, "select count(*) from SKARTA"), 2);
+    }
+    Database after(path, Database::Access::Read);
+    EXPECT_EQ(count(after, "select count(*) from SKARTA"), 2);
+}
+
 TEST(Transaction, RollsBackAWholeCommandAndNests)
 {
     TestDatabase t;

@@ -63,15 +63,29 @@ std::unique_ptr<Database> CliArgs::openDatabase() const
 
 std::unique_ptr<Database> CliArgs::openAsIs() const
 {
+    return open(false);
+}
+
+std::unique_ptr<Database> CliArgs::open(bool readOnly) const
+{
     const QString path = databasePath();
     if (!ServerAddress::isServer(path) && !QFileInfo::exists(path))
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
-    return std::make_unique<Database>(path, Database::accessAllowed(path));
+    return std::make_unique<Database>(path, readOnly ? Database::Access::Read : Database::accessAllowed(path));
 }
 
 std::unique_ptr<Database> CliArgs::openCurrent() const
 {
-    auto db = openAsIs();
+    return refuseOtherSchema(open(false));
+}
+
+std::unique_ptr<Database> CliArgs::readCurrent() const
+{
+    return refuseOtherSchema(open(true));
+}
+
+std::unique_ptr<Database> CliArgs::refuseOtherSchema(std::unique_ptr<Database> db) const
+{
     if (const int version = schemaVersion(*db); version != Schema::currentVersion())
         throw DomainError(QStringLiteral("База данных %1 имеет версию схемы %2, а эта программа работает с версией %3; "
                                          "откройте её в программе, чтобы обновить")

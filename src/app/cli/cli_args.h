@@ -39,8 +39,13 @@ public:
     // Opens it as it is, refusing a file whose schema is not this program's:
     // the datasets read only the tables and columns of the current schema.
     std::unique_ptr<Database> openCurrent() const;
+    // As openCurrent, read-only: for a command that only reads, which leaves
+    // the file and its folder as they were (no -wal or -shm of its own).
+    std::unique_ptr<Database> readCurrent() const;
 
 private:
+    std::unique_ptr<Database> open(bool readOnly) const;
+    std::unique_ptr<Database> refuseOtherSchema(std::unique_ptr<Database> db) const;
     const QCommandLineParser &m_parser;
     QString m_db;
 };

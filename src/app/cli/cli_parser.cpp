@@ -52,6 +52,11 @@ QCommandLineOption helpOption()
     return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("показать эту справку")};
 }
 
+QCommandLineOption versionOption()
+{
+    return {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("показать версию программы")};
+}
+
 QList<QCommandLineOption> outputOptions(const QString &what)
 {
     return {{QStringLiteral("out"), what, QStringLiteral("FILE")},
@@ -78,7 +83,7 @@ void parse(QCommandLineParser &parser, const QStringList &arguments)
 QString helpText(const QString &usage, const QString &summary, const QList<QCommandLineOption> &options,
                  const QString &listTitle, const QList<std::pair<QString, QString>> &list)
 {
-    QString text = QStringLiteral("Использование: ") + usage + '\n' + summary + QStringLiteral("\n\n");
+    QString text = QStringLiteral("Использование: ") + usage + QStringLiteral("\n\n") + summary + QStringLiteral("\n\n");
     if (!list.isEmpty())
         text += section(listTitle, list) + '\n';
     QList<std::pair<QString, QString>> rows;

@@ -12,6 +12,7 @@ namespace CliParser {
 // The options every command knows.
 QCommandLineOption dbOption();
 QCommandLineOption helpOption();
+QCommandLineOption versionOption();
 // --out FILE and --force, for a command that writes a named file; the
 // command reads the checked path with CliArgs::outputPath().
 QList<QCommandLineOption> outputOptions(const QString &what);

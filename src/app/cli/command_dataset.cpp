@@ -29,7 +29,7 @@ int dataset(const CliArgs &args)
             throw DomainError(QStringLiteral("Неизвестный параметр %1 набора данных %2").arg(name, def->name));
         params.set(known->name, DatasetJson::parse(name, eq < 0 ? QString() : pair.mid(eq + 1), known->kind));
     }
-    const auto db = args.openCurrent();
+    const auto db = args.readCurrent();
     const TDM dm(*db);
     printJson(QJsonDocument(DatasetJson::rows(dm.open(def->name, params))));
     return 0;

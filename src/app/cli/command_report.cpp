@@ -41,7 +41,7 @@ int report(const CliArgs &args)
         const QString name = eq < 0 ? pair : pair.left(eq);
         filters.set(name, parseReportFilter(report, name, eq < 0 ? QString() : pair.mid(eq + 1)));
     }
-    const auto db = args.openCurrent();
+    const auto db = json ? args.readCurrent() : args.openCurrent();
     const TDM dm(*db);
     const Dataset rows = readReport(dm, report, from, to, filters);
     if (json) {

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +29,28 @@ QString readOnlyName(const QString &filePath)
     url.setQuery(!folderWritable && !QFileInfo::exists(filePath + QStringLiteral("-wal")) ? QStringLiteral("immutable=1")
                                                                                           : QStringLiteral("mode=ro"));
     return url.toString(QUrl::FullyEncoded);
+}
+
+// A read-only connection to a file in WAL mode makes the -wal and -shm
+// beside it when they are not there (nobody has the file open) and cannot
+// remove them when it closes: merely looking at a closed salon would leave
+// them behind. Such a file, when it and its folder may be written, is opened
+// read-write with every write refused (query_only) instead; the last
+// connection to close then removes both, as it does after a writer. Locking
+// stays SQLite's own, so a program that opens the file meanwhile is safe.
+bool walFileAtRest(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()
+        || QFileInfo::exists(filePath + QStringLiteral("-wal")) || QFileInfo::exists(filePath + QStringLiteral("-shm")))
+        return false;
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Bytes 18 and 19 of the header, the versions to write and read the
+    // file with, are 2 in WAL mode.
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2 && header.at(19) == 2;
 }
 
 // A salon on a server goes by its location, never with the password.
@@ -106,7 +129,8 @@ Database::Database(const QString &filePath, Access access)
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    if (access == Access::Read) {
+    const bool writesRefused = access == Access::Read && walFileAtRest(m_filePath);
+    if (access == Access::Read && !writesRefused) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         db.setDatabaseName(readOnlyName(m_filePath));
     } else
@@ -114,6 +138,8 @@ Database::Database(const QString &filePath, Access access)
     // A file that is not a database shows itself at the first statement.
     openOrRefuse(db, m_name, m_filePath, [&] {
         SqliteDialect::prepareConnection(db, access == Access::Read);
+        if (writesRefused)
+            SqliteDialect::refuseWrites(db);
         SqliteDialect::reportWrites(db, m_changes.get());
     });
 }

@@ -199,6 +199,11 @@ void prepareConnection(QSqlDatabase &db, bool readOnly)
     exec(db, QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
+void refuseWrites(QSqlDatabase &db)
+{
+    exec(db, QStringLiteral("PRAGMA query_only=1"));
+}
+
 QString moneyPercent(const QString &amount, const QString &percent)
 {
     return QStringLiteral("money_percent(%1, %2)").arg(amount, percent);

@@ -16,6 +16,9 @@ namespace SqliteDialect {
 // keeps the file's journal mode as it is.
 void prepareConnection(QSqlDatabase &db, bool readOnly = false);
 
+// Makes every statement that would write on this connection fail.
+void refuseWrites(QSqlDatabase &db);
+
 // A text expression that compares, groups and sorts ignoring letter case in
 // every alphabet: "Стрижка" = "стрижка" in =, GROUP BY and ORDER BY.
 QString caseless(const QString &expression);

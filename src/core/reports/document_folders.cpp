@@ -12,11 +12,13 @@ QString templatesFolder()
     const QString configured = qEnvironmentVariable("TAVRENIX_TEMPLATES");
     if (!configured.isEmpty())
         return configured;
-    // A portable copy carries its templates beside the program; an installed
-    // one finds them where the package put them.
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Templates"));
-    const QString installed = QStringLiteral(TAVRENIX_DATA_DIR "/Templates");
-    return QFileInfo(beside).isDir() || !QFileInfo(installed).isDir() ? beside : installed;
+    // An installed copy finds its templates where the package put them,
+    // relative to its own bin/, so a tree installed under any prefix prints;
+    // a portable copy (and the build folder) carries them beside the program.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(programFolder.filePath(QStringLiteral("../share/tavrenix/Templates")));
+    const QString beside = programFolder.filePath(QStringLiteral("Templates"));
+    return QFileInfo(installed).isDir() || !QFileInfo(beside).isDir() ? installed : beside;
 }
 
 QString templatePath(const QString &templateName)

@@ -6,7 +6,8 @@
 namespace DocumentFolders {
 
 // The templates: TAVRENIX_TEMPLATES when set (tests, a development build),
-// otherwise the folder "Templates" beside the program.
+// otherwise share/tavrenix/Templates beside the program's bin/ folder (an
+// installed copy), otherwise the folder "Templates" beside the program.
 QString templatesFolder();
 // The full path of one template, "Сведения о клиенте.xlsx" for example.
 QString templatePath(const QString &templateName);

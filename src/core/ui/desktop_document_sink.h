@@ -8,4 +8,8 @@ class DesktopDocumentSink : public DocumentSink
 {
 public:
     void open(const QString &filePath) override;
+
+    // What the user is told when nothing opened the document: where it was
+    // saved and how to open it, by its kind.
+    static QString notOpenedMessage(const QString &filePath);
 };
