@@ -590,6 +590,7 @@ TEST_F(BadInput, AmountsThatChangeHandsAreWholeKopecks)
         std::function<void(Database &, Money)> save;
     };
     const Salon s = salon;
+    const qint64 stored = CashOperations::add(t.db(), anOperation()).kod;
     const Command commands[] = {
         {"order payment", "Сумма", [s](Database &db, Money m) {
              CashOperation op = anOperation();
@@ -601,11 +602,10 @@ TEST_F(BadInput, AmountsThatChangeHandsAreWholeKopecks)
              op.amount = m;
              CashOperations::add(db, op, true);
          }},
-        {"cash operation edited", "Сумма", [](Database &db, Money m) {
-             const qint64 kod = CashOperations::add(db, anOperation()).kod;
+        {"cash operation edited", "Сумма", [stored](Database &db, Money m) {
              CashOperation op = anOperation();
              op.amount = m;
-             CashOperations::edit(db, kod, op);
+             CashOperations::edit(db, stored, op);
          }},
         {"cash order", "Сумма", [](Database &db, Money m) {
              CashOrder o = aCashOrder();
