@@ -15,6 +15,7 @@ void check(const CashOperation &op)
     InputCheck("SKASSA")
         .that(op.KassaData.isValid(), QStringLiteral("Укажите дату кассовой операции!"))
         .that(!(op.amount < Money()), QStringLiteral("Сумма не может быть меньше нуля!"))
+        .payment(op.amount, QStringLiteral("Сумма"))
         .fits("KassaPrim", op.KassaPrim, "Примечание")
         .done();
 }

@@ -13,6 +13,7 @@ Record<"SKASSA"> paymentRow(const ClientPayment &p)
 {
     InputCheck("SKASSA")
         .that(p.KassaData.isValid(), QStringLiteral("Укажите дату операции!"))
+        .payment(p.KassaSumma, QStringLiteral("Сумма"))
         .fits("KassaPrim", p.KassaPrim, "Примечание")
         .done();
     Record<"SKASSA"> row;

@@ -77,22 +77,9 @@ Money Parts::calcbalance() const
 
 Money Parts::onCard() const
 {
-    return toKopecks(orZero(sumkassa))
-           - (toKopecks(orZero(SumUslugi_all)) + toKopecks(orZero(SumMaterial_all)) + toKopecks(orZero(SumAbonement_all)));
-}
-
-Money toKopecks(Money amount)
-{
-    constexpr qint64 Step = Money::Scale / 100;
-    qint64 whole = amount.units() / Step;
-    qint64 rest = amount.units() % Step;
-    if (rest < 0) {
-        rest += Step;
-        --whole;
-    }
-    if (rest * 2 > Step || (rest * 2 == Step && whole % 2 != 0))
-        ++whole;
-    return Money::fromUnits(whole * Step);
+    return orZero(sumkassa).toKopecks()
+           - (orZero(SumUslugi_all).toKopecks() + orZero(SumMaterial_all).toKopecks()
+              + orZero(SumAbonement_all).toKopecks());
 }
 
 Parts parts(const Database &db, qint64 client)
@@ -121,6 +108,21 @@ QHash<qint64, Money> of(const Database &db, const QList<qint64> &clients)
     for (qint64 client : clients)
         if (!balances.contains(client))
             balances.insert(client, of(db, client));
+    return balances;
+}
+
+Money onCard(const Database &db, qint64 client)
+{
+    return parts(db, client).onCard();
+}
+
+QHash<qint64, Money> onCard(const Database &db, const QList<qint64> &clients)
+{
+    QHash<qint64, Money> balances;
+    balances.reserve(clients.size());
+    for (qint64 client : clients)
+        if (!balances.contains(client))
+            balances.insert(client, onCard(db, client));
     return balances;
 }
 

@@ -15,7 +15,9 @@ class Database;
 // A client's balance: every cash row of the client less what the client
 // owes for subscriptions sold and for the lines marked done of completed
 // orders, each line valued by LineValue. The four sums are exact to the
-// ten-thousandth; where a window rounds them is said below, and nowhere else.
+// ten-thousandth. Whether a client owes is decided here alone: each sum is
+// rounded to kopecks first, then they are combined (onCard, debt); the card,
+// the payment dialog and the appointment book all ask this.
 namespace ClientBalance {
 
 // The four sums of one client; a sum with nothing to add up is empty.
@@ -35,9 +37,6 @@ struct Parts {
     Money debt() const { return -onCard(); }
 };
 
-// Rounded half to even at the second decimal.
-Money toKopecks(Money amount);
-
 Parts parts(const Database &db, qint64 client);
 // The sums of every client the condition on SCLIENT picks ("CLIENTFIO like
 // :name", its values bound), or of every client when it is empty. A client
@@ -49,5 +48,10 @@ QHash<qint64, Parts> partsOf(const Database &db, const QString &clientCondition 
 // client with no rows at all has a zero balance.
 Money of(const Database &db, qint64 client);
 QHash<qint64, Money> of(const Database &db, const QList<qint64> &clients);
+
+// The balance as the card shows it (Parts::onCard) of one client and of
+// several at once: whole kopecks, negative when the client owes.
+Money onCard(const Database &db, qint64 client);
+QHash<qint64, Money> onCard(const Database &db, const QList<qint64> &clients);
 
 } // namespace ClientBalance

@@ -27,6 +27,7 @@ QString check(const Database &db, const SubscriptionSale &sale)
         .that(!(sale.abonementdatestart > sale.abonementdateend),
               QStringLiteral("Дата окончания не может быть раньше даты начала!"))
         .that(!(sale.toCash < Money()), QStringLiteral("Сумма \"В кассу\" не может быть меньше нуля!"))
+        .payment(sale.toCash, QStringLiteral("В кассу"))
         .done();
     // The list of types shows the first 50 characters, and the sale keeps the name as shown.
     return name.toString().left(50);
@@ -107,8 +108,10 @@ SubscriptionQuote quote(Money visitPrices, qint64 count, Percent cardPercent, Mo
     SubscriptionQuote q;
     q.cost = visitPrices * count;
     q.discounted = LineValue::subscription(count, visitPrices, cardPercent);
-    // A credit larger than the price leaves nothing to take, not money to hand back.
-    q.toCash = std::max(Money(), q.discounted - balance);
+    // A credit larger than the price leaves nothing to take, not money to hand
+    // back; what goes to the cash desk is whole kopecks (1 666,6667 a visit
+    // three times is 5 000,00, not 5 000,0001).
+    q.toCash = std::max(Money(), (q.discounted - balance).toKopecks());
     return q;
 }
 

@@ -24,7 +24,7 @@ struct SubscriptionSale {
 struct SubscriptionQuote {
     Money cost;         // "Стоимость:": count × the price of one visit of each service
     Money discounted;   // "С учетом скидки:": what the subscription adds to the client's charges
-    Money toCash;       // "В кассу:" proposed: the discounted price less the client's credit, never below 0
+    Money toCash;       // "В кассу:" proposed: the discounted price less the client's credit, in kopecks, never below 0
 };
 
 // The subscriptions sold to clients (ABONEMENTCLIENT and the copies of their

@@ -99,6 +99,11 @@ Money Money::percent(Percent percent) const
     return Money(checked(divideHalfEven(__int128(m_units) * percent.units(), __int128(100) * Percent::Scale)));
 }
 
+Money Money::toKopecks() const
+{
+    return Money(checked(divideHalfEven(m_units, 100) * 100));
+}
+
 QString Money::toString() const
 {
     return formatUnits(checked(divideHalfEven(m_units, 100)) * 100, 2, '.', false);

@@ -18,6 +18,9 @@ class Money
 {
 public:
     static constexpr std::int64_t Scale = 10000;
+    // The largest amount that may change hands: the amount in words of a
+    // cash order stops below a milliard.
+    static constexpr std::int64_t MaxPaymentUnits = 99'999'999'999LL * 100;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
@@ -39,6 +42,14 @@ public:
     Money &operator-=(Money other) { return *this = *this - other; }
     Money operator*(std::int64_t count) const;
     Money abs() const { return m_units < 0 ? -*this : *this; }
+
+    // Money that reaches the cash desk, a cash order or a payment is whole
+    // kopecks; a price may keep four decimals.
+    constexpr bool isWholeKopecks() const { return m_units % 100 == 0; }
+    // Rounded half to even at the second decimal: what the program proposes
+    // to pay, and what a balance is compared in.
+    Money toKopecks() const;
+    static constexpr Money maxPayment() { return Money(MaxPaymentUnits); }
 
     // percent % of this amount, rounded half to even at the fourth place.
     Money percent(Percent percent) const;

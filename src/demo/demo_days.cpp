@@ -24,12 +24,14 @@ void Generator::prepareDays()
     m_vacation = SqlQuery::scalar(m_db, "select Kod from SSMENATYPE where TP='О'").toLongLong();
 }
 
+// What reaches the cash desk is whole kopecks, as the payment dialog
+// proposes it: a discount on a price can leave a fraction of a kopeck.
 void Generator::addCash(const CashRow &row)
 {
     m_cash->bind("dt", DateTime::momentValue(row.moment))
         .bind("income", row.amount.isNegative() ? 0 : 1)
         .bind("cash", row.cash ? 1 : 0)
-        .bind("sum", row.amount)
+        .bind("sum", row.amount.toKopecks())
         .bind("prim", row.note)
         .bind("article", row.article)
         .bind("client", row.client)

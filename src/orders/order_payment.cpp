@@ -9,12 +9,6 @@
 
 namespace {
 
-// Half to even at the second place, as every amount the user sees.
-Money toKopecks(const Money &amount)
-{
-    return *Money::parse(amount.toString());
-}
-
 Money orderValue(const Database &db, qint64 kod_zplan)
 {
     const QString services = QStringLiteral("select coalesce(sum(%1), 0) from ZSERVICE z inner join ZPLAN p"
@@ -36,8 +30,8 @@ namespace OrderPayment {
 OrderPaymentFigures figures(const Database &db, qint64 kod_sclient, qint64 kod_zplan)
 {
     OrderPaymentFigures f;
-    f.balance = toKopecks(ClientBalance::of(db, kod_sclient));
-    f.ordered = kod_zplan == 0 ? Money() : toKopecks(orderValue(db, kod_zplan));
+    f.balance = ClientBalance::onCard(db, kod_sclient);
+    f.ordered = kod_zplan == 0 ? Money() : orderValue(db, kod_zplan).toKopecks();
     f.proposed = f.balance.isNegative() ? -f.balance : Money();
     return f;
 }

@@ -10,10 +10,10 @@ class Database;
 
 // What the payment of a client's order starts from.
 struct OrderPaymentFigures {
-    // The client's balance in whole kopecks: positive when the client has
-    // money in hand, negative when the client owes.
+    // The client's balance as the card shows it, in whole kopecks: positive
+    // when the client has money in hand, negative when the client owes.
     Money balance;
-    // The performed lines of the order, when it is executed; else 0.
+    // The performed lines of the order in kopecks, when it is executed; else 0.
     Money ordered;
     // The amount proposed: the client's whole debt, 0 when there is none.
     Money proposed;

@@ -57,15 +57,7 @@ int displayState(int zakaztype, const Money &clientBalance)
 {
     // What is owed is looked at in kopecks, rounded half to even, so a
     // balance of 0.004 either way counts as settled.
-    qint64 kopecks = clientBalance.units() / 100;
-    qint64 rest = clientBalance.units() % 100;
-    if (rest < 0) {
-        rest += 100;
-        --kopecks;
-    }
-    if (rest > 50 || (rest == 50 && (kopecks & 1)))
-        ++kopecks;
-    return zakaztype == 2 && kopecks >= 0 ? 3 : zakaztype;
+    return zakaztype == 2 && !clientBalance.toKopecks().isNegative() ? 3 : zakaztype;
 }
 
 quint32 stateColour(int state)
@@ -145,7 +137,9 @@ PlannerDay load(const Database &db, const QDate &date)
         day.items.append(item);
     }
 
-    const QHash<qint64, Money> balances = ClientBalance::of(db, owing);
+    // The card's balance: each sum in kopecks first, so the book and the
+    // card never disagree on whether the client owes.
+    const QHash<qint64, Money> balances = ClientBalance::onCard(db, owing);
     for (PlannerItem &item : day.items) {
         if (item.state == 2)
             item.state = displayState(item.state, balances.value(item.kod_sclient));

@@ -64,7 +64,8 @@ struct Slots {
 Slots slotsFor(qint64 opening, qint64 closing, qint64 slotLength);
 
 // The state an order is shown in: an executed order whose client owes
-// nothing (the balance rounded to kopecks) shows as settled (3).
+// nothing shows as settled (3). clientBalance is the card's
+// (ClientBalance::onCard: each sum in kopecks, then combined).
 int displayState(int zakaztype, const Money &clientBalance);
 quint32 stateColour(int state);
 QString stateLine(int state);

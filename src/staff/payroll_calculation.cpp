@@ -4,21 +4,6 @@
 
 namespace PayrollCalculation {
 
-Money kopecks(const Money &amount)
-{
-    constexpr qint64 unit = Money::Scale / 100;
-    const qint64 units = amount.units();
-    qint64 whole = units / unit;
-    qint64 rest = units % unit;
-    if (rest < 0) {
-        rest += unit;
-        --whole;
-    }
-    if (rest * 2 > unit || (rest * 2 == unit && whole % 2 != 0))
-        ++whole;
-    return Money::fromUnits(whole * unit);
-}
-
 QList<PayrollRow> calculate(const TDM &dm, const PayrollMonth &month)
 {
     const Dataset rows = dm.open(QStringLiteral("dbRashetSalary"), {{"dat", month.first()}});
@@ -32,8 +17,9 @@ QList<PayrollRow> calculate(const TDM &dm, const PayrollMonth &month)
     for (int r = 0; r < rows.rowCount(); ++r)
         // An empty part (no calendar hours, nothing done) is money(), 0.
         result.append({rows.integer(r, id), rows.text(r, tabnomer), rows.text(r, workname), rows.integer(r, hours),
-                       kopecks(rows.money(r, oklad)), kopecks(rows.money(r, sdelnoe)), kopecks(rows.money(r, premia)),
-                       kopecks(rows.money(r, otpusk)), kopecks(rows.money(r, bolnich))});
+                       rows.money(r, oklad).toKopecks(), rows.money(r, sdelnoe).toKopecks(),
+                       rows.money(r, premia).toKopecks(), rows.money(r, otpusk).toKopecks(),
+                       rows.money(r, bolnich).toKopecks()});
     return result;
 }
 

@@ -45,7 +45,5 @@ Money total(const QList<PayrollRow> &rows);
 // A new sheet is for the month before `today`: in January, December of the
 // year before.
 PayrollMonth proposedMonth(const QDate &today);
-// An amount to whole kopecks, halves to even.
-Money kopecks(const Money &amount);
 
 } // namespace PayrollCalculation

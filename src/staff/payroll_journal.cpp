@@ -72,6 +72,7 @@ qint64 save(Database &db, qint64 changing, const PayrollSheet &sheet, bool dropP
         .that(sheet.month.first().isValid() && sheet.salarydata.isValid(), QStringLiteral("Укажите месяц и дату начисления!"))
         .required(sheet.salarynomer, QStringLiteral("Укажите номер начисления!"))
         .fits("salarynomer", sheet.salarynomer.trimmed(), QStringLiteral("Номер"))
+        .payment(PayrollCalculation::total(sheet.rows), QStringLiteral("Сумма"))
         .done();
     Transaction transaction(db);
     qint64 kod = sheetToSave(db, changing, sheet.month);

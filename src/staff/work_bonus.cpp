@@ -17,7 +17,7 @@ void check(const Database &db, const WorkBonusData &b)
         check.that(false, QStringLiteral("Выберите сотрудника!")).done();
         return;
     }
-    check.that(b.BonusSumma > Money(), QStringLiteral("Укажите сумму!"));
+    check.that(b.BonusSumma > Money(), QStringLiteral("Укажите сумму!")).payment(b.BonusSumma, QStringLiteral("Сумма"));
     const QDate in = DateTime::dateFrom(query.value(0));
     const QDate out = DateTime::dateFrom(query.value(1));
     const auto text = [](const QDate &d) { return d.toString("dd.MM.yyyy"); };

@@ -268,6 +268,15 @@ TEST_F(Cli, DemoDataThenCheckAndBackup)
     EXPECT_TRUE(report["ok"].toBool());
     EXPECT_EQ(report["rows"].toObject()["SCLIENT"].toInt(), 40);
     EXPECT_GT(report["rows"].toObject()["ZPLAN"].toInt(), 100);
+    {
+        // Every amount the demo put through the cash desk and its cash orders
+        // is whole kopecks (check says so too, through its encoding list).
+        Database base(db);
+        EXPECT_GT(SqlQuery::scalar(base, "select count(*) from KO").toLongLong(), 0);
+        for (const char *sql : {"select count(*) from SKASSA where KassaSumma % 100 <> 0",
+                                "select count(*) from KO where kosumma % 100 <> 0"})
+            EXPECT_EQ(SqlQuery::scalar(base, sql).toLongLong(), 0) << sql;
+    }
 
     const QString copy = QDir(dir.path()).filePath("copy.db");
     ASSERT_EQ(cli({"backup", "--db", db, "--to", copy}).code, 0);
@@ -285,6 +294,12 @@ TEST_F(Cli, CheckFindsValuesStoredInTheWrongForm)
         // and a date typed the way it is shown.
         SqlQuery::run(base, "insert into SWORK (WORKNAME, SALARY, DATAIN, DATAOUT) values ('Верно', 12345000, '2026-03-12', null)");
         SqlQuery::run(base, "insert into SWORK (WORKNAME, SALARY, DATAIN) values ('Неверно', 1234.5, '12.03.2026')");
+        // Money that changed hands in fractions of a kopeck: 100,125 in the
+        // cash desk twice and on a cash order; 100,12 is right.
+        SqlQuery::run(base, "insert into SKASSA (KassaSumma, KassaData) values (1001250, '2026-03-12 10:00:00')");
+        SqlQuery::run(base, "insert into SKASSA (KassaSumma, KassaData) values (-1001250, '2026-03-12 10:00:00')");
+        SqlQuery::run(base, "insert into SKASSA (KassaSumma, KassaData) values (1001200, '2026-03-12 10:00:00')");
+        SqlQuery::run(base, "insert into KO (konomer, kotype, kodata, kosumma) values (1, 1, '2026-03-12', 1001250)");
     }
     const CliRun run = cli({"check", "--db", db});
     EXPECT_EQ(run.code, 1) << run.out.toStdString();
@@ -292,8 +307,14 @@ TEST_F(Cli, CheckFindsValuesStoredInTheWrongForm)
     EXPECT_FALSE(report["ok"].toBool());
     QStringList found;
     for (const QJsonValue &v : report["encoding"].toArray())
-        found << QStringLiteral("%1.%2=%3").arg(v["table"].toString(), v["column"].toString()).arg(v["rows"].toInteger());
-    EXPECT_EQ(found, QStringList({"SWORK.DATAIN=1", "SWORK.SALARY=1"})) << run.out.toStdString();
+        found << QStringLiteral("%1.%2=%3%4")
+                     .arg(v["table"].toString(), v["column"].toString())
+                     .arg(v["rows"].toInteger())
+                     .arg(v["kopecks"].toBool() ? " kopecks" : "");
+    found.sort();
+    EXPECT_EQ(found, QStringList({"KO.kosumma=1 kopecks", "SKASSA.KassaSumma=2 kopecks", "SWORK.DATAIN=1",
+                                  "SWORK.SALARY=1"}))
+        << run.out.toStdString();
 }
 
 TEST_F(Cli, PayrollOfAMonthAsTheJournalKeepsIt)

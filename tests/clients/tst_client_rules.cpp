@@ -106,16 +106,6 @@ TEST(ClientBalance, EveryKindOfChargeAndEachPlacesRounding)
     }
 }
 
-TEST(ClientBalance, KopecksAreRoundedHalfToEven)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"0.005", "0"},       {"0.015", "0.02"},    {"-0.005", "0"},     {"-0.015", "-0.02"},
-        {"1.2349", "1.23"},   {"1.2351", "1.24"},   {"-1.2351", "-1.24"}, {"5400", "5400"},
-    };
-    for (const auto &[amount, rounded] : cases)
-        EXPECT_EQ(ClientBalance::toKopecks(rub(amount)), rub(rounded)) << amount;
-}
-
 TEST(ClientDirectory, TheCardProposesTheCounterAndASaveTakesItsNumber)
 {
     TestDatabase t;
@@ -199,6 +189,35 @@ TEST_F(Subscriptions, SaleWithAndWithoutCardAndWithCredit)
                           .toString(),
                       QStringLiteral("Абонемент №:%1 от %2").arg(100 + number).arg(QDate::currentDate().toString("dd.MM.yyyy")));
         }
+    }
+}
+
+// A price of one visit keeps four decimals, but what the sale proposes to
+// take is whole kopecks, half to even, so the cash desk never gets 5 000,0001.
+TEST(SubscriptionQuote, TheProposalIsWholeKopecks)
+{
+    struct Case {
+        const char *name;
+        const char *visit;
+        qint64 count;
+        int card;
+        const char *balance;
+        const char *discounted, *toCash;
+    };
+    const Case cases[] = {
+        {"1 666,6667 a visit, three visits", "1666.6667", 3, 0, "0", "5000.0001", "5000.00"},
+        {"2 766,6667 a visit, three visits", "2766.6667", 3, 0, "0", "8300.0001", "8300.00"},
+        {"a kopeck in hand", "1666.6667", 3, 0, "0.01", "5000.0001", "4999.99"},
+        {"a kopeck owed", "1666.6667", 3, 0, "-0.01", "5000.0001", "5000.01"},
+        {"a 7 % card", "1666.6667", 3, 7, "0", "4650.0001", "4650.00"},
+        {"half a kopeck goes to the even kopeck", "333.335", 3, 0, "0", "1000.005", "1000.00"},
+        {"and up from an odd one", "333.345", 3, 0, "0", "1000.035", "1000.04"},
+    };
+    for (const Case &c : cases) {
+        const SubscriptionQuote q =
+            ClientSubscriptions::quote(rub(c.visit), c.count, Percent::fromWhole(c.card), rub(c.balance));
+        EXPECT_EQ(q.discounted, rub(c.discounted)) << c.name;
+        EXPECT_EQ(q.toCash, rub(c.toCash)) << c.name;
     }
 }
 

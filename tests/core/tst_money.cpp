@@ -45,6 +45,26 @@ TEST(Money, Parse)
     EXPECT_FALSE(Money::parse(u"12a"));
 }
 
+// Every place that rounds to kopecks (the card's balance, the book's
+// colours, the payroll's parts, a proposed payment) uses this one rule.
+TEST(Money, KopecksRoundHalfToEven)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"0.005", "0"},       {"0.015", "0.02"},    {"-0.005", "0"},      {"-0.015", "-0.02"},
+        {"1.2349", "1.23"},   {"1.2351", "1.24"},   {"-1.2351", "-1.24"}, {"5400", "5400"},
+        {"0.125", "0.12"},    {"0.135", "0.14"},    {"0.1251", "0.13"},   {"-0.0049", "0"},
+        {"10.995", "11"},     {"5000.0001", "5000"}, {"8300.0001", "8300"},
+    };
+    for (const auto &[amount, rounded] : cases) {
+        const Money kopecks = Money::parse(QString::fromLatin1(amount))->toKopecks();
+        EXPECT_EQ(kopecks, *Money::parse(QString::fromLatin1(rounded))) << amount;
+        EXPECT_TRUE(kopecks.isWholeKopecks()) << amount;
+    }
+    EXPECT_TRUE(Money::parse(u"100.12")->isWholeKopecks());
+    EXPECT_FALSE(Money::parse(u"100.125")->isWholeKopecks());
+    EXPECT_FALSE(Money::parse(u"-0.0001")->isWholeKopecks());
+}
+
 TEST(Money, OverflowThrows)
 {
     const Money big = Money::fromUnits(INT64_MAX - 1);

@@ -57,6 +57,11 @@ const Rule rules[] = {
      " where w.WorkPayMonth = s.salarymonth and w.WorkPayYear = s.salaryyear)"},
     {"выплаты по листу начисления, которого нет",
      "select count(*) from SKASSA k where k.kod_salary <> 0 and not exists (select 1 from SALARY s where s.kod = k.kod_salary)"},
+    // Money that changed hands is whole kopecks, whatever the command.
+    {"суммы кассы, ордеров, премий и начислений не в целых копейках",
+     "select (select count(*) from SKASSA where KassaSumma % 100 <> 0) + (select count(*) from KO where kosumma % 100 <> 0)"
+     " + (select count(*) from BONUSWORK where BonusSumma % 100 <> 0)"
+     " + (select count(*) from SALARY where salarysumma % 100 <> 0)"},
     {"строк SPARAM не одна", "select abs(count(*) - 1) from SPARAM"},
 };
 

@@ -10,8 +10,10 @@
 #include "catalogues/subscription_types.h"
 #include "cash/cash_operations.h"
 #include "cash/cash_orders.h"
+#include "clients/client_account.h"
 #include "clients/client_directory.h"
 #include "clients/client_subscriptions.h"
+#include "core/counters.h"
 #include "core/data_module.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
@@ -499,6 +501,12 @@ std::vector<BadValue> badValues(const Salon &salon)
         {"subscription sale ending before it starts", sale([](SubscriptionSale &s) { s.abonementdateend = s.abonementdatestart.addDays(-1); })},
         {"subscription sale without dates", sale([](SubscriptionSale &s) { s.abonementdatestart = {}; })},
         {"subscription sale paying a negative sum", sale([](SubscriptionSale &s) { s.toCash = Money::fromRoubles(-1); })},
+        {"payroll sheet in fractions of a kopeck", sheet([](PayrollSheet &p) {
+             if (!p.rows.isEmpty())
+                 p.rows[0].oklad += Money::fromUnits(50);
+             else
+                 p.rows.clear();   // nobody to pay: refused all the same
+         })},
     };
     values.insert(values.end(), daily.begin(), daily.end());
     return values;
@@ -568,5 +576,86 @@ TEST_F(BadInput, NonsenseNumbersDatesAndRangesAreRefusedWithNothingWritten)
             EXPECT_FALSE(e.message().trimmed().isEmpty());
         }
         EXPECT_EQ(dumpAll(t.db()), before);
+    }
+}
+
+// Every amount typed where money changes hands is whole kopecks and no more
+// than a cash order can print: two decimals are stored as typed, a third or
+// a milliard is refused with a message naming the field, nothing written.
+TEST_F(BadInput, AmountsThatChangeHandsAreWholeKopecks)
+{
+    struct Command {
+        const char *what;
+        const char *field;
+        std::function<void(Database &, Money)> save;
+    };
+    const Salon s = salon;
+    const qint64 stored = CashOperations::add(t.db(), anOperation()).kod;
+    const Command commands[] = {
+        {"order payment", "Сумма", [s](Database &db, Money m) {
+             CashOperation op = anOperation();
+             op.amount = m;
+             OrderPayment::pay(db, s.client, s.order, op, true);
+         }},
+        {"cash operation", "Сумма", [](Database &db, Money m) {
+             CashOperation op = anOperation();
+             op.amount = m;
+             CashOperations::add(db, op, true);
+         }},
+        {"cash operation edited", "Сумма", [stored](Database &db, Money m) {
+             CashOperation op = anOperation();
+             op.amount = m;
+             CashOperations::edit(db, stored, op);
+         }},
+        {"cash order", "Сумма", [](Database &db, Money m) {
+             CashOrder o = aCashOrder();
+             o.konomer = o.proposed = CashOrders::proposeNumber(db, o.kotype);
+             o.kosumma = m;
+             CashOrders::issue(db, o);
+         }},
+        {"client's account", "Сумма", [s](Database &db, Money m) {
+             ClientAccount::add(db, s.client, {QDateTime(QDate(2026, 3, 2), QTime(12, 0)), -m, true, {}, 0});
+         }},
+        {"subscription sale", "В кассу", [s](Database &db, Money m) {
+             SubscriptionSale sale = aSale(s);
+             sale.abonementnomer = sale.proposed = Counters::propose(db, Counter::Subscription);
+             sale.toCash = m;
+             ClientSubscriptions::sell(db, s.client, sale);
+         }},
+        {"bonus", "Сумма", [s](Database &db, Money m) {
+             WorkBonusData b = aBonus(s);
+             b.BonusSumma = m;
+             WorkBonus::add(db, b);
+         }},
+        {"fine", "Сумма", [s](Database &db, Money m) {
+             WorkBonusData b = aBonus(s);
+             b.BonusSumma = m;
+             b.Shtraf = true;
+             WorkBonus::add(db, b);
+         }},
+    };
+    struct Amount {
+        const char *typed;
+        bool stored;
+    };
+    const Amount amounts[] = {
+        {"0.01", true},          {"100.12", true},   {"999 999 999.99", true},  {"0.005", false},
+        {"100.125", false},      {"0.0001", false},  {"999 999 999.999", false}, {"1 000 000 000", false},
+    };
+    for (const Command &c : commands) {
+        for (const Amount &a : amounts) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(c.what, a.typed).toStdString());
+            const Money amount = *Money::parse(QString::fromUtf8(a.typed));
+            const QStringList before = dumpAll(t.db());
+            try {
+                c.save(t.db(), amount);
+                EXPECT_TRUE(a.stored) << "accepted";
+            } catch (const DomainError &e) {
+                EXPECT_FALSE(a.stored) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("«%1»").arg(QString::fromUtf8(c.field))))
+                    << e.message().toStdString();
+                EXPECT_EQ(dumpAll(t.db()), before);
+            }
+        }
     }
 }

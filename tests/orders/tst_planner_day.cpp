@@ -1,4 +1,6 @@
+#include "clients/client_balance.h"
 #include "core/db/sql_query.h"
+#include "orders/order_payment.h"
 #include "orders/masters_on_shift.h"
 #include "orders/order_book.h"
 #include "orders/planner_day.h"
@@ -162,6 +164,40 @@ TEST(PlannerDay, AnExecutedOrderShowsSettledWhenTheClientOwesNothingAnywhere)
         EXPECT_EQ(executed->lines.last(), c.expected == 3 ? "Тип заказа: Исполнен" : "Тип заказа: Исполнено - не оплачен");
         EXPECT_EQ(executed->colour, c.expected == 3 ? 0xFFFFFFu : 0xFF0000u);
         EXPECT_EQ(day.item(booked)->state, 0);
+    }
+}
+
+// Whether the client owes is one rule for the book, the payment dialog and
+// the card: each sum in kopecks first, then combined. A service and a good
+// of 95,095 each are 95,10 + 95,10 = 190,20 owed, so 190,19 paid leaves
+// 0,01, although the exact total (190,19) is covered.
+TEST(PlannerDay, OneDebtRuleForTheBookThePaymentAndTheCard)
+{
+    struct Case {
+        const char *name;
+        const char *service, *goods, *cash;
+        const char *owes;
+    };
+    const Case cases[] = {
+        {"95,095 twice, 190,19 paid", "95.095", "95.095", "190.19", "0.01"},
+        {"95,095 twice, 190,20 paid", "95.095", "95.095", "190.20", "0"},
+        {"10,005 twice, 20,00 paid", "10.005", "10.005", "20.00", "0"},
+        {"100,125 and 0,004, 100,11 paid", "100.125", "0.004", "100.11", "0.01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderSalon s;
+        const qint64 order = orderAt(s.db, s.anna, s.client, 2, {10, 0}, 60);
+        SalonRows::serviceLine(s.db, order, SalonRows::rub(c.service), 0, 0);
+        SalonRows::goodsLine(s.db, order, SalonRows::rub(c.goods), 1, 0);
+        SalonRows::cash(s.db, s.client, SalonRows::rub(c.cash));
+        const Money owes = SalonRows::rub(c.owes);
+
+        EXPECT_EQ(ClientBalance::parts(s.db, s.client).onCard(), -owes);                     // the card
+        const OrderPaymentFigures f = OrderPayment::figures(s.db, s.client, order);          // the payment dialog
+        EXPECT_EQ(f.balance, -owes);
+        EXPECT_EQ(f.proposed, owes);
+        EXPECT_EQ(Planner::load(s.db, OrderSalon::Day).item(order)->state, owes.isZero() ? 3 : 2);   // the book
     }
 }
 

@@ -120,16 +120,6 @@ TEST(PayrollCalculation, EdgeCasesOfTheMonth)
     }
 }
 
-TEST(PayrollCalculation, KopecksHalvesToEven)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"0.125", "0.12"}, {"0.135", "0.14"}, {"0.1251", "0.13"}, {"-0.125", "-0.12"}, {"-0.135", "-0.14"},
-        {"-0.0049", "0"}, {"10.995", "11"},
-    };
-    for (const auto &[amount, expected] : cases)
-        EXPECT_EQ(PayrollCalculation::kopecks(rub(amount)).toPlainString(), expected) << amount;
-}
-
 TEST(PayrollCalculation, ANewSheetProposesThePreviousMonth)
 {
     const auto text = [](const PayrollMonth &m) { return QStringLiteral("%1-%2").arg(m.year).arg(m.month); };

@@ -55,7 +55,16 @@ QString wrongEncoding(const ColumnDef &c)
     }
 }
 
-// Rows whose money, percent, date or moment would not read back as stored.
+// Money that changed hands: the cash desk, cash orders, bonuses and fines,
+// and the payroll sheets paid out. Each is whole kopecks.
+bool inWholeKopecks(const QString &table, const QString &column)
+{
+    static const QStringList columns = {"SKASSA.KassaSumma", "KO.kosumma", "BONUSWORK.BonusSumma", "SALARY.salarysumma"};
+    return columns.contains(table + '.' + column, Qt::CaseInsensitive);
+}
+
+// Rows whose money, percent, date or moment would not read back as stored,
+// and amounts that changed hands in fractions of a kopeck (marked "kopecks").
 QJsonArray encodingProblems(const Database &db, const TableDef &t)
 {
     QJsonArray found;
@@ -68,6 +77,14 @@ QJsonArray encodingProblems(const Database &db, const TableDef &t)
                                                      .arg(t.name, c.name, wrong)).toLongLong();
         if (rows > 0)
             found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", rows}});
+        if (!inWholeKopecks(t.name, c.name))
+            continue;
+        const qint64 fractions =
+            SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where typeof(%2) = 'integer' and %2 % 100 <> 0")
+                                     .arg(t.name, c.name))
+                .toLongLong();
+        if (fractions > 0)
+            found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", fractions}, {"kopecks", true}});
     }
     return found;
 }
@@ -100,7 +117,8 @@ int check(const CliArgs &args)
             rows.insert(t.name, SqlQuery::scalar(*db, QStringLiteral("select count(*) from %1").arg(t.name)).toLongLong());
             for (const QJsonValue &wrong : encodingProblems(*db, t)) {
                 const QJsonObject w = wrong.toObject();
-                problems << QStringLiteral("%1.%2: значений не в своём виде — %3")
+                problems << (w["kopecks"].toBool() ? QStringLiteral("%1.%2: сумм не в целых копейках — %3")
+                                                   : QStringLiteral("%1.%2: значений не в своём виде — %3"))
                                 .arg(w["table"].toString(), w["column"].toString())
                                 .arg(w["rows"].toInteger());
                 encoding.append(wrong);
@@ -128,6 +146,7 @@ CliCommand checkCommand()
 {
     return {QStringLiteral("check"),
             QStringLiteral("проверка целостности, версия схемы, число строк таблиц и значения, записанные не в своём виде"
-                           " (суммы, проценты, даты), в JSON; файл не меняется"),
+                           " (суммы, проценты, даты) и суммы кассы, ордеров, премий и начислений не в целых копейках,"
+                           " в JSON; файл не меняется"),
             {}, {}, {}, check};
 }

@@ -41,7 +41,7 @@ CashOperationDialog::CashOperationDialog(TDM &dm, const QString &caption, QWidge
     , m_cash(new QRadioButton(QStringLiteral("Наличными"), this))
     , m_nonCash(new QRadioButton(QStringLiteral("Безналичный"), this))
     , m_printKO(new QCheckBox(QStringLiteral("Печать КО"), this))
-    , m_amount(new MoneyBox(this))
+    , m_amount(new MoneyBox(this, MoneyBox::Precision::Kopecks))
     , m_note(new QLineEdit(this))
 {
     m_income->setObjectName("income");

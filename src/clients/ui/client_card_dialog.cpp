@@ -327,7 +327,7 @@ void TfmAddEditClient::editSubscription()
                           d.date(row, u"abonementdatestart"), d.date(row, u"abonementdateend"),
                           d.integer(row, u"abonementcount"), d.integer(row, u"kod_skarta"), Money(), {}};
     // The subscription being changed does not count against the client.
-    m_sale->prepareChange(sold, m_balance + ClientBalance::toKopecks(d.money(row, u"pricesumcount")));
+    m_sale->prepareChange(sold, m_balance + d.money(row, u"pricesumcount").toKopecks());
     if (!m_sale->run([&] { ClientSubscriptions::change(m_dm.db(), kod, m_sale->sale()); }))
         return;
     runCommand(this, [&] { refreshPages(); });

@@ -38,7 +38,7 @@ TfmAddEditAbonementClient::TfmAddEditAbonementClient(TDM &dm, QWidget *parent)
     , m_count(named(new QSpinBox(this), "count"))
     , m_cost(amountShown("cost", this))
     , m_discounted(amountShown("discounted", this))
-    , m_toCash(named(new MoneyBox(this), "toCash"))
+    , m_toCash(named(new MoneyBox(this, MoneyBox::Precision::Kopecks), "toCash"))
     , m_card(named(new QComboBox(this), "card"))
 {
     setObjectName("fmAddEditAbonementClient");

@@ -36,6 +36,15 @@ InputCheck &InputCheck::notNegative(const Money &value, const QString &caption)
     return that(!value.isNegative(), QStringLiteral("«%1»: сумма не может быть отрицательной!").arg(caption));
 }
 
+InputCheck &InputCheck::payment(const Money &value, const QString &caption)
+{
+    if (!value.isWholeKopecks())
+        return that(false, QStringLiteral("«%1»: сумма указывается в рублях и копейках,"
+                                          " не больше двух знаков после запятой!").arg(caption));
+    return that(value.abs() <= Money::maxPayment(), QStringLiteral("«%1»: сумма не может быть больше %2!")
+                                                        .arg(caption, Money::maxPayment().toDisplayString()));
+}
+
 void InputCheck::done() const
 {
     if (!m_messages.isEmpty())

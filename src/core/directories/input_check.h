@@ -23,6 +23,9 @@ public:
     InputCheck &fits(const QString &column, const QString &value, const QString &caption);
     InputCheck &percent(double value, const QString &caption);
     InputCheck &notNegative(const Money &value, const QString &caption);
+    // An amount that changes hands: whole kopecks (two decimals at most)
+    // and within what a cash order can print, either sign.
+    InputCheck &payment(const Money &value, const QString &caption);
     // Throws DomainError when any check failed.
     void done() const;
 

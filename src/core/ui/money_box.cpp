@@ -4,13 +4,16 @@
 
 #include <cmath>
 
-MoneyBox::MoneyBox(QWidget *parent)
+MoneyBox::MoneyBox(QWidget *parent, Precision precision)
     : QDoubleSpinBox(parent)
+    , m_precision(precision)
 {
     // Amounts read as in the lists: "1 250,00".
     setLocale(QLocale(QLocale::Russian));
     setDecimals(4);
-    setRange(0, 999'999'999.9999);
+    // Ten digits before the point in the Kopecks mode: one more than a
+    // payment may have, so the command, not the box, says what is too much.
+    setRange(0, precision == Precision::Kopecks ? 9'999'999'999.9999 : 999'999'999.9999);
     setGroupSeparatorShown(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -23,7 +26,7 @@ Money MoneyBox::money() const
 
 void MoneyBox::setMoney(const Money &amount)
 {
-    setValue(amount.toDouble());
+    setValue((m_precision == Precision::Kopecks ? amount.toKopecks() : amount).toDouble());
 }
 
 QString MoneyBox::textFromValue(double value) const

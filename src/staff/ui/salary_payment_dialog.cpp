@@ -19,7 +19,7 @@ TfmOplataZarplata::TfmOplataZarplata(QWidget *parent)
     , m_cash(new QRadioButton(QStringLiteral("Наличными"), this))
     , m_transfer(new QRadioButton(QStringLiteral("Безналичный"), this))
     , m_printKo(new QCheckBox(QStringLiteral("Печать КО"), this))
-    , m_amount(new MoneyBox(this))
+    , m_amount(new MoneyBox(this, MoneyBox::Precision::Kopecks))
     , m_note(new QLineEdit(this))
 {
     setObjectName("fmOplataZarplata");

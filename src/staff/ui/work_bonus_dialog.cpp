@@ -18,7 +18,7 @@ TfmAddEditWorkBonus::TfmAddEditWorkBonus(TDM &dm, QWidget *parent)
     , m_fine(new QRadioButton(QStringLiteral("Штрафы"), this))
     , m_employee(new QComboBox(this))
     , m_date(new DateBox(this))
-    , m_amount(new MoneyBox(this))
+    , m_amount(new MoneyBox(this, MoneyBox::Precision::Kopecks))
     , m_reason(new QPlainTextEdit(this))
 {
     setObjectName("fmAddEditWorkBonus");

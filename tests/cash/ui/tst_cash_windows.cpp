@@ -375,6 +375,70 @@ private Q_SLOTS:
         QCOMPARE(stored(refund), rub("-300"));
     }
 
+    // Typed where money changes hands, two decimals are stored as typed; a
+    // third, or more than a cash order can print, is refused with a message
+    // naming the field, the dialog stays open and nothing is stored. One
+    // table for the cash operation, the order payment and the cash order.
+    void typedAmountsAreWholeKopecks_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");   // KassaSumma in ten-thousandths; -1: refused
+        for (const char *dialog : {"operation", "payment", "cash order"}) {
+            QTest::addRow("%s 100,12", dialog) << dialog << "100,12" << qint64(1'001'200);
+            QTest::addRow("%s 999999999,99", dialog) << dialog << "999999999,99" << qint64(9'999'999'999'900);
+            QTest::addRow("%s 0,005", dialog) << dialog << "0,005" << qint64(-1);
+            QTest::addRow("%s 100,125", dialog) << dialog << "100,125" << qint64(-1);
+            QTest::addRow("%s 999999999,999", dialog) << dialog << "999999999,999" << qint64(-1);
+            QTest::addRow("%s 1000000000", dialog) << dialog << "1000000000" << qint64(-1);
+        }
+    }
+
+    void typedAmountsAreWholeKopecks()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        const auto type = [typed, dialog](QWidget *d) {
+            auto *box = field<MoneyBox>(d, "amount");
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            box->interpretText();
+            QCOMPARE(box->money(), *Money::parse(typed));
+            clickButton(d, "ok");
+            if (d->isVisible())
+                saveShot(d, QStringLiteral("amount_refused_") + QString(dialog).replace(' ', '_'));
+        };
+        if (dialog == "operation") {
+            auto window = journal();
+            onNextDialog(type);
+            window->commands()->run("add");
+        } else if (dialog == "payment") {
+            const qint64 client = SalonRows::client(db(), QStringLiteral("Орлова Мария"), 1);
+            TfmOplataUslugiTovar payment(m_f->dm());
+            onNextDialog(type);
+            QCOMPARE(payment.pay(client, 0, Monday), stored >= 0);
+        } else {
+            auto window = shown(std::make_unique<TfmZurnalUchetKO>(m_f->dm(), m_rights, *m_cashOrder, nullptr), 1000, 480);
+            onNextDialog([type](QWidget *d) {
+                field<QCheckBox>(d, "print")->setChecked(false);
+                type(d);
+            });
+            window->commands()->run("add");
+        }
+        if (stored >= 0) {
+            QCOMPARE(count("select count(*) from SKASSA"), 1);
+            QCOMPARE(count("select KassaSumma from SKASSA"), stored);
+            QCOMPARE(count("select count(*) from KO where kosumma <> abs((select KassaSumma from SKASSA))"), 0);
+        } else {
+            QCOMPARE(count("select count(*) from SKASSA"), 0);
+            QCOMPARE(count("select count(*) from KO"), 0);
+            QCOMPARE(m_f->prompt().messages.size(), 1);
+            QVERIFY2(m_f->prompt().messages.first().startsWith(QStringLiteral("«Сумма»: ")),
+                     qPrintable(m_f->prompt().messages.first()));
+        }
+    }
+
     // The menu opens both journals, and the long-lived cash operation
     // dialog serves the journal's tab.
     void theMenuOpensBothJournals()

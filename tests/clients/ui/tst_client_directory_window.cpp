@@ -270,6 +270,36 @@ private Q_SLOTS:
         QCOMPARE(tab->grid()->model()->index(0, 7).data().toString(), QStringLiteral("0,00"));
     }
 
+    // A visit priced 1 666,6667 sold three times is proposed as 5 000,00 to
+    // take, and the cash desk gets 5 000,00, never 5 000,0001.
+    void aSaleIsProposedAndPaidInWholeKopecks()
+    {
+        SubscriptionTypeData third;
+        third.abonementname = "Три ухода";
+        third.abonementcount = 3;
+        third.services = {{"Уход", 3600, rub("500"), rub("1666.6667"), 40}};
+        const qint64 type = SubscriptionTypes::add(db(), third);
+        auto tab = openTab();
+        tab->grid()->setCurrentRow(1);
+        onNextDialog([type](QWidget *dialog) {
+            onNextDialog([type](QWidget *sale) {
+                sale->findChild<QComboBox *>("card")->setCurrentIndex(0);
+                auto *types = sale->findChild<QComboBox *>("type");
+                types->setCurrentIndex(types->findData(type));
+                QCOMPARE(sale->findChild<QLineEdit *>("discounted")->text(), QStringLiteral("5 000,00"));
+                auto *toCash = sale->findChild<MoneyBox *>("toCash");
+                QCOMPARE(toCash->money(), rub("5000"));
+                QCOMPARE(toCash->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("5 000,00"));
+                saveShot(sale, "subscription_sale_in_kopecks");
+                clickButton(sale, "ok");
+            });
+            clickButton(dialog, "addSubscription");
+            clickButton(dialog, "cancel");
+        });
+        tab->edit();
+        QCOMPARE(count("select KassaSumma from SKASSA where kod_sarticle = 27"), 50'000'000);
+    }
+
     void printsTheStatementFromTheListAndTheCard()
     {
         ClientAccount::add(db(), m_anna, {QDateTime(QDate(2026, 3, 2), QTime(10, 0)), rub("750"), true, "Предоплата", 1});

@@ -59,6 +59,46 @@ private Q_SLOTS:
         QCOMPARE(box.text().replace(QChar(0x00A0), QLatin1Char(' ')), shown);
     }
 
+    // A box where money changes hands shows an amount given to it in
+    // kopecks, half to even, and keeps what is typed as typed, so the saving
+    // command can refuse a third decimal or a milliard with the field named.
+    void kopeckBoxProposesKopecksAndKeepsWhatIsTyped_data()
+    {
+        QTest::addColumn<qint64>("given");    // -1: nothing given, only typed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("money");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a sale of 1 666,6667 × 3") << qint64(50'000'001) << QString() << qint64(50'000'000)
+                                              << QString("5 000,00");
+        QTest::newRow("half a kopeck to even") << qint64(10'001'250) << QString() << qint64(10'001'200)
+                                               << QString("1 000,12");
+        QTest::newRow("up from an odd kopeck") << qint64(10'001'350) << QString() << qint64(10'001'400)
+                                               << QString("1 000,14");
+        QTest::newRow("two decimals typed") << qint64(-1) << QString("100,12") << qint64(1'001'200) << QString("100,12");
+        QTest::newRow("a third typed") << qint64(-1) << QString("100,125") << qint64(1'001'250) << QString("100,125");
+        QTest::newRow("a milliard typed") << qint64(-1) << QString("1000000000") << qint64(10'000'000'000'000)
+                                          << QString("1 000 000 000,00");
+    }
+
+    void kopeckBoxProposesKopecksAndKeepsWhatIsTyped()
+    {
+        QFETCH(qint64, given);
+        QFETCH(QString, typed);
+        QFETCH(qint64, money);
+        QFETCH(QString, shown);
+        MoneyBox box(nullptr, MoneyBox::Precision::Kopecks);
+        if (given >= 0) {
+            box.setMoney(Money::fromUnits(given));
+        } else {
+            box.show();
+            box.selectAll();
+            QTest::keyClicks(&box, typed);
+            box.interpretText();
+        }
+        QCOMPARE(box.money(), Money::fromUnits(money));
+        QCOMPARE(box.text().replace(QChar(0x00A0), QLatin1Char(' ')), shown);
+    }
+
     void moneyBoxTakesTypedDecimals()
     {
         MoneyBox box;
