@@ -248,11 +248,20 @@ void breakPageAfter(pugi::xml_node worksheet, int row)
     breaks.append_attribute("manualBreakCount") = count;
 }
 
+// The height a chart needs, in points: ranked names a line each under the
+// title and the scale, a time line a third of a page.
+double chartHeight(const ReportChart &chart)
+{
+    if (chart.bars == ReportChart::Bars::Vertical)
+        return 230;
+    return std::min(230.0, 70 + 20.0 * double(chart.labels.size()));
+}
+
 // Places the chart under the report's table, across its printed columns (at
 // least a half page wide), and makes it print: the print area grows over it,
 // and when what is left of the table's last page cannot hold it, it starts a
 // page of its own.
-Anchor placeUnderTable(pugi::xml_node workbook, pugi::xml_node worksheet)
+Anchor placeUnderTable(pugi::xml_node workbook, pugi::xml_node worksheet, double wantedHeight)
 {
     namespace G = XlsxSheetGeometry;
     const pugi::xml_node printArea = sheetName(workbook, "_xlnm.Print_Area");
@@ -270,7 +279,7 @@ Anchor placeUnderTable(pugi::xml_node workbook, pugi::xml_node worksheet)
     while (areaWidth < width && last < 16384)
         areaWidth += G::columnPoints(worksheet, ++last);
     const double scale = std::min(1.0, page.width / areaWidth);   // the sheets print fitted to the page width
-    const double height = std::min(270.0, page.height / scale - 60);
+    const double height = std::min(wantedHeight, page.height / scale - 60);
 
     // Where the table ends on its last page: its rows laid out down the
     // pages, the rows repeated on top of every page counted on each.
@@ -366,7 +375,7 @@ void addChartToWorkbook(OoxmlPackage &workbook, const ReportChart &chart)
     pugi::xml_document sheet;
     OoxmlXml::parsePart(sheet, workbook, firstSheet);
     pugi::xml_node worksheet = sheet.child("worksheet");
-    workbook.setPart(drawingName, drawingPart(placeUnderTable(book.child("workbook"), worksheet), chartId));
+    workbook.setPart(drawingName, drawingPart(placeUnderTable(book.child("workbook"), worksheet, chartHeight(chart)), chartId));
     workbook.setPart(workbookPart, OoxmlXml::serialize(book));
     declareContent(workbook, drawingName, "application/vnd.openxmlformats-officedocument.drawing+xml");
     const QString drawingId = relate(workbook, firstSheet, "officeDocument/2006/relationships/drawing",

@@ -161,7 +161,7 @@ TEST_F(ManagementReports, EveryChartPrintsUnderItsTableInsideThePrintArea)
     goodsLine(db(), one, "Шампунь", rub("250"), {}, 2);
     // A month of orders whose table ends low on its second page, under
     // which the chart has no room: it starts a page of its own.
-    for (int i = 0; i < 62; ++i)
+    for (int i = 0; i < 70; ++i)
         serviceLine(db(), order(db(), {anna, master, day(3 + i % 26), 2}), {.name = "Стрижка", .price = rub("700")});
 
     const struct {
