@@ -90,7 +90,7 @@ void fitWrappedRows(pugi::xml_node worksheet, const std::vector<pugi::xml_node> 
             if (!value.isEmpty())
                 lines = std::max(lines, wrappedLines(value, chars));
         }
-        const double wanted = lines * lineHeight + 1.5;
+        const double wanted = std::ceil((lines * lineHeight + 1.5) * 4) / 4;   // a quarter point, as the suite writes it
         if (lines > 1 && wanted > G::rowPoints(worksheet, row)) {
             row.remove_attribute("ht");
             row.remove_attribute("customHeight");
