@@ -43,16 +43,23 @@ QVariant money(Money value)
     return QVariant::fromValue(value);
 }
 
-// The largest totals of `value` by `label`, at most `limit` of them, the
+// The largest totals of `value` by bar, at most `limit` of them, the
 // largest first (equal totals by label, so the chart is the same each time).
-ReportChart ranked(const Dataset &rows, QStringView label, QStringView value, int limit, const QString &title)
+// `bar` gives a row's key and label: rows of one key add up to one bar.
+ReportChart ranked(const Dataset &rows, const std::function<std::pair<QString, QString>(int row)> &bar,
+                   QStringView value, int limit, const QString &title)
 {
-    const int labelIndex = rows.requireIndex(label);
     const int valueIndex = rows.requireIndex(value);
-    QHash<QString, Money> totals;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        totals[rows.text(r, labelIndex)] += rows.money(r, valueIndex);
-    QList<std::pair<QString, Money>> bars(totals.keyValueBegin(), totals.keyValueEnd());
+    QHash<QString, std::pair<QString, Money>> totals;   // by key: label, total
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto [key, label] = bar(r);
+        auto &total = totals[key];
+        total.first = label;
+        total.second += rows.money(r, valueIndex);
+    }
+    QList<std::pair<QString, Money>> bars;
+    for (const auto &[label, total] : std::as_const(totals))
+        bars.append({label, total});
     std::sort(bars.begin(), bars.end(), [](const auto &a, const auto &b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
@@ -62,6 +69,16 @@ ReportChart ranked(const Dataset &rows, QStringView label, QStringView value, in
         chart.values << total.toDouble();
     }
     return chart;
+}
+
+// Bars by the text of one field: rows of one name are one bar.
+std::function<std::pair<QString, QString>(int)> byName(const Dataset &rows, QStringView field)
+{
+    const int index = rows.requireIndex(field);
+    return [&rows, index](int r) {
+        const QString name = rows.text(r, index);
+        return std::pair{name, name};
+    };
 }
 
 // Completed orders per master: how many orders of each master were carried
@@ -194,6 +211,7 @@ ManagementReport completedOrders()
             {"profit", "Сумма прибыли:", money(turnover - staff - costs)},
         };
     };
+    r.figuresPanel = true;
     r.chart = [](const Dataset &rows, const QDate &, const QDate &) { return ordersPerMaster(rows); };
     r.line = {{"#dt#", "dt"},
               {"#zakaztimebegin#", "zakaztimebegin", timeOfDay},
@@ -233,14 +251,15 @@ ManagementReport cash()
             (rows.yesNo(r, income) ? in : out)[rows.yesNo(r, cashMoney) ? 1 : 0] += rows.money(r, amount);
         return QList<ReportFigure>{
             {"calcSumma", "Итого выручка:", money(in[0] + in[1] + out[0] + out[1])},
-            {"prihod_nal", "Приход нал:", money(in[1])},
-            {"prihod_beznal", "Приход безнал:", money(in[0])},
-            {"prihod", "Итого приход:", money(in[0] + in[1])},
-            {"rashod_nal", "Расход нал:", money(out[1])},
-            {"rashod_beznal", "Расход безнал:", money(out[0])},
-            {"rashod", "Итого расход:", money(out[0] + out[1])},
+            {"prihod_nal", "Итого нал:", money(in[1]), "Итого приход:"},
+            {"prihod_beznal", "Итого безнал:", money(in[0]), "Итого приход:"},
+            {"prihod", "Итого:", money(in[0] + in[1]), "Итого приход:"},
+            {"rashod_nal", "Итого нал:", money(out[1]), "Итого расход:"},
+            {"rashod_beznal", "Итого безнал:", money(out[0]), "Итого расход:"},
+            {"rashod", "Итого:", money(out[0] + out[1]), "Итого расход:"},
         };
     };
+    r.figuresPanel = true;
     r.chart = takings;
     r.line = {{"#DT#", "KassaData"},
               {"#STATE#", "ArticleName"},
@@ -272,7 +291,8 @@ ManagementReport subscriptions()
         return QList<ReportFigure>{{"pricesumcount", "Сумма:", money(sum(rows, u"pricesumcount"))}};
     };
     r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
-        return ranked(rows, u"AbonementName", u"pricesumcount", 10, QStringLiteral("Продажи по абонементам"));
+        return ranked(rows, byName(rows, u"AbonementName"), u"pricesumcount", 10,
+                      QStringLiteral("Продажи по абонементам"));
     };
     r.line = markedLikeFields(r.columns);
     r.foot = {{"#summa#", "pricesumcount"}};
@@ -297,7 +317,7 @@ ManagementReport hits(const char *name, const char *title, const char *dataset, 
     };
     const QString chartName = QString::fromUtf8(chartTitle);
     r.chart = [field, chartName](const Dataset &rows, const QDate &, const QDate &) {
-        return ranked(rows, field, u"sumprice", 10, chartName);
+        return ranked(rows, byName(rows, field), u"sumprice", 10, chartName);
     };
     r.line = markedLikeFields(r.columns);
     r.foot = {{"#summa#", "sumprice"}};
@@ -324,7 +344,20 @@ ManagementReport bestClients()
                                    {"platezi", "Платежи:", money(sum(rows, u"platezi"))}};
     };
     r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
-        return ranked(rows, u"fio", u"sumprice", 10, QStringLiteral("10 лучших клиентов"));
+        // A bar per client, not per name: namesakes are different clients, told
+        // apart on the chart by their numbers.
+        const int kod = rows.requireIndex(u"cl");
+        const int name = rows.requireIndex(u"fio");
+        const int number = rows.requireIndex(u"clientkod");
+        const auto client = [&](int r) {
+            const qint64 key = rows.integer(r, kod);
+            const qint64 clientNumber = rows.integer(r, number);
+            // A client without a running number is told by the key, as the card shows it.
+            const QString label = clientNumber > 0 ? QStringLiteral("%1, № %2").arg(rows.text(r, name)).arg(clientNumber)
+                                                   : QStringLiteral("%1, код %2").arg(rows.text(r, name)).arg(key);
+            return std::pair{QString::number(key), label};
+        };
+        return ranked(rows, client, u"sumprice", 10, QStringLiteral("Клиенты с наибольшей суммой заказов"));
     };
     r.line = markedLikeFields(r.columns);
     r.foot = {{"#summa#", "sumprice"}};
@@ -346,9 +379,9 @@ const QList<ManagementReport> &managementReports()
         completedOrders(),
         subscriptions(),
         hits("top-services", "Отчет о хитах услуг", "dbHitUslug", "Отчет о хитах услуг.xlsx", "zakazname", "Услуга",
-             "10 хитов услуг"),
+             "Услуги с наибольшей суммой продаж"),
         hits("top-goods", "Отчет о хитах материалов", "dbHitMaterial", "Отчет о хитах материалов.xlsx", "materialname",
-             "Материал", "10 хитов материалов"),
+             "Материал", "Товары с наибольшей суммой продаж"),
         bestClients(),
     };
     return reports;

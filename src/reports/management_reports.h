@@ -38,6 +38,7 @@ struct ReportFigure {
     QString key;       // the key in the command line's totals
     QString caption;   // "Заказано на сумму:"
     QVariant value;    // Money or qint64
+    QString group = {};   // the frame it is shown in with its fellows ("Итого приход:"), empty when alone
 
     ColumnKind kind() const { return value.userType() == qMetaTypeId<Money>() ? ColumnKind::Money : ColumnKind::Integer; }
 };
@@ -53,6 +54,9 @@ struct ManagementReport {
     QList<ReportFilter> filters;
     QList<ReportColumn> columns;
     bool opensOnMonth = false;   // opens on the current month, else on today
+    // Its window shows every figure in labelled boxes under the grid; the
+    // others show only the sums under their columns.
+    bool figuresPanel = false;
     std::function<QList<ReportFigure>(const Dataset &rows)> figures;
     std::function<ReportChart(const Dataset &rows, const QDate &from, const QDate &to)> chart;
     // Printed after "Title": a "Line" band per row filled from `line`, then

@@ -238,7 +238,7 @@ Dataset dbHighClient(const Database &db, const DatasetParams &p)
         "  union all select z.kod_sclient, l.materialcount, %2"
         "  from ZPLAN z join ZMATERIAL l on l.kod_zplan=z.kod%3),"
         " g as (select cl, sum(cnt) as sumcnt, sum(pr) as sumprice from t group by cl)"
-        " select g.cl as cl, c.CLIENTFIO as fio, g.sumcnt as sumcnt, g.sumprice as sumprice, null as platezi"
+        " select g.cl as cl, c.CLIENTFIO as fio, c.CLIENTKOD as clientkod, g.sumcnt as sumcnt, g.sumprice as sumprice, null as platezi"
         " from g left join SCLIENT c on c.kod=g.cl order by g.cl")
         .arg(LineValueSql::service("l"), LineValueSql::goods("l"), where.where());
     SqlQuery query(db, sql);
@@ -246,7 +246,7 @@ Dataset dbHighClient(const Database &db, const DatasetParams &p)
     query.exec();
     using K = ColumnKind;
     Dataset rows = Dataset::read(query, {},
-                                 {{"cl", K::Link}, {"fio", K::Text}, {"sumcnt", K::Integer}, {"sumprice", K::Money},
+                                 {{"cl", K::Link}, {"fio", K::Text}, {"clientkod", K::Integer}, {"sumcnt", K::Integer}, {"sumprice", K::Money},
                                   {"platezi", K::Money}});
 
     SqlQuery payments(db, QStringLiteral("select kod_sclient, KassaSumma from SKASSA"

@@ -3,8 +3,14 @@
 #include "core/reports/cell_refs.h"
 #include "core/reports/ooxml_package.h"
 #include "core/reports/ooxml_xml.h"
+#include "core/reports/xlsx_sheet_geometry.h"
+
+#include <QHash>
 
 #include <pugixml.hpp>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -156,28 +162,164 @@ QByteArray chartPart(const ReportChart &chart)
         .toUtf8();
 }
 
-// The drawing that places the chart on the first sheet, from `column` (counted
-// from 0) in its second row, about the size of a half page.
-QByteArray drawingPart(int column, const QString &chartId)
+int lastColumn(pugi::xml_node worksheet)
 {
+    const auto range = CellRefs::parseRange(OoxmlXml::str(worksheet.child("dimension").attribute("ref").value()));
+    int last = range ? range->lastColumn : 0;
+    for (pugi::xml_node col : worksheet.child("cols").children("col"))
+        last = std::max(last, col.attribute("max").as_int());
+    return last;
+}
+
+// Where the chart goes on the report's sheet: its top left cell (counted
+// from 0) and its size in points.
+struct Anchor {
+    int column = 0;
+    int row = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The drawing that places the chart on the report's sheet.
+QByteArray drawingPart(const Anchor &at, const QString &chartId)
+{
+    const auto emu = [](double points) { return qint64(points * 12700); };
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
                "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\""
                " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
-               "<xdr:twoCellAnchor editAs=\"oneCell\">"
-               "<xdr:from><xdr:col>%1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
-               "<xdr:to><xdr:col>%2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>24</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+               "<xdr:oneCellAnchor>"
+               "<xdr:from><xdr:col>%1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>%2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+               "<xdr:ext cx=\"%3\" cy=\"%4\"/>"
                "<xdr:graphicFrame macro=\"\">"
                "<xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"Диаграмма 1\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>"
                "<xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></xdr:xfrm>"
                "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
                "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\""
-               " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:id=\"%3\"/>"
-               "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>")
-        .arg(column)
-        .arg(column + 10)
+               " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:id=\"%5\"/>"
+               "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>")
+        .arg(at.column)
+        .arg(at.row)
+        .arg(emu(at.width))
+        .arg(emu(at.height))
         .arg(chartId)
         .toUtf8();
+}
+
+// The defined name of the first sheet named `name` ("_xlnm.Print_Area"), null when none.
+pugi::xml_node sheetName(pugi::xml_node workbook, const char *name)
+{
+    for (pugi::xml_node defined : workbook.child("definedNames").children("definedName"))
+        if (std::string_view(defined.attribute("name").value()) == name && defined.attribute("localSheetId")
+            && defined.attribute("localSheetId").as_int() == 0)
+            return defined;
+    return {};
+}
+
+// The range of a defined name: "'Отчет'!$B$1:$K$40" -> B1:K40.
+std::optional<CellRefs::Range> definedRange(pugi::xml_node defined)
+{
+    const QString text = OoxmlXml::str(defined.text().get());
+    return CellRefs::parseRange(text.mid(text.lastIndexOf('!') + 1).remove('$').section(',', 0, 0));
+}
+
+// Puts a manual page break after `row` where the worksheet schema wants it.
+void breakPageAfter(pugi::xml_node worksheet, int row)
+{
+    pugi::xml_node breaks = worksheet.child("rowBreaks");
+    if (!breaks) {
+        pugi::xml_node after;
+        for (const char *earlier : {"headerFooter", "pageSetup", "pageMargins", "printOptions", "hyperlinks",
+                                    "dataValidations", "conditionalFormatting", "phoneticPr", "mergeCells", "sheetData"})
+            if ((after = worksheet.child(earlier)))
+                break;
+        breaks = worksheet.insert_child_after("rowBreaks", after);
+    }
+    pugi::xml_node brk = breaks.append_child("brk");
+    brk.append_attribute("id") = row;
+    brk.append_attribute("max") = 16383;
+    brk.append_attribute("man") = 1;
+    int count = 0;
+    for ([[maybe_unused]] pugi::xml_node b : breaks.children("brk"))
+        ++count;
+    breaks.remove_attribute("count");
+    breaks.remove_attribute("manualBreakCount");
+    breaks.append_attribute("count") = count;
+    breaks.append_attribute("manualBreakCount") = count;
+}
+
+// The height a chart needs, in points: ranked names a line each under the
+// title and the scale, a time line a third of a page.
+double chartHeight(const ReportChart &chart)
+{
+    if (chart.bars == ReportChart::Bars::Vertical)
+        return 230;
+    return std::min(230.0, 70 + 20.0 * double(chart.labels.size()));
+}
+
+// Places the chart under the report's table, across its printed columns (at
+// least a half page wide), and makes it print: the print area grows over it,
+// and when what is left of the table's last page cannot hold it, it starts a
+// page of its own.
+Anchor placeUnderTable(pugi::xml_node workbook, pugi::xml_node worksheet, double wantedHeight)
+{
+    namespace G = XlsxSheetGeometry;
+    const pugi::xml_node printArea = sheetName(workbook, "_xlnm.Print_Area");
+    const auto area = printArea ? definedRange(printArea) : std::nullopt;
+    const auto used = CellRefs::parseRange(OoxmlXml::str(worksheet.child("dimension").attribute("ref").value()));
+    const int tableEnd = used ? used->lastRow : 1;
+    int first = area ? area->firstColumn : 1;
+    int last = area ? area->lastColumn : std::max(lastColumn(worksheet), 1);
+
+    const G::Page page = G::printablePage(worksheet);
+    double areaWidth = 0;
+    for (int c = first; c <= last; ++c)
+        areaWidth += G::columnPoints(worksheet, c);
+    const double width = std::max(areaWidth, std::min(page.width, 430.0));
+    while (areaWidth < width && last < 16384)
+        areaWidth += G::columnPoints(worksheet, ++last);
+    const double scale = std::min(1.0, page.width / areaWidth);   // the sheets print fitted to the page width
+    const double height = std::min(wantedHeight, page.height / scale - 60);
+
+    // Where the table ends on its last page: its rows laid out down the
+    // pages, the rows repeated on top of every page counted on each.
+    const double pageRoom = page.height / scale;
+    std::optional<CellRefs::Range> titles;
+    if (const pugi::xml_node t = sheetName(workbook, "_xlnm.Print_Titles")) {
+        const QString text = OoxmlXml::str(t.text().get()).remove('$');
+        const QString rows = text.mid(text.lastIndexOf('!') + 1);
+        titles = CellRefs::Range{1, rows.section(':', 0, 0).toInt(), 1, rows.section(':', 1, 1).toInt()};
+    }
+    QHash<int, double> heights;
+    for (pugi::xml_node row : worksheet.child("sheetData").children("row"))
+        heights.insert(row.attribute("r").as_int(), G::rowPoints(worksheet, row));
+    const auto rowHeight = [&](int r) { return heights.value(r, G::defaultRowPoints(worksheet)); };
+    double titleHeight = 0;
+    if (titles)
+        for (int r = titles->firstRow; r <= titles->lastRow; ++r)
+            titleHeight += rowHeight(r);
+    double onPage = 0;
+    for (int r = 1; r <= tableEnd; ++r) {
+        const double h = rowHeight(r);
+        if (onPage + h > pageRoom && onPage > 0)
+            onPage = titles && r > titles->lastRow ? titleHeight : 0;
+        onPage += h;
+    }
+    const double blank = G::defaultRowPoints(worksheet);
+    if (onPage + blank + height > pageRoom)
+        breakPageAfter(worksheet, tableEnd);
+
+    const int chartRow = tableEnd + 2;   // under one blank row
+    const int chartRows = int(std::ceil(height / G::defaultRowPoints(worksheet))) + 1;
+    if (printArea) {
+        const QString text = OoxmlXml::str(printArea.text().get());
+        const QString sheet = text.left(text.lastIndexOf('!') + 1);
+        const QString grown = QStringLiteral("%1$%2$1:$%3$%4")
+                                  .arg(sheet, CellRefs::columnName(first), CellRefs::columnName(last))
+                                  .arg(std::max(area->lastRow, chartRow + chartRows));
+        printArea.text().set(grown.toUtf8().constData());
+    }
+    return {first - 1, chartRow - 1, width, height};
 }
 
 // Puts <drawing r:id=.../> where the worksheet schema wants it: before the
@@ -195,15 +337,6 @@ void placeDrawing(pugi::xml_node worksheet, const QString &id)
         worksheet.append_attribute("xmlns:r") = RelationshipsNs;
 }
 
-int lastColumn(pugi::xml_node worksheet)
-{
-    const auto range = CellRefs::parseRange(OoxmlXml::str(worksheet.child("dimension").attribute("ref").value()));
-    int last = range ? range->lastColumn : 0;
-    for (pugi::xml_node col : worksheet.child("cols").children("col"))
-        last = std::max(last, col.attribute("max").as_int());
-    return last;
-}
-
 } // namespace
 
 void addChartToWorkbook(OoxmlPackage &workbook, const ReportChart &chart)
@@ -217,7 +350,7 @@ void addChartToWorkbook(OoxmlPackage &workbook, const ReportChart &chart)
     const QString firstSheet =
         OoxmlXml::targetById(workbook, workbookPart, OoxmlXml::str(sheets.first_child().attribute("r:id").value()));
 
-    // The figures, on a sheet of their own after the report.
+    // The figures, on a hidden sheet of their own after the report.
     const QString dataPart = freePart(workbook, QStringLiteral("xl/worksheets/sheet"));
     workbook.setPart(dataPart, dataSheet(chart));
     declareContent(workbook, dataPart, "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
@@ -229,8 +362,8 @@ void addChartToWorkbook(OoxmlPackage &workbook, const ReportChart &chart)
     pugi::xml_node added = sheets.append_child("sheet");
     added.append_attribute("name") = DataSheetName;
     added.append_attribute("sheetId") = sheetId + 1;
+    added.append_attribute("state") = "hidden";   // the chart shows the figures; the sheet itself never prints
     added.append_attribute("r:id") = dataId.toUtf8().constData();
-    workbook.setPart(workbookPart, OoxmlXml::serialize(book));
 
     // The chart, and the drawing that shows it on the report's sheet.
     const QString chartName = freePart(workbook, QStringLiteral("xl/charts/chart"));
@@ -242,7 +375,8 @@ void addChartToWorkbook(OoxmlPackage &workbook, const ReportChart &chart)
     pugi::xml_document sheet;
     OoxmlXml::parsePart(sheet, workbook, firstSheet);
     pugi::xml_node worksheet = sheet.child("worksheet");
-    workbook.setPart(drawingName, drawingPart(lastColumn(worksheet) + 1, chartId));
+    workbook.setPart(drawingName, drawingPart(placeUnderTable(book.child("workbook"), worksheet, chartHeight(chart)), chartId));
+    workbook.setPart(workbookPart, OoxmlXml::serialize(book));
     declareContent(workbook, drawingName, "application/vnd.openxmlformats-officedocument.drawing+xml");
     const QString drawingId = relate(workbook, firstSheet, "officeDocument/2006/relationships/drawing",
                                      QStringLiteral("../drawings/") + fileOf(drawingName));

@@ -5,9 +5,9 @@
 
 class OoxmlPackage;
 
-// Adds `chart` to a finished workbook: its figures on a sheet of their own,
-// "Диаграмма", and a bar chart drawn from them beside the table of the first
-// sheet. An empty chart adds nothing.
+// Adds `chart` to a finished workbook: its figures on a hidden sheet of their
+// own, "Диаграмма", and a bar chart drawn from them under the table of the
+// first sheet, inside what prints. An empty chart adds nothing.
 void addChartToWorkbook(OoxmlPackage &workbook, const ReportChart &chart);
 
 // Hands every document on to `target` with the chart added, so a report

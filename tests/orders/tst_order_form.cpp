@@ -68,3 +68,28 @@ TEST(OrderForm, AnOrderWithoutGoodsHasAnEmptyGoodsList)
     EXPECT_EQ(sheet.text("D14"), "0");
     EXPECT_EQ(sheet.text("E14"), "0");
 }
+
+// The salon's details each read whole across the form's width: a long
+// address takes a taller row, the telephone, fax and e-mail share a line.
+TEST(OrderForm, SalonDetailsReadWholeAcrossThePage)
+{
+    OrderSalon s;
+    const QString address = QStringLiteral(
+        "123456, Российская Федерация, Московская область, городской округ Красногорск, "
+        "город Красногорск, бульвар Строителей, дом 4, корпус 1, помещение 12");
+    OrganisationDetails::save(s.db, {{"NAME", "Салон «Лотос»"}, {"INN", "7700000000"}, {"ADRESF", address},
+                                     {"TEL", "+7 (495) 123-45-67"}, {"FAKS", "+7 (495) 123-45-68"},
+                                     {"EMAIL", "administrator@salon-lotos.example.ru"}});
+    const BookedOrder booked = OrderBook::book(s.db, s.draft());
+    QTemporaryDir out;
+    SavingDocumentSink sink(out.path());
+    const XlsxCells sheet(printOrder(s.db, booked.kod, &sink));
+    EXPECT_EQ(sheet.text("B2"), "ИНН: 7700000000");
+    EXPECT_EQ(sheet.text("B3"), "Адрес: " + address);
+    EXPECT_EQ(sheet.text("B4"), "Тел.: +7 (495) 123-45-67   Факс: +7 (495) 123-45-68   "
+                                "E-mail: administrator@salon-lotos.example.ru");
+    for (const char *line : {"B2:E2", "B3:E3", "B4:E4"})
+        EXPECT_TRUE(sheet.merges().contains(QLatin1String(line))) << line;
+    EXPECT_GE(sheet.rowHeight(3), 2 * 12.75) << "the address wraps onto a second line";
+    EXPECT_EQ(sheet.rowHeight(4), 0) << "the telephones and e-mail fit one line";
+}

@@ -1,6 +1,7 @@
 #include "core/datasets/journal_rows.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "core/reports/cell_refs.h"
 #include "core/reports/document_sink.h"
 #include "reports/management_reports.h"
 #include "support/gtest_qt.h"
@@ -10,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,163 @@ QStringList chartFigures(const XlsxCells &out)
     return bars;
 }
 
+// The chart as its drawing places it on the report's sheet: the cell of its
+// top left corner (from 1) and its size in points.
+struct ChartPlace {
+    int column = 0;
+    int row = 0;
+    double width = 0;
+    double height = 0;
+};
+
+ChartPlace chartPlace(const XlsxCells &out)
+{
+    const QByteArray part = out.package.part(QStringLiteral("xl/drawings/drawing1.xml"));
+    pugi::xml_document drawing;
+    drawing.load_buffer(part.constData(), size_t(part.size()));
+    const pugi::xml_node anchor = drawing.first_child().first_child();
+    const pugi::xml_node from = anchor.child("xdr:from");
+    const pugi::xml_node ext = anchor.child("xdr:ext");
+    return {from.child("xdr:col").text().as_int() + 1, from.child("xdr:row").text().as_int() + 1,
+            ext.attribute("cx").as_double() / 12700, ext.attribute("cy").as_double() / 12700};
+}
+
+// The print area of the report's sheet: "'Отчет'!$B$1:$K$40" -> {2, 1, 11, 40}.
+CellRefs::Range printArea(const XlsxCells &out)
+{
+    const QString area = out.definedName(QStringLiteral("_xlnm.Print_Area"));
+    return CellRefs::parseRange(area.mid(area.lastIndexOf('!') + 1).remove('$')).value_or(CellRefs::Range{});
+}
+
+// The printed width of columns first..last in points: a column w characters
+// wide takes w * 7 + 5 pixels of 0.75 point.
+double columnsWidth(const XlsxCells &out, int first, int last)
+{
+    double width = 0;
+    for (int c = first; c <= last; ++c) {
+        double chars = 8.43;   // a column the sheet does not size
+        for (pugi::xml_node col : out.sheet.child("worksheet").child("cols").children("col"))
+            if (col.attribute("min").as_int() <= c && c <= col.attribute("max").as_int())
+                chars = col.attribute("width").as_double();
+        width += (chars * 7 + 5) * 0.75;
+    }
+    return width;
+}
+
+// The sheets of the workbook that print (not hidden), by name.
+QStringList printedSheets(const XlsxCells &out)
+{
+    QStringList names;
+    for (pugi::xml_node sheet : out.workbook.child("workbook").child("sheets").children("sheet"))
+        if (std::string_view(sheet.attribute("state").value()) != "hidden")
+            names << QString::fromUtf8(sheet.attribute("name").value());
+    return names;
+}
+
+QList<int> manualBreaks(const XlsxCells &out)
+{
+    QList<int> rows;
+    for (pugi::xml_node brk : out.sheet.child("worksheet").child("rowBreaks").children("brk"))
+        rows << brk.attribute("id").as_int();
+    return rows;
+}
+
 } // namespace
+
+TEST_F(ManagementReports, EveryChartPrintsUnderItsTableInsideThePrintArea)
+{
+    const qint64 anna = client(db(), "Анна");
+    const qint64 master = employee(db(), "Мастер", QDate(2025, 1, 1));
+    subscription(db(), anna, 1, {}, day(2), day(30), {rub("900")});
+    cash(db(), QDateTime(day(2), QTime(12, 0)), rub("1500"), anna);
+    const qint64 one = order(db(), {anna, master, day(2), 2});
+    serviceLine(db(), one, {.name = "Маникюр", .price = rub("1000")});
+    goodsLine(db(), one, "Шампунь", rub("250"), {}, 2);
+    // A month of orders whose table ends low on its second page, under
+    // which the chart has no room: it starts a page of its own.
+    for (int i = 0; i < 70; ++i)
+        serviceLine(db(), order(db(), {anna, master, day(3 + i % 26), 2}), {.name = "Стрижка", .price = rub("700")});
+
+    const struct {
+        const char *report;
+        QDate to;
+        bool ownPage;   // the chart begins a page after the table
+    } cases[] = {
+        {"completed-orders", day(2), false}, {"completed-orders", day(31), true}, {"cash", day(2), false},
+        {"subscriptions", day(31), false},   {"top-services", day(2), false},     {"top-goods", day(2), false},
+        {"best-clients", day(2), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        const XlsxCells out = print(c.report, day(1), c.to);
+        EXPECT_EQ(printedSheets(out), QStringList({"Отчет"})) << "the chart's figures never print as a page";
+        const ChartPlace chart = chartPlace(out);
+        const CellRefs::Range area = printArea(out);
+        const int tableEnd = bandRows(out, "Foot").last();
+        EXPECT_GT(chart.row, tableEnd);
+        EXPECT_GE(chart.column, area.firstColumn);
+        EXPECT_GE(chart.width, 300) << "wide enough to read";
+        EXPECT_LE(chart.width, columnsWidth(out, chart.column, area.lastColumn) + 0.5);
+        EXPECT_GE(area.lastRow, chart.row + int(std::ceil(chart.height / 13.2))) << "every row under the chart prints";
+        EXPECT_EQ(manualBreaks(out), c.ownPage ? QList<int>{tableEnd} : QList<int>{});
+    }
+}
+
+TEST_F(ManagementReports, BestClientsChartHasABarForEachClientByNumber)
+{
+    // Three clients of one name are three clients, each on a bar of its own.
+    const qint64 master = employee(db(), "Мастер", QDate(2025, 1, 1));
+    const struct {
+        int number;
+        const char *price;
+    } namesakes[] = {{17, "3000"}, {4, "2000"}, {0, "1000"}};
+    QList<qint64> keys;
+    for (const auto &n : namesakes) {
+        const qint64 kod = client(db(), "Волкова Екатерина Павловна");
+        keys << kod;
+        SqlQuery(db(), "update SCLIENT set CLIENTKOD = :n where kod = :k").bind("n", n.number).bind("k", kod).exec();
+        serviceLine(db(), order(db(), {kod, master, day(2), 2}), {.name = "Стрижка", .price = rub(n.price)});
+    }
+    EXPECT_EQ(chartFigures(print("best-clients", day(1), day(31))),
+              QStringList({"Волкова Екатерина Павловна, № 17=3000", "Волкова Екатерина Павловна, № 4=2000",
+                           QStringLiteral("Волкова Екатерина Павловна, код %1=1000").arg(keys[2])}));
+}
+
+TEST_F(ManagementReports, LongNamesWrapInsideTallerRows)
+{
+    const QString longName =
+        QStringLiteral("Комплексный уход за волосами: стрижка, окрашивание в три тона и восстанавливающая маска");
+    const QString clientName = QStringLiteral("Константинопольская-Задунайская Елизавета Вячеславовна");
+    const qint64 client = JournalRows::client(db(), clientName);
+    serviceLine(db(), order(db(), {client, employee(db(), "Мастер", QDate(2025, 1, 1)), day(2), 2}),
+                {.name = longName, .price = rub("5000")});
+    subscription(db(), client, 1, {}, day(2), day(30), {rub("900")});
+    SqlQuery(db(), "update ABONEMENTCLIENT set ABONEMENTNAME = :n").bind("n", longName).exec();
+
+    const struct {
+        const char *report;
+        const char *nameColumn, *clientColumn;
+    } cases[] = {{"completed-orders", "D", "E"}, {"subscriptions", "B", "G"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        const XlsxCells out = print(c.report, day(1), day(31));
+        const int line = bandRows(out, "Line").first();
+        const QString name = QLatin1String(c.nameColumn) + QString::number(line);
+        const QString person = QLatin1String(c.clientColumn) + QString::number(line);
+        EXPECT_EQ(out.text(name), longName);
+        EXPECT_EQ(out.text(person), clientName);
+        EXPECT_TRUE(out.wraps(name));
+        EXPECT_TRUE(out.wraps(person));
+        EXPECT_GE(out.rowHeight(line), 3 * 12.75) << "three lines at least";
+        // The title's lines stay one line each: «Сформирован:» over the table's width.
+        const int stamp = bandRows(out, "Title")[3];
+        EXPECT_TRUE(out.text(QStringLiteral("B%1").arg(stamp)).startsWith("Сформирован:"));
+        const QString across =
+            QStringLiteral("B%1:%2%1").arg(QString::number(stamp), CellRefs::columnName(printArea(out).lastColumn));
+        EXPECT_TRUE(out.merges().contains(across)) << qPrintable(across + " in " + out.merges().join(' '));
+        EXPECT_EQ(out.rowHeight(stamp), 0) << "no taller than one line";
+    }
+}
 
 TEST_F(ManagementReports, CompletedOrdersPricesSharesFiguresAndPrintout)
 {

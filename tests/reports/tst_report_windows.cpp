@@ -8,6 +8,7 @@
 #include "core/ui/main_menu.h"
 #include "core/ui/main_window.h"
 #include "reports/ui/bar_chart_view.h"
+#include "reports/ui/report_figures_panel.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_windows.h"
 #include "support/modal_step.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -187,6 +189,79 @@ private Q_SLOTS:
             if (QString::fromUtf8(c.text) == QStringLiteral("Записан") || QString::fromUtf8(c.text) == QStringLiteral("100,00"))
                 saveShot(window.get(), QStringLiteral("report-colours-") + c.report);
         }
+    }
+
+    // Large sums show whole in the labelled boxes under the grid and under
+    // their columns, at the widths the salon's computers have.
+    void largeFiguresShowWhole_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("boxes");   // every labelled box, in order
+        QTest::addColumn<QString>("column");      // a column with a sum under it
+        const QStringList orders{"summa", "services", "goods", "clients", "sotrudniku", "price_seb", "profit"};
+        const QStringList cash{"calcSumma", "prihod_nal", "prihod_beznal", "prihod",
+                               "rashod_nal", "rashod_beznal", "rashod"};
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("completed-orders" + at)) << "completed-orders" << size << orders << "Сумма";
+            QTest::newRow(qPrintable("cash" + at)) << "cash" << size << cash << "Сумма";
+        }
+    }
+
+    void largeFiguresShowWhole()
+    {
+        QFETCH(QString, report);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, column);
+        Database &db = m_f->db();
+        const qint64 anna = client(db, "Анна Иванова");
+        const qint64 master = employee(db, "Светлана", QDate(2025, 1, 1));
+        for (int d = 1; d <= 3; ++d) {
+            serviceLine(db, order(db, {anna, master, day(d), 2, rub("10")}),
+                        {.name = "Свадебная причёска", .price = rub("7798092.15"), .cost = rub("1200000.01")});
+            cash(db, QDateTime(day(d), QTime(12, 0)), rub("7798092.15"), anna, d % 2);
+        }
+        cash(db, QDateTime(day(4), QTime(12, 0)), rub("-1000000.03"), 0, true);
+        cash(db, QDateTime(day(4), QTime(12, 30)), rub("-2.01"), 0, false);
+
+        auto window = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport(report)), size.width(), size.height());
+        window->setPeriod(day(1), day(31));
+        QCoreApplication::processEvents();   // the boxes grew: let the layouts place them
+        saveShot(window.get(), QStringLiteral("report-large-%1-%2x%3").arg(report).arg(size.width()).arg(size.height()));
+        QVERIFY(window->figuresPanel());
+        QVERIFY(window->rect().contains(window->figuresPanel()->geometry()));
+        QStringList shown;
+        QList<QRect> places;
+        for (const QString &key : boxes) {
+            const QLineEdit *box = window->figuresPanel()->box(key);
+            QVERIFY2(box, qPrintable(key));
+            QCOMPARE(box->text(), window->figure(key));
+            QVERIFY2(box->isVisible(), qPrintable(key));
+            // The whole figure inside the box's own frame.
+            const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right();
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) < room, qPrintable(key + ' ' + box->text()));
+            const QRect place = box->geometry().translated(box->parentWidget()->mapTo(window->figuresPanel(), QPoint()));
+            QVERIFY2(window->figuresPanel()->rect().contains(place), qPrintable(key));
+            for (const QRect &other : std::as_const(places))
+                QVERIFY2(!other.intersects(place), qPrintable(key + " overlaps another box"));
+            places << place;
+            shown << box->text();
+        }
+        QVERIFY(shown.contains(QStringLiteral("23 394 276,45")));
+
+        // The sum under its column: the column is wide enough for it in the footer's bold face.
+        const QAbstractItemModel *model = window->grid()->model();
+        int c = 0;
+        while (c < model->columnCount() && model->headerData(c, Qt::Horizontal).toString() != column)
+            ++c;
+        QVERIFY(c < model->columnCount());
+        QFont bold = window->grid()->font();
+        bold.setBold(true);
+        const QString sum = DatasetModel::displayText(window->total(report == "cash" ? "calcSumma" : "summa"),
+                                                      ColumnKind::Money);
+        QVERIFY(window->grid()->columnWidth(c) > QFontMetrics(bold).horizontalAdvance(sum) + 8);
     }
 
     // The context menu of a best client's row opens the client's card and

@@ -1,6 +1,8 @@
 #include "support/window_fixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 WindowFixture::WindowFixture()
     : m_dm(m_base.db())
@@ -12,6 +14,13 @@ WindowFixture::WindowFixture()
 WindowFixture::~WindowFixture()
 {
     DocumentSink::setCurrent(nullptr);
+    // Kept for review, as window pictures are, when TAVRENIX_PRINTOUTS names a folder.
+    const QString keep = qEnvironmentVariable("TAVRENIX_PRINTOUTS");
+    if (keep.isEmpty())
+        return;
+    QDir().mkpath(keep);
+    for (const QString &path : printed())
+        QFile::copy(path, QDir(keep).filePath(QFileInfo(path).fileName()));
 }
 
 QStringList WindowFixture::printed(const QString &pattern) const

@@ -119,3 +119,17 @@ bool XlsxCells::bold(const QString &ref) const
         }
     return false;
 }
+
+bool XlsxCells::wraps(const QString &ref) const
+{
+    const Cell *c = cell(ref);
+    return cellFormat(c ? c->style : 0).child("alignment").attribute("wrapText").as_bool();
+}
+
+double XlsxCells::rowHeight(int row) const
+{
+    for (pugi::xml_node r : sheet.child("worksheet").child("sheetData").children("row"))
+        if (r.attribute("r").as_int() == row)
+            return r.attribute("ht").as_double();
+    return 0;
+}

@@ -36,6 +36,8 @@ public:
     QString definedName(const QString &name) const;
     QString numberFormat(int style) const;           // the format code, or the built-in id as text
     bool bold(const QString &ref) const;             // the font of the cell's style is bold
+    bool wraps(const QString &ref) const;            // the cell's style wraps its text
+    double rowHeight(int row) const;                 // the row's own height in points, 0 when it has none
 
 private:
     pugi::xml_node cellFormat(int style) const;

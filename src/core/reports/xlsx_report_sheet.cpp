@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/money.h"
 #include "core/reports/ooxml_xml.h"
+#include "core/reports/xlsx_wrapped_rows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -667,6 +668,12 @@ OoxmlPackage XlsxReportSheet::finish(int deletedTemplateRows)
                 cell.remove_child("v");
             }
     }
+    std::vector<pugi::xml_node> outputNodes;
+    outputNodes.reserve(m_output.size());
+    for (const OutputRow &row : m_output)
+        outputNodes.push_back(row.node);
+    fitWrappedRows(m_sheet.child("worksheet"), outputNodes, *m_styles, m_outputMerges,
+                   [this](pugi::xml_node cell) { return cellText(cell); });
     settleMerges(deleted);
     settleBreaks(deleted);
     settleRangeItems(deleted);

@@ -11,6 +11,19 @@ XlsxStyles::XlsxStyles(const OoxmlPackage &package, const QString &partName) : m
 {
     if (!partName.isEmpty() && package.contains(partName))
         OoxmlXml::parse(m_doc, package.part(partName), partName);
+    for (pugi::xml_node xf : m_doc.child("styleSheet").child("cellXfs").children("xf"))
+        m_wraps.push_back(xf.child("alignment").attribute("wrapText").as_bool());
+}
+
+bool XlsxStyles::wrapsText(int style) const
+{
+    // A style added for dates copies one of the template's, wrapping included.
+    if (style >= 0 && size_t(style) < m_wraps.size())
+        return m_wraps[size_t(style)];
+    for (auto it = m_added.cbegin(); it != m_added.cend(); ++it)
+        if (it.value() == style)
+            return wrapsText(it.key().section(':', 0, 0).toInt());
+    return false;
 }
 
 bool XlsxStyles::isDateFormat(int numFmtId) const

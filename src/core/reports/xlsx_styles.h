@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 #include <pugixml.hpp>
 
 class OoxmlPackage;
@@ -17,6 +19,8 @@ public:
 
     // The style to give a date cell that had style `style`.
     int dateStyle(int style, bool withTime);
+    // Whether cells of `style` wrap their text onto several lines.
+    bool wrapsText(int style) const;
     // Writes the styles back when a style was added.
     void store(OoxmlPackage &package) const;
 
@@ -27,5 +31,6 @@ private:
     QString m_partName;
     pugi::xml_document m_doc;
     bool m_changed = false;
-    QHash<QString, int> m_added;   // "style:withTime" -> the style for dates
+    QHash<QString, int> m_added;
+    std::vector<bool> m_wraps;     // by style, as the template has them   // "style:withTime" -> the style for dates
 };

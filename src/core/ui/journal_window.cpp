@@ -54,6 +54,7 @@ public:
                                  [&](const Item &i) { return (i.column >= 0) == underColumns; });
         setFixedHeight(lines * lineHeight());
         setVisible(lines > 0);
+        widenColumns();
         update();
     }
 
@@ -61,9 +62,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
+        painter.setFont(boldFont());
         const QWidget *viewport = m_grid->viewport();
         const int left = mapFrom(window(), viewport->mapTo(window(), QPoint(0, 0))).x();
         const QRect columnsArea(left, 0, viewport->width(), lineHeight());
@@ -78,10 +77,14 @@ protected:
             if (m_grid->isColumnHidden(item.column))
                 continue;
             const QHeaderView *header = m_grid->horizontalHeader();
-            QRect cell(left + header->sectionViewportPosition(item.column), 0, header->sectionSize(item.column),
-                       lineHeight());
-            cell = cell.intersected(columnsArea).adjusted(0, 0, -Padding, 0);
+            const QRect cell(left + header->sectionViewportPosition(item.column), 0,
+                             header->sectionSize(item.column) - Padding, lineHeight());
+            // The sum moves with its column; a column scrolled half out of
+            // view shows the same part of its sum as of its cells.
+            painter.save();
+            painter.setClipRect(columnsArea);
             painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, item.text);
+            painter.restore();
         }
         if (!captioned.isEmpty()) {
             const QRect line(0, underColumns ? lineHeight() : 0, width() - Padding, lineHeight());
@@ -91,6 +94,30 @@ protected:
 
 private:
     static constexpr int Padding = 4;
+    static constexpr int Gap = 12;   // at least this much between a sum and the one to its left
+
+    QFont boldFont() const
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        return bold;
+    }
+
+    // A sum wider than its column makes the column wider: a large sum never
+    // loses its leading digits to the column's edge.
+    void widenColumns()
+    {
+        const QFontMetrics metrics(boldFont());
+        QHeaderView *header = m_grid->horizontalHeader();
+        for (const Item &item : m_items) {
+            if (item.column < 0)
+                continue;
+            const int wanted = metrics.horizontalAdvance(item.text) + Padding + Gap;
+            if (header->sectionSize(item.column) < wanted)
+                header->resizeSection(item.column, wanted);
+        }
+    }
+
     int lineHeight() const { return fontMetrics().height() + 8; }
 
     FlatListView *m_grid;
@@ -239,6 +266,11 @@ void JournalWindow::addBesideGrid(QWidget *widget)
 void JournalWindow::addUnderGrid(QWidget *widget)
 {
     m_centre->addWidget(widget);
+}
+
+void JournalWindow::addAtFoot(QWidget *widget)
+{
+    layout()->addWidget(widget);
 }
 
 void JournalWindow::refresh()

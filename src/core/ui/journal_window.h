@@ -74,8 +74,10 @@ protected:
     void addToBar(QWidget *widget);
     // A view of the same rows to the right of the grid (a report's chart).
     void addBesideGrid(QWidget *widget);
-    // A panel under the grid and its totals (a report's figures).
+    // A panel under the grid and its totals.
     void addUnderGrid(QWidget *widget);
+    // A panel across the whole window under the grid and what is beside it (a report's figures).
+    void addAtFoot(QWidget *widget);
     // Reads the rows again whenever a write lands in one of `tables`: at
     // once when shown, else on the next showing.
     void reloadOnChangesOf(const QStringList &tables);

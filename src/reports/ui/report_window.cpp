@@ -5,13 +5,13 @@
 #include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
 #include "reports/ui/bar_chart_view.h"
+#include "reports/ui/report_figures_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 
@@ -91,7 +91,6 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
     : JournalWindow(dm, Dates::Period, parent)
     , m_report(report)
     , m_chart(new BarChartView(this))
-    , m_figures(new QLabel(this))
 {
     setWindowTitle(report.title);
     QList<DatasetModelColumn> columns;
@@ -107,10 +106,10 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
     setTotals(totals);
     for (const ReportFilter &filter : report.filters)
         addFilter(filter);
-    m_figures->setObjectName("figures");
-    m_figures->setAlignment(Qt::AlignRight);
-    m_figures->setContentsMargins(4, 4, 4, 4);
-    addUnderGrid(m_figures);
+    if (report.figuresPanel) {
+        m_figures = new ReportFiguresPanel(this);
+        addAtFoot(m_figures);
+    }
     addBesideGrid(m_chart);
     connect(rows(), &QAbstractItemModel::modelReset, this, &TfmOtchet::showSummary);
     if (FlatListView::Colours colours = rowColours(report, rows()->dataset()))
@@ -210,20 +209,8 @@ void TfmOtchet::showSummary()
     if (rows.columns.isEmpty())
         return;
     m_shown = m_report.figures(rows);
-    // A figure that is the sum under its own column is not repeated here.
-    QStringList summed;
-    for (const ReportColumn &column : m_report.columns)
-        if (column.footerSum && !column.hidden)
-            summed << column.field;
-    QStringList parts;
-    for (const ReportFigure &figure : m_shown)
-        if (!summed.contains(figure.key))
-            parts << figure.caption + ' ' + DatasetModel::displayText(figure.value, figure.kind());
-    // Four figures a line, so that they fit beside the chart.
-    QString text;
-    for (int i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? QString() : i % 4 == 0 ? QStringLiteral("\n") : QStringLiteral("     ")) + parts[i];
-    m_figures->setText(text);
+    if (m_figures)
+        m_figures->setFigures(m_shown);
     m_chart->setChart(m_report.chart(rows, from(), to()));
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 class BarChartView;
-class QLabel;
+class ReportFiguresPanel;
 
 // A management report on screen: its period and filters on top, the grid
 // with its column sums, the figures under it and the chart beside it.
@@ -19,6 +19,8 @@ public:
 
     const ManagementReport &report() const { return m_report; }
     BarChartView *chart() const { return m_chart; }
+    // The labelled figures under the grid; null for a report that shows only its column sums.
+    ReportFiguresPanel *figuresPanel() const { return m_figures; }
     // The figures as shown, by their keys.
     QString figure(const QString &key) const;
 
@@ -40,7 +42,7 @@ private:
 
     const ManagementReport &m_report;
     BarChartView *m_chart;
-    QLabel *m_figures;
+    ReportFiguresPanel *m_figures = nullptr;
     QList<ReportFigure> m_shown;
     // Each filter's current value, null when it lets every row through.
     QList<std::pair<QString, std::function<QVariant()>>> m_filters;
