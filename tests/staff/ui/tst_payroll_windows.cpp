@@ -14,6 +14,7 @@
 #include "staff/ui/staff_windows.h"
 #include "staff/ui/totals_footer.h"
 #include "staff/ui/work_done_window.h"
+#include "staff/ui/work_pay_salary_window.h"
 #include "staff/ui/work_schedule_window.h"
 #include "staff/ui/work_time_dialog.h"
 
@@ -184,6 +185,18 @@ private Q_SLOTS:
         QCOMPARE(journal->rows()->dataset().money(0, u"salarysumma"), rub("3450"));
         QCOMPARE(journal->rows()->dataset().money(0, u"calcSum"), Money());
         QCOMPARE(SqlQuery::scalar(db(), "select KassaMoney from SKASSA where kod_salary>0").toInt(), 0);
+
+        // The sheet's parts reach the employee's record of pay, and its print.
+        TfmWorkPaySalary pay(m_f->dm());
+        pay.load(m_anna);
+        QCOMPARE(pay.grid()->model()->rowCount(), 1);
+        const Money annaPay = pay.footer()->total("WorkSalaryPay");
+        QVERIFY(annaPay > Money());
+        pay.print();
+        const XlsxCells payments(m_f->printed("Сведения о выплатах сотруднику*.xlsx").value(0));
+        QCOMPARE(payments.text("B2"), QStringLiteral("Сотрудник: Смирнова Анна"));
+        QCOMPARE(payments.text("B5"), QStringLiteral("Март"));
+        QCOMPARE(payments.text("J6"), annaPay.toPlainString());
 
         // A paid sheet is not paid twice.
         journal->grid()->setCurrentRow(0);
