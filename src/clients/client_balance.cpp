@@ -68,6 +68,18 @@ QHash<qint64, Parts> addUp(const Database &db, const QString &clientIs, const QL
     return sums;
 }
 
+// A client listed twice (two orders of one client in a day) is worked out once.
+template<typename Balance>
+QHash<qint64, Money> eachOnce(const QList<qint64> &clients, Balance balance)
+{
+    QHash<qint64, Money> balances;
+    balances.reserve(clients.size());
+    for (qint64 client : clients)
+        if (!balances.contains(client))
+            balances.insert(client, balance(client));
+    return balances;
+}
+
 } // namespace
 
 Money Parts::calcbalance() const
@@ -103,12 +115,7 @@ Money of(const Database &db, qint64 client)
 
 QHash<qint64, Money> of(const Database &db, const QList<qint64> &clients)
 {
-    QHash<qint64, Money> balances;
-    balances.reserve(clients.size());
-    for (qint64 client : clients)
-        if (!balances.contains(client))
-            balances.insert(client, of(db, client));
-    return balances;
+    return eachOnce(clients, [&](qint64 client) { return of(db, client); });
 }
 
 Money onCard(const Database &db, qint64 client)
@@ -118,12 +125,7 @@ Money onCard(const Database &db, qint64 client)
 
 QHash<qint64, Money> onCard(const Database &db, const QList<qint64> &clients)
 {
-    QHash<qint64, Money> balances;
-    balances.reserve(clients.size());
-    for (qint64 client : clients)
-        if (!balances.contains(client))
-            balances.insert(client, onCard(db, client));
-    return balances;
+    return eachOnce(clients, [&](qint64 client) { return onCard(db, client); });
 }
 
 } // namespace ClientBalance

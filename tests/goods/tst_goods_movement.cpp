@@ -38,6 +38,26 @@ protected:
     {
         return SqlQuery::scalar(db(), sql, {{"kod", key}}).toLongLong();
     }
+    // An order that sold 2 pieces of the batch: its goods line and the
+    // write-off that took them from stock.
+    struct Sold {
+        qint64 order = 0;
+        qint64 line = 0;
+        qint64 writeOff = 0;
+    };
+    Sold soldInOrder(qint64 batch, int number, int zakaztype, int done)
+    {
+        const qint64 order = SqlQuery(db(), "insert into ZPLAN (zakaznomer, dt, zakaztype) values (:n, '2026-03-02', :t)")
+                                 .bind("n", number).bind("t", zakaztype).insert();
+        const qint64 line = SqlQuery(db(), "insert into ZMATERIAL (kod_zplan, materialname, materialcount, kod_smaterial,"
+                                           " kod_umaterial, ch) values (:o, 'Крем', 2, :g, :b, :ch)")
+                                .bind("o", order).bind("g", cream).bind("b", batch).bind("ch", done).insert();
+        const qint64 sold = SqlQuery(db(), "insert into UMATERIAL (spisanie, dt, kod_smaterial, kod_umaterial,"
+                                           " materialcount, kod_zmaterial, kod_zplan)"
+                                           " values (1, '2026-03-02', :g, :b, 2, :l, :o)")
+                                .bind("g", cream).bind("b", batch).bind("l", line).bind("o", order).insert();
+        return {order, line, sold};
+    }
 
     TestDatabase base;
     qint64 cream = GoodsCatalogue::addGood(db(), -1, QStringLiteral("Крем"));
@@ -108,25 +128,19 @@ TEST_F(GoodsMovementTest, OrdersKeepTheirBatchAndTheirLinesFollowTheJournal)
 {
     const qint64 batch = GoodsMovement::addReceipt(db(), receipt(10));
     const qint64 own = GoodsMovement::addWriteOff(db(), writeOff(batch, 1));
-    // An order (number 31) sold 2 pieces of the batch.
-    const qint64 order = SqlQuery(db(), "insert into ZPLAN (zakaznomer, dt, zakaztype) values (31, '2026-03-02', 0)").insert();
-    const qint64 line = SqlQuery(db(), "insert into ZMATERIAL (kod_zplan, materialname, materialcount, kod_smaterial,"
-                                       " kod_umaterial) values (:o, 'Крем', 2, :g, :b)")
-                            .bind("o", order).bind("g", cream).bind("b", batch).insert();
-    const qint64 sold = SqlQuery(db(), "insert into UMATERIAL (spisanie, dt, kod_smaterial, kod_umaterial, materialcount,"
-                                       " kod_zmaterial, kod_zplan) values (1, '2026-03-02', :g, :b, 2, :l, :o)")
-                            .bind("g", cream).bind("b", batch).bind("l", line).bind("o", order).insert();
+    // A pre-booked order (number 31) sold 2 pieces of the batch.
+    const Sold order = soldInOrder(batch, 31, 0, 0);
 
     EXPECT_EQ(refusal([&] { GoodsMovement::removeReceipt(db(), batch); }),
               QStringLiteral("Товар этой поставки продан в заказах № 31. Сначала уберите его из заказов!"));
     EXPECT_EQ(count("select count(*) from UMATERIAL where kod_umaterial = :kod", batch), 2);
 
     // Editing the order's write-off gives its goods line the same quantity.
-    GoodsMovement::editWriteOff(db(), sold, writeOff(batch, 5));
-    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", line), 5);
+    GoodsMovement::editWriteOff(db(), order.writeOff, writeOff(batch, 5));
+    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", order.line), 5);
     // Deleting it takes the order's line along.
-    GoodsMovement::removeWriteOff(db(), sold);
-    EXPECT_EQ(count("select count(*) from ZMATERIAL where kod = :kod", line), 0);
+    GoodsMovement::removeWriteOff(db(), order.writeOff);
+    EXPECT_EQ(count("select count(*) from ZMATERIAL where kod = :kod", order.line), 0);
     EXPECT_EQ(GoodsMovement::remaining(db(), batch), 9);
 
     // With no order holding it the batch goes, with the write-offs made here.
@@ -141,24 +155,19 @@ TEST_F(GoodsMovementTest, OrdersKeepTheirBatchAndTheirLinesFollowTheJournal)
 TEST_F(GoodsMovementTest, WriteOffOfAnExecutedOrderIsRefused)
 {
     const qint64 batch = GoodsMovement::addReceipt(db(), receipt(10));
-    const qint64 order = SqlQuery(db(), "insert into ZPLAN (zakaznomer, dt, zakaztype) values (32, '2026-03-02', 2)").insert();
-    const qint64 line = SqlQuery(db(), "insert into ZMATERIAL (kod_zplan, materialname, materialcount, kod_smaterial,"
-                                       " kod_umaterial, ch) values (:o, 'Крем', 2, :g, :b, 1)")
-                            .bind("o", order).bind("g", cream).bind("b", batch).insert();
-    const qint64 sold = SqlQuery(db(), "insert into UMATERIAL (spisanie, dt, kod_smaterial, kod_umaterial, materialcount,"
-                                       " kod_zmaterial, kod_zplan) values (1, '2026-03-02', :g, :b, 2, :l, :o)")
-                            .bind("g", cream).bind("b", batch).bind("l", line).bind("o", order).insert();
+    // An executed order (number 32) sold 2 pieces of the batch.
+    const Sold order = soldInOrder(batch, 32, 2, 1);
 
     const QString refused = QStringLiteral("Это списание — товар выполненного заказа № 32. Измените заказ!");
-    EXPECT_EQ(refusal([&] { GoodsMovement::editWriteOff(db(), sold, writeOff(batch, 1)); }), refused);
-    EXPECT_EQ(refusal([&] { GoodsMovement::removeWriteOff(db(), sold); }), refused);
-    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", line), 2);
-    EXPECT_EQ(count("select materialcount from UMATERIAL where kod = :kod", sold), 2);
+    EXPECT_EQ(refusal([&] { GoodsMovement::editWriteOff(db(), order.writeOff, writeOff(batch, 1)); }), refused);
+    EXPECT_EQ(refusal([&] { GoodsMovement::removeWriteOff(db(), order.writeOff); }), refused);
+    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", order.line), 2);
+    EXPECT_EQ(count("select materialcount from UMATERIAL where kod = :kod", order.writeOff), 2);
     EXPECT_EQ(GoodsMovement::remaining(db(), batch), 8);
 
-    SqlQuery::run(db(), "update ZPLAN set zakaztype = 1 where kod = :kod", {{"kod", order}});
-    GoodsMovement::editWriteOff(db(), sold, writeOff(batch, 1));
-    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", line), 1);
+    SqlQuery::run(db(), "update ZPLAN set zakaztype = 1 where kod = :kod", {{"kod", order.order}});
+    GoodsMovement::editWriteOff(db(), order.writeOff, writeOff(batch, 1));
+    EXPECT_EQ(count("select materialcount from ZMATERIAL where kod = :kod", order.line), 1);
 }
 
 // The journal shows a period of whole days.
