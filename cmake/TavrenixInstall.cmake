@@ -33,6 +33,9 @@ endforeach()
 add_custom_target(changelogs ALL DEPENDS ${changelogs})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelogs} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrenix)
 
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tavrenix)
+
 include(${CMAKE_CURRENT_LIST_DIR}/TavrenixManPages.cmake)
 
 set(CPACK_GENERATOR DEB)

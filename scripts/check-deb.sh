@@ -7,12 +7,12 @@
 # starts the program by its desktop entry's command under Xvfb, logs in and
 # saves a screenshot of the appointment book as PNG.
 # Usage (as root): scripts/check-deb.sh build-deb/tavrenix_*.deb [ROOT] [OUT_DIR]
-# OUT_DIR (default: the current folder) receives tavrenix-deb-check.png, the
+# OUT_DIR (default: check/ beside the .deb) receives tavrenix-deb-check.png, the
 # printed documents and the manual page as the user saw it.
 set -euo pipefail
 deb=$(realpath "${1:?"укажите файл .deb"}")
 root=${2:-/var/tmp/tavrenix-deb-root}
-out=$(realpath "${3:-$PWD}")
+out=$(realpath -m "${3:-$(dirname "$deb")/check}")
 command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
 if [ ! -x "$root/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
