@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,13 +96,35 @@ TEST_F(Cli, RefusalsNameWhatIsWrong)
         {{"restore"}, "restore FILE"},
         {{"restore", "a.db", "b.db"}, "restore FILE"},
         {{"statement", "--client", "1"}, "--out"},
+        // A --param must say its value, once.
+        {{"dataset", "dbKO", "--param", "dtstart"}, "--param dtstart="},
+        {{"dataset", "dbKO", "--param", "dtstart=2026-01-01", "--param", "DTSTART=2026-01-02"}, "DTSTART задан дважды"},
+        {{"report", "completed-orders", "--from", "2026-01-01", "--to", "2026-01-31", "--json", "--param", "workname"},
+         "--param workname="},
+        {{"report", "completed-orders", "--from", "2026-01-01", "--to", "2026-01-31", "--json", "--param",
+          "workname=Анна", "--param", "workname=Оля"},
+         "workname задан дважды"},
+        // A period that ends before it starts.
+        {{"report", "cash", "--from", "2026-02-01", "--to", "2026-01-31", "--json"}, "--from 2026-02-01 позже"},
+        {{"statement", "--client", "1", "--from", "2026-02-01", "--to", "2026-01-31", "--out", dir.filePath("s.xlsx")},
+         "--from 2026-02-01 позже"},
+        {{"dataset", "dbKO", "--param", "dtstart=2026-02-01", "--param", "dtend=2026-01-31"}, "--param dtstart 2026-02-01 позже"},
+        {{"dataset", "dbInfoVipRabota", "--param", "dat1=2026-02-01", "--param", "dat2=2026-01-31"}, "--param dat1 2026-02-01 позже"},
+        // A file in a folder that is not there: no folder is made for it.
+        {{"statement", "--client", "1", "--out", dir.filePath("нет/s.xlsx")}, "Нет папки"},
+        {{"report", "cash", "--from", "2026-01-01", "--to", "2026-01-31", "--out", dir.filePath("нет/r.xlsx")}, "Нет папки"},
+        {{"ko", "--kod", "1", "--out", dir.filePath("нет/ko.docx")}, "Нет папки"},
     };
     for (const Case &c : cases) {
         const CliRun run = cli(c.arguments + QStringList{"--db", db});
         EXPECT_EQ(run.code, 1) << c.named;
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.named))) << run.err.toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << "one line: " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.named << ": " << run.out.toStdString();
     }
+    // Nothing was written beside the salon: no file, no folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter(QRegularExpression("^(?!Tavrenix\\.db)")),
+              QStringList{});
     for (const QStringList &arguments : {QStringList{}, QStringList{"check", "--db"}}) {
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.code, 1);
@@ -152,6 +175,19 @@ TEST(Gui, HelpAndVersionNeedNoWindow)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.argument.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << c.argument.toStdString();
         EXPECT_TRUE(out.contains(c.says)) << out.toStdString();
+    }
+}
+
+// The words of an amount are those a cash order prints, nothing included.
+TEST(CliWords, PrintsTheAmountAsACashOrderDoes)
+{
+    struct Case { const char *amount; const char *words; };
+    const Case cases[] = {{"0", "Ноль рублей 00 копеек"}, {"0.05", "05 копеек"},
+                          {"1234.50", "одна тысяча двести тридцать четыре рубля 50 копеек"}};
+    for (const Case &c : cases) {
+        const CliRun run = cli({"words", c.amount});
+        EXPECT_EQ(run.code, 0) << c.amount << run.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.out), QString::fromUtf8(c.words) + '\n') << c.amount;
     }
 }
 

@@ -85,6 +85,14 @@ TEST_F(CashOrderPrinting, OutgoingOrderNamesTheDirectorAndAccountant)
     EXPECT_FALSE(body.contains(QLatin1Char('#'))) << body.toStdString();
 }
 
+// An order of nothing still states its amount in words, as the words command does.
+TEST_F(CashOrderPrinting, AZeroOrderStatesItsAmountInWords)
+{
+    const qint64 kod = order(CashOrders::Incoming, QDate(2026, 3, 4), "0", QStringLiteral("Возврат"));
+    const QString body = text(CashOrderPrint::print(db(), kod, &sink));
+    EXPECT_TRUE(body.contains(QStringLiteral("Ноль рублей 00 копеек"))) << body.toStdString();
+}
+
 // Register lines pair the year's incoming and outgoing orders by date; an
 // order of another year stays out, a year without orders prints nothing.
 TEST_F(CashOrderPrinting, RegisterPairsTheYearsOrdersByDate)

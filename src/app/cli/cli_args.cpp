@@ -34,12 +34,49 @@ bool CliArgs::has(const QString &name) const
     return m_parser.isSet(name);
 }
 
+QDate CliArgs::date(const QString &option) const
+{
+    const QDate date = QDate::fromString(this->option(option), Qt::ISODate);
+    if (!date.isValid())
+        throw DomainError(QStringLiteral("Укажите дату --%1 ГГГГ-ММ-ДД").arg(option));
+    return date;
+}
+
+std::pair<QDate, QDate> CliArgs::period() const
+{
+    const QDate from = date(QStringLiteral("from"));
+    const QDate to = date(QStringLiteral("to"));
+    refuseReversedPeriod(from, QStringLiteral("--from"), to, QStringLiteral("--to"));
+    return {from, to};
+}
+
+QList<std::pair<QString, QString>> CliArgs::params() const
+{
+    QList<std::pair<QString, QString>> pairs;
+    QStringList seen;
+    for (const QString &pair : options(QStringLiteral("param"))) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0)
+            throw DomainError(QStringLiteral("Укажите значение параметра: --param %1=ЗНАЧЕНИЕ").arg(pair));
+        const QString name = pair.left(eq);
+        if (seen.contains(name, Qt::CaseInsensitive))
+            throw DomainError(QStringLiteral("Параметр %1 задан дважды: оставьте одно значение").arg(name));
+        seen << name;
+        pairs.append({name, pair.mid(eq + 1)});
+    }
+    return pairs;
+}
+
 QString CliArgs::outputPath(const QString &example) const
 {
     const QString path = option("out");
     if (path.isEmpty())
         throw DomainError(QStringLiteral("Укажите файл: --out %1").arg(example));
     SafeFile::checkTarget(path, has("force"));
+    // A mistyped folder is refused rather than made: the file would land
+    // where nobody looks for it.
+    if (const QFileInfo folder(QFileInfo(path).absolutePath()); !folder.isDir())
+        throw DomainError(QStringLiteral("Нет папки %1: создайте её или укажите другую в --out").arg(folder.filePath()));
     return QFileInfo(path).absoluteFilePath();
 }
 
@@ -93,6 +130,13 @@ std::unique_ptr<Database> CliArgs::refuseOtherSchema(std::unique_ptr<Database> d
                               .arg(version)
                               .arg(Schema::currentVersion()));
     return db;
+}
+
+void refuseReversedPeriod(const QDate &from, const QString &fromName, const QDate &to, const QString &toName)
+{
+    if (from.isValid() && to.isValid() && from > to)
+        throw DomainError(QStringLiteral("Начало периода %1 %2 позже его конца %3 %4")
+                              .arg(fromName, from.toString(Qt::ISODate), toName, to.toString(Qt::ISODate)));
 }
 
 int schemaVersion(const Database &db)

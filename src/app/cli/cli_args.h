@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,15 @@ public:
     QString option(const QString &name, const QString &fallback = {}) const;
     QStringList options(const QString &name) const;
     bool has(const QString &name) const;
+
+    // The day of --option, which must be YYYY-MM-DD.
+    QDate date(const QString &option) const;
+    // --from and --to, the first day not after the last.
+    std::pair<QDate, QDate> period() const;
+    // Every --param name=value in the order given. A name without a value or
+    // a name given twice (in any case) is refused: which of two values was
+    // meant cannot be guessed.
+    QList<std::pair<QString, QString>> params() const;
 
     // The file named by --out, checked: not a folder nor anything but a
     // regular file, and an existing one only with --force. `example` is
@@ -49,6 +60,10 @@ private:
     const QCommandLineParser &m_parser;
     QString m_db;
 };
+
+// Refuses a period that ends before it starts; the names are the options as
+// typed ("--from", "--param dtstart").
+void refuseReversedPeriod(const QDate &from, const QString &fromName, const QDate &to, const QString &toName);
 
 // The schema version written in the file.
 int schemaVersion(const Database &db);

@@ -19,16 +19,18 @@ int dataset(const CliArgs &args)
         throw DomainError(QStringLiteral("Неизвестный набор данных: %1").arg(args.positional.first()));
 
     DatasetParams params;
-    for (const QString &pair : args.options("param")) {
-        const qsizetype eq = pair.indexOf('=');
-        const QString name = eq < 0 ? pair : pair.left(eq);
+    for (const auto &[name, value] : args.params()) {
         const auto known = std::find_if(def->params.begin(), def->params.end(), [&](const DatasetParam &p) {
             return p.name.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (known == def->params.end())
             throw DomainError(QStringLiteral("Неизвестный параметр %1 набора данных %2").arg(name, def->name));
-        params.set(known->name, DatasetJson::parse(name, eq < 0 ? QString() : pair.mid(eq + 1), known->kind));
+        params.set(known->name, DatasetJson::parse(name, value, known->kind));
     }
+    // The datasets that read a period name its first and last day so.
+    for (const auto &[first, last] : {std::pair{"dtstart", "dtend"}, std::pair{"dat1", "dat2"}})
+        refuseReversedPeriod(params.get(first).toDate(), QStringLiteral("--param %1").arg(first),
+                             params.get(last).toDate(), QStringLiteral("--param %1").arg(last));
     const auto db = args.readCurrent();
     const TDM dm(*db);
     printJson(QJsonDocument(DatasetJson::rows(dm.open(def->name, params))));

@@ -14,33 +14,21 @@
 
 namespace {
 
-QDate day(const CliArgs &args, const QString &option)
-{
-    const QDate date = QDate::fromString(args.option(option), Qt::ISODate);
-    if (!date.isValid())
-        throw DomainError(QStringLiteral("Укажите дату --%1 ГГГГ-ММ-ДД").arg(option));
-    return date;
-}
-
 // One management report of a period, as JSON or as the workbook the window prints.
 int report(const CliArgs &args)
 {
     if (args.positional.size() != 1)
         throw DomainError(QStringLiteral("Укажите отчет"));
     const ManagementReport &report = managementReport(args.positional.first());
-    const QDate from = day(args, QStringLiteral("from"));
-    const QDate to = day(args, QStringLiteral("to"));
+    const auto [from, to] = args.period();
     const bool json = args.has(QStringLiteral("json"));
     if (json == args.has(QStringLiteral("out")))
         throw DomainError(QStringLiteral("Укажите --json или --out FILE.xlsx"));
     const QString out = json ? QString() : args.outputPath(QStringLiteral("FILE.xlsx"));
 
     DatasetParams filters;
-    for (const QString &pair : args.options(QStringLiteral("param"))) {
-        const qsizetype eq = pair.indexOf('=');
-        const QString name = eq < 0 ? pair : pair.left(eq);
-        filters.set(name, parseReportFilter(report, name, eq < 0 ? QString() : pair.mid(eq + 1)));
-    }
+    for (const auto &[name, value] : args.params())
+        filters.set(name, parseReportFilter(report, name, value));
     const auto db = json ? args.readCurrent() : args.openCurrent();
     const TDM dm(*db);
     const Dataset rows = readReport(dm, report, from, to, filters);

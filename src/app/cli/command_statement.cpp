@@ -11,14 +11,6 @@
 
 namespace {
 
-QDate day(const CliArgs &args, const QString &option)
-{
-    const QDate date = QDate::fromString(args.option(option), Qt::ISODate);
-    if (!date.isValid())
-        throw DomainError(QStringLiteral("Укажите дату --%1 ГГГГ-ММ-ДД").arg(option));
-    return date;
-}
-
 // The client statement of one client written to a given file: the whole
 // history, or with --from and --to a period as the best clients report prints it.
 int statement(const CliArgs &args)
@@ -30,10 +22,11 @@ int statement(const CliArgs &args)
     const bool inPeriod = args.has(QStringLiteral("from")) || args.has(QStringLiteral("to"));
     if (!inPeriod && args.has(QStringLiteral("completed")))
         throw DomainError(QStringLiteral("--completed только вместе с --from и --to"));
-    const StatementPeriod period = inPeriod ? StatementPeriod{day(args, QStringLiteral("from")),
-                                                              day(args, QStringLiteral("to")),
-                                                              args.has(QStringLiteral("completed"))}
-                                            : StatementPeriod{};
+    StatementPeriod period;
+    if (inPeriod) {
+        const auto [from, to] = args.period();
+        period = StatementPeriod{from, to, args.has(QStringLiteral("completed"))};
+    }
     const QString out = args.outputPath(QStringLiteral("FILE.xlsx"));
     const auto db = args.openDatabase();
     FileDocumentSink sink(out);

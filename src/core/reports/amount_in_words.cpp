@@ -82,13 +82,17 @@ QString SumNumToFull(const Money &amount)
         throw DomainError(QStringLiteral("Сумму прописью можно написать только от 0 до 999 999 999,99, а не %1")
                               .arg(amount.toDisplayString()));
 
+    // Nothing at all is written out in full, so a zero order reads as an
+    // amount and not as a torn-off line.
+    if (kopecksTotal == 0)
+        return QStringLiteral("Ноль рублей 00 копеек");
     const std::int64_t roubles = kopecksTotal / 100;
     const std::array<int, 3> groups = {int(roubles % 1000), int(roubles / 1000 % 1000), int(roubles / 1000000)};
     QString text;
     int highest = 2;
     while (highest >= 0 && groups[size_t(highest)] == 0)
         --highest;
-    // No roubles at all: only the kopecks, without "рублей".
+    // No roubles but some kopecks: only the kopecks, without "рублей".
     for (int group = highest; group >= 0; --group)
         text += groupText(groups[size_t(group)], group);
     return text + kopecksText(int(kopecksTotal % 100));
