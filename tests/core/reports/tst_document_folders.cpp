@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/reports/document_sink.h"
 #include "core/reports/ooxml_package.h"
+#include "core/reports/ooxml_xml.h"
 #include "support/gtest_qt.h"
 
 #include <QDir>
@@ -111,4 +112,18 @@ TEST(OoxmlPackage, PartsTogetherTooBigUnpackedAreRefused)
             EXPECT_TRUE(*c.refusal && e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
         }
     }
+}
+
+// pugixml lets go of a removed element level by level on the stack: a
+// million levels, a few megabytes of template, would end the program.
+TEST(OoxmlXml, RemovingADeepTreeKeepsItsNeighbours)
+{
+    constexpr int depth = 1000000;
+    const QByteArray xml = "<r><a/>" + QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth) + "<b/></r>";
+    pugi::xml_document doc;
+    OoxmlXml::parse(doc, xml, "word/document.xml");
+    pugi::xml_node root = doc.document_element();
+    OoxmlXml::removeTree(root.child("x"));
+    OoxmlXml::removeTree(root.child("нет"));   // nothing to remove is no error
+    EXPECT_TRUE(OoxmlXml::serialize(doc).endsWith("<r><a/><b/></r>")) << OoxmlXml::serialize(doc).toStdString();
 }
