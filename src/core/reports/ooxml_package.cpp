@@ -17,7 +17,7 @@
 namespace {
 
 const QString contentTypes = QStringLiteral("[Content_Types].xml");
-constexpr zip_uint64_t MaxPartBytes = 64ull * 1024 * 1024;
+constexpr zip_uint64_t Megabyte = 1024 * 1024;
 
 struct ZipCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -26,7 +26,7 @@ using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 } // namespace
 
-OoxmlPackage OoxmlPackage::load(const QString &filePath)
+OoxmlPackage OoxmlPackage::load(const QString &filePath, const Limits &limits)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -45,7 +45,16 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath)
         throw DomainError(QStringLiteral("Файл %1 не является документом Office: %2").arg(filePath, reason));
     }
 
-    OoxmlPackage package;
+    // The parts worth reading, measured all before the first is unpacked.
+    struct Entry {
+        zip_uint64_t index;
+        QString name;
+        zip_uint64_t size;
+    };
+    std::vector<Entry> entries;
+    const zip_uint64_t partLimit = zip_uint64_t(std::max(limits.partMegabytes, 0)) * Megabyte;
+    const zip_uint64_t totalLimit = zip_uint64_t(std::max(limits.totalMegabytes, 0)) * Megabyte;
+    zip_uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -54,20 +63,30 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath)
         const QString name = QString::fromUtf8(stat.name);
         if (name.endsWith(QLatin1Char('/')))
             continue;   // a folder entry holds nothing
-        // A template part is a few hundred kilobytes; one that unpacks to
-        // more is a damaged or hostile file that would only eat the memory.
-        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > MaxPartBytes)
+        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > partLimit)
             throw DomainError(QStringLiteral("Документ %1 отклонён: его часть %2 больше %3 МБ в распакованном виде.")
                                   .arg(filePath, name)
-                                  .arg(MaxPartBytes / (1024 * 1024)));
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        zip_file_t *entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
-        const zip_int64_t read = entry ? zip_fread(entry, data.data(), stat.size) : -1;
+                                  .arg(limits.partMegabytes));
+        // Each part under its limit is not enough: many of them together
+        // would take the memory all the same.
+        total += stat.size;
+        if (total > totalLimit)
+            throw DomainError(QStringLiteral("Документ %1 отклонён: его части вместе больше %2 МБ в распакованном виде.")
+                                  .arg(filePath)
+                                  .arg(limits.totalMegabytes));
+        entries.push_back({zip_uint64_t(i), name, stat.size});
+    }
+
+    OoxmlPackage package;
+    for (const Entry &e : entries) {
+        QByteArray data(qsizetype(e.size), Qt::Uninitialized);
+        zip_file_t *entry = zip_fopen_index(archive.get(), e.index, 0);
+        const zip_int64_t read = entry ? zip_fread(entry, data.data(), e.size) : -1;
         if (entry)
             zip_fclose(entry);
-        if (read != zip_int64_t(stat.size))
-            throw DomainError(QStringLiteral("Документ %1 повреждён: не читается часть %2").arg(filePath, name));
-        package.m_parts.push_back({name, data});
+        if (read != zip_int64_t(e.size))
+            throw DomainError(QStringLiteral("Документ %1 повреждён: не читается часть %2").arg(filePath, e.name));
+        package.m_parts.push_back({e.name, data});
     }
     if (!package.contains(contentTypes))
         throw DomainError(QStringLiteral("Файл %1 не является документом Office: нет %2").arg(filePath, contentTypes));

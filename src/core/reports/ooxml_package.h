@@ -5,15 +5,26 @@
 
 #include <vector>
 
+// How much a package may unpack to. A template is a few hundred kilobytes;
+// more is a damaged or hostile file that would only eat the memory. Both
+// limits are checked against the sizes the package declares before any part
+// is unpacked.
+struct OoxmlPackageLimits {
+    int partMegabytes = 64;    // any one part
+    int totalMegabytes = 256;  // all the parts together
+};
+
 // An Office Open XML document (.xlsx, .docx) held in memory as its parts:
 // the files of the zip package, by name, in their original order. A part
 // that is not edited is written back exactly as it was read.
 class OoxmlPackage
 {
 public:
+    using Limits = OoxmlPackageLimits;
+
     // Reads a package file; DomainError with a Russian message when it is
-    // missing or not a package.
-    static OoxmlPackage load(const QString &filePath);
+    // missing, not a package or unpacks beyond the limits.
+    static OoxmlPackage load(const QString &filePath, const Limits &limits = Limits());
     // Reads an unpacked package (the folders of a template in the source tree).
     static OoxmlPackage loadFolder(const QString &folderPath);
 

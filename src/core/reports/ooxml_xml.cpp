@@ -104,7 +104,7 @@ void removePart(OoxmlPackage &package, const QString &sourcePart, const QString 
         for (pugi::xml_node r = root.first_child(); r;) {
             pugi::xml_node next = r.next_sibling();
             if (resolveTarget(sourcePart, str(r.attribute("Target").value())) == partName)
-                root.remove_child(r);
+                removeTree(r);
             r = next;
         }
         package.setPart(rels, serialize(doc));
@@ -118,10 +118,31 @@ void removePart(OoxmlPackage &package, const QString &sourcePart, const QString 
     for (pugi::xml_node o = root.child("Override"); o;) {
         pugi::xml_node next = o.next_sibling("Override");
         if (str(o.attribute("PartName").value()) == partPath)
-            root.remove_child(o);
+            removeTree(o);
         o = next;
     }
     package.setPart(typesName, serialize(types));
+}
+
+void removeTree(pugi::xml_node node)
+{
+    pugi::xml_node parent = node.parent();
+    if (!parent)
+        return;
+    // pugixml lets go of a removed node's children by recursing into them,
+    // a frame per level: the tree is taken down from its leaves up so each
+    // node it is handed has nothing left inside.
+    pugi::xml_node at = node;
+    for (;;) {
+        while (at.last_child())
+            at = at.last_child();
+        if (at == node)
+            break;
+        pugi::xml_node up = at.parent();
+        up.remove_child(at);
+        at = up;
+    }
+    parent.remove_child(node);
 }
 
 void setText(pugi::xml_node element, const QString &text)

@@ -31,9 +31,34 @@ QStringList targetsByType(const OoxmlPackage &package, const QString &sourcePart
 // sourcePart and its content-type override.
 void removePart(OoxmlPackage &package, const QString &sourcePart, const QString &partName);
 
+// Removes node with everything in it; nothing when it is empty or the
+// document itself. Safe however deep the node's content is nested.
+void removeTree(pugi::xml_node node);
+
 // Text of an element with xml:space="preserve" when its edges are spaces.
 void setText(pugi::xml_node element, const QString &text);
 
 inline QString str(const pugi::char_t *text) { return QString::fromUtf8(text); }
+
+// Visits every node below root in document order. visit(node) returns
+// whether to go into that node's children. The walk keeps no stack of its
+// own and never recurses, so a template nested a hundred thousand levels
+// deep costs time, not the program's stack.
+template <typename Visit>
+void walkBelow(pugi::xml_node root, Visit visit)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (visit(node) && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        if (node == root)
+            return;
+        node = node.next_sibling();
+    }
+}
 
 } // namespace OoxmlXml

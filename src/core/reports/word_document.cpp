@@ -26,13 +26,13 @@ bool named(pugi::xml_node node, const char *name)
 // is left out: its twin in the preferred branch is the one searched.
 void collectParagraphs(pugi::xml_node node, std::vector<pugi::xml_node> &out)
 {
-    for (pugi::xml_node child : node.children()) {
+    OoxmlXml::walkBelow(node, [&](pugi::xml_node child) {
         if (named(child, "mc:Fallback"))
-            continue;
+            return false;
         if (named(child, "w:p"))
             out.push_back(child);
-        collectParagraphs(child, out);
-    }
+        return true;
+    });
 }
 
 std::vector<pugi::xml_node> paragraphsOf(pugi::xml_node root)
@@ -51,19 +51,19 @@ struct Piece {
 
 void collectPieces(pugi::xml_node node, std::vector<Piece> &out, int &offset)
 {
-    for (pugi::xml_node child : node.children()) {
+    OoxmlXml::walkBelow(node, [&](pugi::xml_node child) {
         // Nested paragraphs have their own text; deleted revisions and the
         // fallback copy of a text box are not read.
         if (named(child, "w:p") || named(child, "mc:Fallback") || named(child, "w:del"))
-            continue;
+            return false;
         if (named(child, "w:t")) {
             const QString text = str(child.text().get());
             out.push_back({child, offset, text});
             offset += int(text.size());
-            continue;
+            return false;
         }
-        collectPieces(child, out, offset);
-    }
+        return true;
+    });
 }
 
 std::vector<Piece> piecesOf(pugi::xml_node paragraph)
@@ -104,7 +104,7 @@ void replaceInParagraph(pugi::xml_node paragraph, int start, int end, const QStr
         const int cutEnd = std::min(end, pieceEnd) - p.start;
         const QString rest = p.text.left(cutStart) + p.text.mid(cutEnd);
         if (rest.isEmpty())
-            p.t.parent().remove_child(p.t);
+            OoxmlXml::removeTree(p.t);
         else
             OoxmlXml::setText(p.t, rest);
     }
@@ -124,7 +124,7 @@ void clearCell(pugi::xml_node cell)
     for (pugi::xml_node child = cell.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
         if (!named(child, "w:tcPr") && child != first)
-            cell.remove_child(child);
+            OoxmlXml::removeTree(child);
         child = next;
     }
     if (!first)
@@ -134,13 +134,13 @@ void clearCell(pugi::xml_node cell)
         // The first run's formatting becomes the paragraph mark's, so text
         // written into the cell later looks like the text that was there.
         pugi::xml_node pPr = first.child("w:pPr") ? first.child("w:pPr") : first.prepend_child("w:pPr");
-        pPr.remove_child("w:rPr");
+        OoxmlXml::removeTree(pPr.child("w:rPr"));
         pPr.append_copy(runFormat);
     }
     for (pugi::xml_node child = first.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
         if (!named(child, "w:pPr"))
-            first.remove_child(child);
+            OoxmlXml::removeTree(child);
         child = next;
     }
 }
@@ -164,15 +164,15 @@ pugi::xml_node ancestor(pugi::xml_node node, const char *name)
 
 void collectTables(pugi::xml_node node, std::vector<pugi::xml_node> &out)
 {
-    for (pugi::xml_node child : node.children()) {
+    OoxmlXml::walkBelow(node, [&](pugi::xml_node child) {
         if (named(child, "mc:Fallback"))
-            continue;
+            return false;
         if (named(child, "w:tbl")) {
             out.push_back(child);   // tables nested in its cells are not counted
-            continue;
+            return false;
         }
-        collectTables(child, out);
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -331,7 +331,7 @@ bool WordDocument::DeleteRow()
         // one a cell or the body must keep.
         if (next && named(next, "w:p")) {
             m_selection = {m_selection.story, next, 0, 0};
-            paragraph.parent().remove_child(paragraph);
+            OoxmlXml::removeTree(paragraph);
         }
         return true;
     }
@@ -340,7 +340,7 @@ bool WordDocument::DeleteRow()
         for (pugi::xml_node child = next.first_child(); child; child = child.next_sibling())
             if (!named(child, "w:pPr"))
                 paragraph.append_copy(child);
-        next.parent().remove_child(next);
+        OoxmlXml::removeTree(next);
     }
     m_selection.end = m_selection.start;
     return true;

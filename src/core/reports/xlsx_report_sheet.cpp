@@ -87,7 +87,7 @@ void clearCell(pugi::xml_node cell)
 {
     cell.remove_attribute("t");
     while (pugi::xml_node child = cell.first_child())
-        cell.remove_child(child);
+        OoxmlXml::removeTree(child);
 }
 
 // The column of a cell from its reference; the letters do not change when rows move.
@@ -494,13 +494,13 @@ void XlsxReportSheet::settleMerges(int deleted)
     if (!merges)
         return;
     while (pugi::xml_node child = merges.first_child())
-        merges.remove_child(child);
+        OoxmlXml::removeTree(child);
     std::vector<Range> all = m_outputMerges;
     for (const Range &merge : m_templateMerges)
         if (merge.firstRow > deleted)
             all.push_back(shiftRows(merge, outputRows() - deleted));
     if (all.empty()) {
-        merges.parent().remove_child(merges);
+        OoxmlXml::removeTree(merges);
         return;
     }
     for (const Range &merge : all)
@@ -514,13 +514,13 @@ void XlsxReportSheet::settleBreaks(int deleted)
     if (!breaks)
         return;
     while (pugi::xml_node child = breaks.first_child())
-        breaks.remove_child(child);
+        OoxmlXml::removeTree(child);
     std::vector<int> all = m_outputBreaks;
     for (int brk : m_templateBreaks)
         if (brk > deleted)
             all.push_back(brk + outputRows() - deleted);
     if (all.empty()) {
-        breaks.parent().remove_child(breaks);
+        OoxmlXml::removeTree(breaks);
         return;
     }
     for (int brk : all) {
@@ -549,7 +549,7 @@ void XlsxReportSheet::settleRangeItems(int deleted)
             }
         }
         if (ranges.empty()) {
-            item.element.parent().remove_child(item.element);
+            OoxmlXml::removeTree(item.element);
             continue;
         }
         item.element.attribute("sqref").set_value(CellRefs::rangeListName(ranges).toUtf8().constData());
@@ -562,7 +562,7 @@ void XlsxReportSheet::settleRangeItems(int deleted)
         const int count = int(std::distance(validations.children("dataValidation").begin(),
                                             validations.children("dataValidation").end()));
         if (count == 0)
-            validations.parent().remove_child(validations);
+            OoxmlXml::removeTree(validations);
         else
             setCount(validations, count);
     }
@@ -648,7 +648,7 @@ OoxmlPackage XlsxReportSheet::finish(int deletedTemplateRows)
     int lastRow = outputRows();
     for (auto &[number, row] : m_template) {
         if (number <= deleted) {
-            m_sheetData.remove_child(row.node);
+            OoxmlXml::removeTree(row.node);
             continue;
         }
         renumberRow(row.node, number + shift);
@@ -665,7 +665,7 @@ OoxmlPackage XlsxReportSheet::finish(int deletedTemplateRows)
                 settleFormula(f, true, deleted);
                 // No stale result: the suite computes the formula on opening.
                 cell.remove_attribute("t");
-                cell.remove_child("v");
+                OoxmlXml::removeTree(cell.child("v"));
             }
     }
     std::vector<pugi::xml_node> outputNodes;

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/money.h"
 #include "core/reports/document_sink.h"
+#include "core/reports/ooxml_package.h"
 #include "support/gtest_qt.h"
 #include "support/xlsx_cells.h"
 
@@ -48,6 +49,34 @@ protected:
         return rep.Show("май");
     }
 };
+
+// A template with a cell and a shared string nested deeper than any real
+// one (a damaged or hostile file) is filled like any other: reading,
+// copying, filling and dropping its template rows never run out of stack.
+TEST_F(A7RepTest, DeeplyNestedTemplateIsFilled)
+{
+    constexpr int depth = 100000;
+    const auto deep = [](const QByteArray &inner) -> QByteArray {
+        return QByteArray("<x>").repeated(depth) + inner + QByteArray("</x>").repeated(depth);
+    };
+    OoxmlPackage package = OoxmlPackage::loadFolder(QStringLiteral(TAVRENIX_FIXTURES_SOURCE "/bands.xlsx"));
+    QByteArray sheet = package.part("xl/worksheets/sheet1.xml");
+    const qsizetype lineEnd = sheet.indexOf("</row>", sheet.indexOf("<row r=\"3\""));
+    sheet.insert(lineEnd, "<c r=\"G3\" t=\"inlineStr\"><is>" + deep("<t>#name#</t>") + "</is></c>");
+    package.setPart("xl/worksheets/sheet1.xml", sheet);
+    QByteArray strings = package.part("xl/sharedStrings.xml");
+    strings.insert(strings.indexOf("</sst>"), "<si>" + deep("<t>глубоко</t>") + "</si>");
+    package.setPart("xl/sharedStrings.xml", strings);
+    const QString path = dir.filePath("Глубокий.xlsx");
+    package.save(path);
+
+    rep.OpenTemplate(path);
+    rep.PasteBand("Line");
+    rep.SetValue("#name#", "Стрижка");
+    const XlsxCells out(rep.Show());
+    EXPECT_EQ(out.text("B1"), "Стрижка");
+    EXPECT_EQ(out.text("G1"), "Стрижка");
+}
 
 TEST_F(A7RepTest, BandsArePastedInOrderAndFilledSeparately)
 {

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/reports/document_sink.h"
 #include "core/reports/ooxml_package.h"
+#include "core/reports/ooxml_xml.h"
 #include "support/gtest_qt.h"
 
 #include <QDir>
@@ -78,4 +79,51 @@ TEST(OoxmlPackage, APartTooBigUnpackedIsRefusedNamingTheTemplate)
         EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains("64 МБ")) << e.message().toStdString();
     }
+}
+
+// Parts each under their own limit still add up: the package is refused as a
+// whole, before its parts are unpacked. The limits are lowered so the parts
+// stay small; with the defaults, forty parts of 60 MB take the same path.
+TEST(OoxmlPackage, PartsTogetherTooBigUnpackedAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ko-1.docx");
+    OoxmlPackage package;
+    package.setPart("[Content_Types].xml", "<Types/>");
+    for (int i = 1; i <= 3; ++i)
+        package.setPart(QStringLiteral("word/part%1.xml").arg(i), QByteArray(1024 * 1024, ' '));
+    package.save(path);
+
+    const struct {
+        OoxmlPackage::Limits limits;
+        const char *refusal;   // empty when the package loads
+    } cases[] = {
+        {{2, 4}, ""},
+        {{2, 2}, "его части вместе больше 2 МБ"},
+        {{0, 4}, "его часть [Content_Types].xml больше 0 МБ"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        try {
+            EXPECT_EQ(OoxmlPackage::load(path, c.limits).partNames().size(), 4);
+            EXPECT_STREQ(c.refusal, "");
+        } catch (const DomainError &e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            EXPECT_TRUE(*c.refusal && e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+        }
+    }
+}
+
+// pugixml lets go of a removed element level by level on the stack: a
+// million levels, a few megabytes of template, would end the program.
+TEST(OoxmlXml, RemovingADeepTreeKeepsItsNeighbours)
+{
+    constexpr int depth = 1000000;
+    const QByteArray xml = "<r><a/>" + QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth) + "<b/></r>";
+    pugi::xml_document doc;
+    OoxmlXml::parse(doc, xml, "word/document.xml");
+    pugi::xml_node root = doc.document_element();
+    OoxmlXml::removeTree(root.child("x"));
+    OoxmlXml::removeTree(root.child("нет"));   // nothing to remove is no error
+    EXPECT_TRUE(OoxmlXml::serialize(doc).endsWith("<r><a/><b/></r>")) << OoxmlXml::serialize(doc).toStdString();
 }

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,56 @@ TEST_F(WordDocumentTest, TableRowsAreInsertedAndFilled)
     ASSERT_TRUE(saved.OpenDoc(dir.filePath("tmpФорма КО-3.docx")));
     // The marker's line is gone; the rest stays.
     EXPECT_TRUE(saved.bodyText().contains("02.03.2026\n500.00\n\nСумма: #Osumma#\nКонец"));
+}
+
+// A template nested deeper than any real one (a damaged or hostile file) is
+// filled like any other: walking it, filling it, emptying a cell that holds
+// the whole depth and saving it never run the program out of stack.
+TEST(WordDocument, DeeplyNestedTemplateIsFilled)
+{
+    constexpr int depth = 100000;
+    const struct {
+        const char *name;
+        const char *open;
+        const char *close;
+        const char *inner;
+        bool table;
+    } cases[] = {
+        {"paragraphs", "<w:p>", "</w:p>", "<w:r><w:t>#X#</w:t></w:r>", false},
+        {"tables", "<w:tbl><w:tr><w:tc>", "</w:tc></w:tr></w:tbl>", "<w:p><w:r><w:t>#X#</w:t></w:r></w:p>", true},
+        {"content controls in a paragraph", "<w:sdt>", "</w:sdt>", "<w:r><w:t>#X#</w:t></w:r>", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+        const bool inParagraph = std::string_view(c.open) == "<w:sdt>";
+        if (inParagraph)
+            body += "<w:p>";
+        body += QByteArray(c.open).repeated(depth) + c.inner + QByteArray(c.close).repeated(depth);
+        if (inParagraph)
+            body += "</w:p>";
+        body += "</w:body></w:document>";
+        QTemporaryDir dir;
+        OoxmlPackage package = OoxmlPackage::load(marks);
+        package.setPart("word/document.xml", body);
+        const QString deep = dir.filePath("ko-1.docx");
+        package.save(deep);
+
+        SavingDocumentSink sink(dir.path());
+        WordDocument word(&sink);
+        ASSERT_TRUE(word.OpenDoc(deep));
+        ASSERT_TRUE(word.FindTextDoc("#X#"));
+        EXPECT_TRUE(word.GetSelectionTable() == c.table);
+        ASSERT_TRUE(word.PasteTextDoc("17"));
+        ASSERT_TRUE(word.SaveDocAs("tmpko-1.docx"));
+        WordDocument saved;
+        ASSERT_TRUE(saved.OpenDoc(dir.filePath("tmpko-1.docx")));
+        EXPECT_TRUE(saved.bodyText().contains("17"));
+
+        // Emptying the outer cell lets go of every level below it at once.
+        EXPECT_EQ(word.SetTextToTable(1, 1, 1, "Итого"), c.table);
+        ASSERT_TRUE(word.SaveDocAs("tmpko-1.docx"));
+    }
 }
 
 TEST(WordDocument, FailuresReturnFalse)
