@@ -82,7 +82,7 @@ QString holderOf(const Database &db, int kotype, qint64 konomer, const QDate &da
     return QStringLiteral("КО-%1 №%2 от %3")
         .arg(kotype)
         .arg(konomer)
-        .arg(DateTime::dateFrom(query.value(0)).toString(QStringLiteral("dd.MM.yyyy")));
+        .arg(DateTime::dateFrom(query.value(QStringLiteral("kodata"))).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void refuseTaken(const Database &db, const CashOrder &o, qint64 except)
@@ -220,18 +220,7 @@ void updateForOperation(Database &db, qint64 kod, bool income, const QDate &day,
 
 Money vatIncluded(const Money &amount, const Percent &rate)
 {
-    if (rate.units() <= 0)
-        return {};
-    // amount × rate / (100 + rate) in kopecks, exactly: the product of the
-    // units of both outgrows 64 bits for a large amount.
-    using Wide = __int128;
-    const Wide numerator = Wide(amount.units()) * rate.units();
-    const Wide denominator = (Wide(100) * Percent::Scale + rate.units()) * (Money::Scale / 100);
-    Wide kopecks = numerator / denominator;
-    const Wide rest = numerator % denominator;
-    if (2 * rest > denominator || (2 * rest == denominator && kopecks % 2 != 0))
-        ++kopecks;
-    return Money::fromUnits(std::int64_t(kopecks) * (Money::Scale / 100));
+    return rate.units() <= 0 ? Money() : amount.includedPercent(rate);
 }
 
 void remove(Database &db, qint64 kod)

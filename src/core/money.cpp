@@ -99,6 +99,13 @@ Money Money::percent(Percent percent) const
     return Money(checked(divideHalfEven(__int128(m_units) * percent.units(), __int128(100) * Percent::Scale)));
 }
 
+Money Money::includedPercent(Percent percent) const
+{
+    constexpr std::int64_t unitsPerKopeck = Scale / 100;
+    const __int128 whole = __int128(100) * Percent::Scale + percent.units();
+    return Money(checked(divideHalfEven(__int128(m_units) * percent.units(), whole * unitsPerKopeck) * unitsPerKopeck));
+}
+
 Money Money::toKopecks() const
 {
     return Money(checked(divideHalfEven(m_units, 100) * 100));

@@ -53,6 +53,10 @@ public:
 
     // percent % of this amount, rounded half to even at the fourth place.
     Money percent(Percent percent) const;
+    // What percent % added on top makes of this amount, the amount holding it
+    // (amount × percent / (100 + percent)): the VAT in a price, in whole
+    // kopecks, half to even.
+    Money includedPercent(Percent percent) const;
     // This amount less percent % of it: a price after a discount.
     Money lessPercent(Percent percent) const { return *this - this->percent(percent); }
 
