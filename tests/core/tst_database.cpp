@@ -308,6 +308,17 @@ TEST(ChangeNotice, AnnouncesWhatLandedOnceAndNothingRolledBack)
     SqlQuery::run(t.db(), "create index probe on SKARTA (KARTAPR)");
     SqlQuery::run(t.db(), "drop index probe");
     EXPECT_FALSE(indexExists(t.db(), "probe"));
+    // Nor a table dropped: the drop asks about a delete of the table too.
+    SqlQuery::run(t.db(), "create table probe (x integer)");
+    SqlQuery::run(t.db(), "insert into probe (x) values (1)");
+    SqlQuery::run(t.db(), "drop table probe");
+    EXPECT_THROW(SqlQuery::scalar(t.db(), "select count(*) from probe"), DbError);
+    // And a delete after it still goes row by row, announced.
+    SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Серебряная', 5)");
+    const qsizetype before = notices.size();
+    SqlQuery::run(t.db(), "delete from SKARTA");
+    ASSERT_EQ(notices.size(), before + 1);
+    EXPECT_EQ(notices.last(), QSet<QString>{"SKARTA"});
 }
 
 TEST(Sql, KeysComeFromTheInsertAndAreNeverReused)
