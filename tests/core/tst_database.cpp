@@ -168,6 +168,15 @@ TEST(Schema, ASalonFileCarriesItsMark)
     EXPECT_EQ(mark(t.db()), 1234);
 }
 
+// The structure is read on either engine, each column by its name.
+TEST(Schema, TheStructureOfASalonIsCheckedByName)
+{
+    TestDatabase t;
+    EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList());
+    SqlQuery::run(t.db(), "alter table SCLIENT drop column CLIENTTEL");
+    EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList{"Нет столбца SCLIENT.CLIENTTEL"});
+}
+
 // Read access looks at a salon without writing a byte of it.
 TEST(Database, ReadAccessNeverWrites)
 {
