@@ -159,12 +159,12 @@ QString restore(const QString &backupPath, const QString &databasePath)
 {
     verify(backupPath);
     const QString target = QFileInfo(databasePath).absoluteFilePath();
-    // Another program's file is not put aside for a salon, and a program
-    // working on the database keeps it: its later writes would go to the
-    // file put aside, and be lost.
+    // Another program's file is not put aside to make room for a salon.
     SalonCheck::requireSalonFile(target);
     if (!SafeFile::makePrivateFolder(QFileInfo(target).absolutePath()))
         throw DomainError(QStringLiteral("Не удалось создать папку %1.").arg(QFileInfo(target).absolutePath()));
+    // A program working on the database keeps it: its later writes would go
+    // to the file put aside, and be lost.
     const DatabaseLock lock(target);
     // The copy is made and checked beside the database first, so a failure
     // before the swap leaves the database as it was.
