@@ -1,9 +1,11 @@
 #include "core/backup.h"
 
+#include "core/database_lock.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/database_copy.h"
 #include "core/db/engine.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
@@ -97,8 +99,12 @@ void verify(const QString &filePath)
         Database copy(filePath, Database::Access::Read);
         const QString integrity = SqlQuery::scalar(copy, "PRAGMA integrity_check").toString();
         const int version = SqlQuery::scalar(copy, "PRAGMA user_version").toInt();
+        // What `check` finds wrong with the structure makes the copy unusable too.
+        const QStringList structure = integrity == QLatin1String("ok") ? SalonCheck::structureProblems(copy) : QStringList();
         if (integrity != QLatin1String("ok"))
             problem = QStringLiteral("файл повреждён (%1)").arg(integrity);
+        else if (!structure.isEmpty())
+            problem = structure.join(QStringLiteral("; "));
         else if (version < 1 || version > Schema::currentVersion())
             problem = QStringLiteral("версия схемы %1, а эта программа знает версии 1–%2").arg(version).arg(Schema::currentVersion());
         else if (!DatabaseSetup::hasUsers(copy))
@@ -153,8 +159,13 @@ QString restore(const QString &backupPath, const QString &databasePath)
 {
     verify(backupPath);
     const QString target = QFileInfo(databasePath).absoluteFilePath();
+    // Another program's file is not put aside to make room for a salon.
+    SalonCheck::requireSalonFile(target);
     if (!SafeFile::makePrivateFolder(QFileInfo(target).absolutePath()))
         throw DomainError(QStringLiteral("Не удалось создать папку %1.").arg(QFileInfo(target).absolutePath()));
+    // A program working on the database keeps it: its later writes would go
+    // to the file put aside, and be lost.
+    const DatabaseLock lock(target);
     // The copy is made and checked beside the database first, so a failure
     // before the swap leaves the database as it was.
     const QString temporary = SafeFile::temporaryBeside(target);

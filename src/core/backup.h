@@ -17,7 +17,8 @@ namespace Backup {
 void write(const Database &db, const QString &target, bool overwrite = false);
 
 // Opens a copy read-only and refuses it with a DomainError unless it is a
-// sound salon of at most this program's schema version.
+// sound salon of at most this program's schema version: whole, with every
+// table and column `check` asks of its version, and with a user.
 void verify(const QString &filePath);
 
 // The automatic copies in folder: one a day (the last seven days kept) and
@@ -28,7 +29,9 @@ QStringList rotate(const Database &db, const QString &folder, const QDate &today
 
 // Puts a verified copy in place of the database at databasePath. The
 // database it replaces is kept beside it under a name with the moment,
-// which is returned (empty when there was none).
+// which is returned (empty when there was none). Refused, with nothing
+// changed, when that file is not a salon or another program holds its
+// lock (DatabaseLock).
 QString restore(const QString &backupPath, const QString &databasePath);
 
 } // namespace Backup

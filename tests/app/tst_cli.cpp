@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "support/gtest_qt.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,12 @@ CliRun cli(const QStringList &arguments, const QByteArray &input = {})
     process.closeWriteChannel();
     process.waitForFinished(120000);
     return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class Cli : public ::testing::Test
@@ -518,4 +526,147 @@ TEST_F(Cli, RestoreChecksTheCopyAndKeepsTheReplacedDatabase)
     const QStringList aside = QDir(dir.path()).entryList({"Tavrenix.db.replaced-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(run.out.contains(aside.first().toUtf8())) << run.out.toStdString();
+}
+
+// Another program's database is looked at read-only and refused as it is:
+// not a byte of it changes, no journal of ours appears beside it, and the
+// refusal never suggests upgrading it.
+TEST(CliForeignFile, EveryCommandRefusesItUntouched)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString foreign = QDir(dir.path()).filePath("notes.db");
+    {
+        Database db(foreign);
+        SqlQuery::run(db, "PRAGMA journal_mode=DELETE");
+        SqlQuery::run(db, "create table notes (kod integer primary key, text)");
+        SqlQuery::run(db, "create table tags (name, note integer)");
+        SqlQuery::run(db, "insert into notes (text) values ('купить цветы')");
+        SqlQuery::run(db, "PRAGMA user_version=2");
+    }
+    const QByteArray before = bytesOf(foreign);
+    ASSERT_FALSE(before.isEmpty());
+    const QString salon = QDir(elsewhere.path()).filePath("salon.db");
+    ASSERT_EQ(cli({"init-db", "--db", salon}).code, 0);
+    const QString out = elsewhere.path() + '/';
+
+    const QStringList commands[] = {
+        {"check"},
+        {"dataset", "dbParam", "--json"},
+        {"report", "cash", "--from", "2026-01-01", "--to", "2026-01-31", "--json"},
+        {"report", "cash", "--from", "2026-01-01", "--to", "2026-01-31", "--out", out + "r.xlsx"},
+        {"backup", "--to", out + "copy.db"},
+        {"restore", salon},
+        {"statement", "--client", "1", "--out", out + "s.xlsx"},
+        {"ko", "--kod", "1", "--out", out + "ko.docx"},
+        {"ko-register", "--year", "2026", "--out", out + "ko3.docx"},
+        {"payroll", "--month", "2026-05", "--json"},
+        {"planner", "--date", "2026-03-02", "--json"},
+        {"reset-password", "--user", "Администратор", "--password", "1"},
+        {"demo-data", "--masters", "2", "--orders-per-day", "2", "--clients", "10"},
+        {"init-db"},
+        {"migrate", "--from", foreign, "--to", "postgres://salon@127.0.0.1:1/tavrenix"},
+    };
+    for (const QStringList &command : commands) {
+        const std::string name = command.join(' ').toStdString();
+        const CliRun run = cli(command + QStringList{"--db", foreign});
+        EXPECT_EQ(run.code, 1) << name;
+        EXPECT_EQ(run.err.count('\n'), command.first() == "check" ? 0 : 1) << name << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("обнов", Qt::CaseInsensitive)) << name << ": " << run.err.toStdString();
+        EXPECT_EQ(bytesOf(foreign), before) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.db"}) << name;
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"salon.db"}) << name;
+    }
+}
+
+namespace {
+
+// The desktop program started on a salon, with a home of its own, waiting
+// at its login window.
+class RunningProgram
+{
+public:
+    RunningProgram(const QString &home, const QString &databaseFolder)
+    {
+        QDir(home).mkpath("config/Tavrenix");
+        QFile settings(QDir(home).filePath("config/Tavrenix/Tavrenix.ini"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write("[BD]\nPathBD=" + databaseFolder.toUtf8() + "\n");
+        settings.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home);
+        for (const char *name : {"CONFIG", "DATA", "CACHE"})
+            environment.insert(QStringLiteral("XDG_%1_HOME").arg(name), QDir(home).filePath(QString(name).toLower()));
+        environment.insert("XDG_RUNTIME_DIR", QDir(home).filePath("runtime"));
+        QDir(home).mkpath("runtime");
+        QFile::setPermissions(QDir(home).filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TAVRENIX_GUI), QStringList{});
+    }
+    ~RunningProgram()
+    {
+        process.kill();
+        process.waitForFinished(20000);
+    }
+    // Waits until the file exists, or the program ended.
+    bool waitFor(const QString &path)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!QFileInfo::exists(path)) {
+            if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            process.waitForFinished(100);
+        }
+        return true;
+    }
+    QProcess process;
+};
+
+} // namespace
+
+// Restore never takes the database from under a program that has it open:
+// the file and its journal stay byte for byte. A copy may still be made
+// meanwhile, and once the program is gone (even killed) restore goes ahead.
+TEST_F(Cli, NothingReplacesTheDatabaseWhileTheProgramHasItOpen)
+{
+    const QString copy = QDir(dir.path()).filePath("copy.db");
+    ASSERT_EQ(cli({"backup", "--db", db, "--to", copy}).code, 0);
+    QTemporaryDir home;
+    RunningProgram program(home.path(), dir.path());
+    ASSERT_TRUE(program.waitFor(db + ".lock")) << program.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(program.waitFor(db + "-wal"));
+    {
+        // A write of the program's lands in the journal, not yet in the file.
+        Database base(db);
+        SqlQuery::run(base, "insert into SKARTA (KARTANAME, KARTAPR) values ('Записана при работе', 5)");
+    }
+    const QByteArray file = bytesOf(db), journal = bytesOf(db + "-wal");
+    ASSERT_FALSE(journal.isEmpty());
+
+    const QStringList refused[] = {
+        {"restore", copy},
+        {"reset-password", "--user", "Администратор", "--password", "2"},
+        {"demo-data", "--masters", "2", "--orders-per-day", "2", "--clients", "10"},
+    };
+    for (const QStringList &command : refused) {
+        const CliRun run = cli(command + QStringList{"--db", db});
+        EXPECT_EQ(run.code, 1) << command.first().toStdString();
+        EXPECT_TRUE(run.err.contains("используется другой программой")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("процесс %1").arg(program.process.processId()))) << run.err.toStdString();
+        EXPECT_EQ(bytesOf(db), file) << command.first().toStdString();
+        EXPECT_EQ(bytesOf(db + "-wal"), journal) << command.first().toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.replaced-*"}, QDir::Files).isEmpty());
+    const CliRun meanwhile = cli({"backup", "--db", db, "--to", QDir(dir.path()).filePath("meanwhile.db")});
+    EXPECT_EQ(meanwhile.code, 0) << meanwhile.err.toStdString();
+
+    program.process.kill();
+    ASSERT_TRUE(program.process.waitForFinished(20000));
+    const CliRun restored = cli({"restore", copy, "--db", db});
+    EXPECT_EQ(restored.code, 0) << restored.err.toStdString();
+    const QStringList aside = QDir(dir.path()).entryList({"Tavrenix.db.replaced-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    // The write made while the program ran is kept in the database put aside.
+    Database replaced(QDir(dir.path()).filePath(aside.first()), Database::Access::Read);
+    EXPECT_EQ(SqlQuery::scalar(replaced, "select count(*) from SKARTA").toInt(), 1);
 }

@@ -1,12 +1,15 @@
 #include "core/backup.h"
+#include "core/database_lock.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "support/gtest_qt.h"
 #include "support/test_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +25,12 @@ qint64 cards(const QString &path)
 void addCard(Database &db, const QString &name)
 {
     SqlQuery::run(db, "insert into SKARTA (KARTANAME, KARTAPR) values (:n, 5)", {{"n", name}});
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList filesIn(const QString &folder)
@@ -117,4 +126,96 @@ TEST(Backup, RestoreChecksTheCopyAndKeepsTheReplacedDatabase)
     const QString aside = Backup::restore(copy, t.path());
     EXPECT_EQ(cards(t.path()), 0);
     EXPECT_EQ(cards(aside), 1);
+}
+
+// A salon that lost a table or a column is what `check` reports as broken:
+// neither copied as a backup nor put in place of a sound salon.
+TEST(Backup, ASalonMissingATableOrAColumnIsNeitherCopiedNorRestored)
+{
+    struct Damage { const char *sql; const char *named; };
+    const Damage damages[] = {
+        {"drop table ZPLAN", "ZPLAN"},
+        {"alter table SCLIENT drop column CLIENTTEL", "SCLIENT.CLIENTTEL"},
+        {"delete from SPARAM", "SPARAM"},
+    };
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.sql);
+        QTemporaryDir out;
+        {
+            TestDatabase damaged;
+            SqlQuery::run(damaged.db(), d.sql);
+            try {
+                Backup::write(damaged.db(), QDir(out.path()).filePath("copy.db"));
+                ADD_FAILURE() << "backed up";
+            } catch (const DomainError &e) {
+                EXPECT_TRUE(e.message().contains(d.named)) << e.message().toStdString();
+            }
+            EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(' ').toStdString();
+        }
+
+        // The same damage in a copy: the sound salon stays as it was.
+        TestDatabase sound;
+        addCard(sound.db(), "Золотая");
+        const QString copy = QDir(out.path()).filePath("copy.db");
+        Backup::write(sound.db(), copy);
+        {
+            Database db(copy);
+            SqlQuery::run(db, d.sql);
+        }
+        const QByteArray before = bytesOf(sound.path());
+        const QStringList beside = filesIn(sound.folder());
+        EXPECT_THROW(Backup::restore(copy, sound.path()), DomainError);
+        EXPECT_EQ(bytesOf(sound.path()), before);
+        EXPECT_EQ(filesIn(sound.folder()), beside);
+        EXPECT_EQ(cards(sound.path()), 1);
+    }
+}
+
+// Another program's database is never put aside to make room for a salon.
+TEST(Backup, RestoreLeavesAnotherProgramsFileAlone)
+{
+    TestDatabase t;
+    QTemporaryDir out;
+    const QString copy = QDir(out.path()).filePath("copy.db");
+    Backup::write(t.db(), copy);
+    const QString foreign = QDir(out.path()).filePath("notes.db");
+    {
+        Database db(foreign);
+        SqlQuery::run(db, "create table notes (text)");
+        SqlQuery::run(db, "PRAGMA application_id=1234");
+    }
+    const QByteArray before = bytesOf(foreign);
+    EXPECT_THROW(Backup::restore(copy, foreign), DomainError);
+    EXPECT_EQ(bytesOf(foreign), before);
+    EXPECT_EQ(filesIn(out.path()), QStringList({"copy.db", "notes.db"}));
+}
+
+// The program's lock refuses a restore; a lock left by a program that is
+// gone does not.
+TEST(Backup, RestoreWaitsForNoProgram)
+{
+    TestDatabase t;
+    QTemporaryDir out;
+    const QString copy = QDir(out.path()).filePath("copy.db");
+    Backup::write(t.db(), copy);
+    {
+        const DatabaseLock program(t.path());
+        ASSERT_TRUE(program.held());
+        try {
+            Backup::restore(copy, t.path());
+            ADD_FAILURE() << "restored under a running program";
+        } catch (const DomainError &e) {
+            EXPECT_TRUE(e.message().contains("используется другой программой")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::number(QCoreApplication::applicationPid()))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(QDir(t.folder()).entryList({"*.replaced-*"}, QDir::Files).isEmpty());
+    }
+    // A lock file whose process has ended.
+    {
+        QFile stale(DatabaseLock::lockPath(t.path()));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("999999999\ntavrenix\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_FALSE(Backup::restore(copy, t.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DatabaseLock::lockPath(t.path())));
 }

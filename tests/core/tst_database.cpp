@@ -1,6 +1,7 @@
 #include "core/data_module.h"
 #include "core/db/change_notice.h"
 #include "core/db/engine.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 #include "core/db/sql_query.h"
@@ -132,6 +133,48 @@ TEST(Schema, AFileWithoutASalonIsRefusedAndLeftAlone)
     file.close();
     EXPECT_THROW(Database{text}, DbError);
     EXPECT_THROW((Database{text, Database::Access::Read}), DbError);
+}
+
+// A salon's file says whose it is. One made before it did is recognised by
+// its tables and gets the mark when next opened for writing; a file marked
+// by another program is no salon, whatever its tables are called.
+TEST(Schema, ASalonFileCarriesItsMark)
+{
+    TestDatabase t;
+    if (Engine::onServer(t.db()))
+        GTEST_SKIP() << "a server database has no file header";
+    const auto mark = [](const Database &db) { return SqlQuery::scalar(db, "PRAGMA application_id").toLongLong(); };
+    EXPECT_EQ(mark(t.db()), SalonCheck::ApplicationId);
+
+    SqlQuery::run(t.db(), "PRAGMA application_id=0");
+    {
+        Database reader(t.path(), Database::Access::Read);
+        EXPECT_TRUE(SalonCheck::recognised(reader));
+        EXPECT_NO_THROW(Schema::migrate(reader));
+        EXPECT_EQ(mark(reader), 0);
+    }
+    Schema::migrate(t.db());
+    EXPECT_EQ(mark(t.db()), SalonCheck::ApplicationId);
+
+    SqlQuery::run(t.db(), "PRAGMA application_id=1234");
+    EXPECT_FALSE(SalonCheck::recognised(t.db()));
+    try {
+        Schema::migrate(t.db());
+        ADD_FAILURE() << "another program's file taken for a salon";
+    } catch (const DomainError &e) {
+        EXPECT_TRUE(e.message().contains("не является базой данных салона")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("обнов")) << e.message().toStdString();
+    }
+    EXPECT_EQ(mark(t.db()), 1234);
+}
+
+// The structure is read on either engine, each column by its name.
+TEST(Schema, TheStructureOfASalonIsCheckedByName)
+{
+    TestDatabase t;
+    EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList());
+    SqlQuery::run(t.db(), "alter table SCLIENT drop column CLIENTTEL");
+    EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList{"Нет столбца SCLIENT.CLIENTTEL"});
 }
 
 // Read access looks at a salon without writing a byte of it.
@@ -274,6 +317,17 @@ TEST(ChangeNotice, AnnouncesWhatLandedOnceAndNothingRolledBack)
     SqlQuery::run(t.db(), "create index probe on SKARTA (KARTAPR)");
     SqlQuery::run(t.db(), "drop index probe");
     EXPECT_FALSE(indexExists(t.db(), "probe"));
+    // Nor a table dropped: the drop asks about a delete of the table too.
+    SqlQuery::run(t.db(), "create table probe (x integer)");
+    SqlQuery::run(t.db(), "insert into probe (x) values (1)");
+    SqlQuery::run(t.db(), "drop table probe");
+    EXPECT_THROW(SqlQuery::scalar(t.db(), "select count(*) from probe"), DbError);
+    // And a delete after it still goes row by row, announced.
+    SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME, KARTAPR) values ('Серебряная', 5)");
+    const qsizetype before = notices.size();
+    SqlQuery::run(t.db(), "delete from SKARTA");
+    ASSERT_EQ(notices.size(), before + 1);
+    EXPECT_EQ(notices.last(), QSet<QString>{"SKARTA"});
 }
 
 TEST(Sql, KeysComeFromTheInsertAndAreNeverReused)

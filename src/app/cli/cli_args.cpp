@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "core/db/database.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 #include "core/db/server_address.h"
@@ -108,6 +109,9 @@ std::unique_ptr<Database> CliArgs::open(bool readOnly) const
     const QString path = databasePath();
     if (!ServerAddress::isServer(path) && !QFileInfo::exists(path))
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
+    // Looked at read-only first: another program's file is refused as it is,
+    // never switched to our journal.
+    SalonCheck::requireSalonFile(path);
     return std::make_unique<Database>(path, readOnly ? Database::Access::Read : Database::accessAllowed(path));
 }
 

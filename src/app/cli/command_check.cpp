@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "core/db/database.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
@@ -98,12 +99,9 @@ int check(const CliArgs &args)
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
     // Read-only, so that looking at a file never gives it a journal of ours.
     const auto db = std::make_unique<Database>(path, Database::Access::Read);
-    QStringList problems;
-    // An empty file (or another program's database) opens as a database with
-    // no tables: it is no salon, whatever the tables below would say.
-    const bool salon = schemaVersion(*db) > 0 && hasTable(*db, QStringLiteral("SPARAM"));
-    if (!salon)
-        problems << QStringLiteral("Файл не является базой данных салона");
+    // The same structure a backup and a restore ask of a file: an empty file
+    // or another program's database is no salon, whatever its tables.
+    QStringList problems = SalonCheck::structureProblems(*db);
     SqlQuery integrity(*db, "PRAGMA integrity_check");
     integrity.exec();
     while (integrity.next())
@@ -123,11 +121,8 @@ int check(const CliArgs &args)
                                 .arg(w["rows"].toInteger());
                 encoding.append(wrong);
             }
-        } else if (salon)
-            problems << QStringLiteral("Нет таблицы %1").arg(t.name);
+        }
     }
-    if (rows.contains(QStringLiteral("SPARAM")) && rows.value(QStringLiteral("SPARAM")).toInteger() != 1)
-        problems << QStringLiteral("В таблице SPARAM должна быть одна строка, а их %1").arg(rows.value("SPARAM").toInteger());
 
     QJsonObject report{{"file", db->filePath()},
                        {"version", schemaVersion(*db)},

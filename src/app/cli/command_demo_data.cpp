@@ -1,8 +1,10 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 
+#include "core/database_lock.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/server_address.h"
 #include "core/errors.h"
@@ -52,6 +54,10 @@ int demoData(const CliArgs &args)
     const bool created = !ServerAddress::isServer(path) && !QFileInfo::exists(path);
     if (created)
         DatabaseSetup::create(path, admin, password);
+    else
+        SalonCheck::requireSalonFile(path);
+    // Years of history are written in one go: nothing may replace the file meanwhile.
+    const DatabaseLock lock(path);
     Database db(path);
     Schema::migrate(db);
     DemoData::fill(db, size, [](int percent) {

@@ -3,6 +3,7 @@
 
 #include "core/db/database.h"
 #include "core/db/database_copy.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 #include "core/db/server_address.h"
@@ -30,6 +31,7 @@ int migrate(const CliArgs &args)
     if (!ServerAddress::parse(to))
         throw DomainError(QStringLiteral("Неверный адрес сервера %1 (нужно postgres://USER@HOST[:PORT]/DB)").arg(to));
 
+    SalonCheck::requireSalonFile(from);
     Database source(from, Database::Access::Read);
     if (Schema::version(source) != Schema::currentVersion())
         throw DomainError(QStringLiteral("Файл %1 имеет версию схемы %2; откройте его в программе, чтобы обновить до %3")

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/terminal_password.h"
 
+#include "core/database_lock.h"
 #include "core/db/database.h"
 #include "core/directories/user_directory.h"
 #include "core/errors.h"
@@ -15,7 +16,10 @@ int resetPassword(const CliArgs &args)
     const QString user = args.option("user").trimmed();
     if (user.isEmpty())
         throw DomainError(QStringLiteral("Укажите пользователя: --user NAME"));
-    // The file is checked before the password is asked for.
+    // The users are changed under the program's own lock, so the salon is
+    // not replaced meanwhile; the file is checked before the password is
+    // asked for.
+    const DatabaseLock lock(args.databasePath());
     const auto db = args.openDatabase();
     const QString password = args.has("password") ? args.option("password") : askNewPassword();
     QTextStream out(stdout);

@@ -9,7 +9,8 @@
 namespace {
 
 // The copy is checked as a backup is, before anything is touched; the
-// database it replaces is kept aside, never deleted.
+// database it replaces is kept aside, never deleted, and never while a
+// program works on it (its lock).
 int restore(const CliArgs &args)
 {
     if (args.positional.size() != 1)
@@ -28,6 +29,7 @@ int restore(const CliArgs &args)
 CliCommand restoreCommand()
 {
     return {QStringLiteral("restore"),
-            QStringLiteral("вернуть базу из проверенной копии; прежняя база остаётся рядом под другим именем"),
+            QStringLiteral("вернуть базу из проверенной копии; прежняя база остаётся рядом под другим именем;"
+                           " не выполняется, пока базу держит другая программа"),
             {}, QStringLiteral("FILE"), QStringLiteral("файл копии (backup или автоматическая копия)"), restore};
 }

@@ -4,6 +4,7 @@
 
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
+#include "core/db/salon_check.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -217,6 +218,10 @@ void applySteps(Database &db, int from)
         steps[step](db);
     continueKeys(db);
     setVersion(db, currentVersion());
+    // The file says whose it is, so that no other program's database is
+    // ever taken for a salon, nor a salon for another program's.
+    if (!Engine::onServer(db))
+        SqlQuery::run(db, QStringLiteral("PRAGMA application_id=%1").arg(SalonCheck::ApplicationId));
 }
 
 } // namespace
@@ -245,22 +250,28 @@ void create(Database &db)
 void migrate(Database &db)
 {
     int version = versionOf(db);
+    // A file no salon was ever made in (an empty file, another program's
+    // database): upgrading it would make a salon without a user.
+    if (!SalonCheck::recognised(db))
+        throw DomainError(SalonCheck::notASalon(db.filePath()));
     refuseNewer(db, version);
-    if (version == currentVersion())
+    // A salon made before files carried their mark gets it as an upgrade
+    // does, even at this version.
+    if (version == currentVersion() && SalonCheck::marked(db))
         return;
-    if (db.readOnly())
+    if (db.readOnly()) {
+        // Without its mark a salon still reads; the mark waits for a start that may write.
+        if (version == currentVersion())
+            return;
         throw DomainError(QStringLiteral("База данных %1 открыта только для чтения, а её нужно обновить до версии %2.")
                               .arg(db.filePath())
                               .arg(currentVersion()));
+    }
     Transaction transaction(db);
     // Read again under the write lock: another copy of the program may have
     // upgraded the file meanwhile, and its steps must not run twice.
     version = versionOf(db);
     refuseNewer(db, version);
-    // Version 0 is a file no salon was ever made in (an empty file, another
-    // program's database): upgrading it would make a salon without a user.
-    if (version == 0)
-        throw DomainError(QStringLiteral("Файл %1 не является базой данных салона.").arg(db.filePath()));
     applySteps(db, version);
     transaction.commit();
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -146,12 +147,19 @@ void rowWritten(void *notice, int, const char *, const char *table, sqlite3_int6
     static_cast<ChangeNotice *>(notice)->rowWritten(QString::fromUtf8(table));
 }
 
+// The table a DROP TABLE being prepared names. SQLite asks the drop, then
+// a delete of that table, one after the other.
+thread_local std::string droppedTable;
+
 // A delete of a whole table would skip the row hook (SQLite empties the
 // table at once); answering IGNORE to a delete makes it go row by row. Not
-// for SQLite's own schema table: there IGNORE would quietly cancel a DROP.
+// for SQLite's own schema table, nor for the delete a DROP TABLE asks
+// about: there IGNORE would quietly cancel the drop, reported as done.
 int deleteRowByRow(void *, int action, const char *table, const char *, const char *, const char *)
 {
-    if (action != SQLITE_DELETE || !table || std::strncmp(table, "sqlite_", 7) == 0)
+    const bool partOfDrop = action == SQLITE_DELETE && table && droppedTable == table;
+    droppedTable = (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE) && table ? table : "";
+    if (action != SQLITE_DELETE || !table || partOfDrop || std::strncmp(table, "sqlite_", 7) == 0)
         return SQLITE_OK;
     return SQLITE_IGNORE;
 }

@@ -2,8 +2,10 @@
 
 #include "core/app_settings.h"
 #include "core/data_module.h"
+#include "core/database_lock.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/server_address.h"
 #include "core/errors.h"
@@ -73,6 +75,8 @@ namespace {
 
 // What the program holds while it runs, in the order it is made.
 struct Session {
+    // Held for as long as the program runs, and let go last.
+    std::unique_ptr<DatabaseLock> lock;
     std::unique_ptr<Database> db;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TfmMain> fmMain;
@@ -121,6 +125,13 @@ std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &
         return 1;
     }
 
+    if (!settings.onServer()) {
+        // Another program's file is refused before anything of it changes;
+        // a second program on the salon's file is refused by its lock, so
+        // that neither works on a file the other may replace or restore.
+        SalonCheck::requireSalonFile(settings.databasePath());
+        session.lock = std::make_unique<DatabaseLock>(settings.databasePath());
+    }
     const Database::Access access = Database::accessAllowed(settings.databasePath());
     session.db = openDatabase(settings.databasePath(), access);
     Schema::migrate(*session.db);

@@ -1,4 +1,5 @@
 #include "core/app_settings.h"
+#include "core/database_lock.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/sql_query.h"
@@ -11,11 +12,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <new>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 using Command = std::function<void()>;
 Q_DECLARE_METATYPE(Command)
@@ -83,6 +95,50 @@ private Q_SLOTS:
         QCOMPARE(code, 1);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains("SUSER", Qt::CaseInsensitive), qPrintable(messages.first()));
+    }
+
+    // Another program's file named as the salon's is refused as it is,
+    // without a word about upgrading it.
+    void anotherProgramsFileIsRefusedUntouched()
+    {
+        const QString folder = QDir(m_dir.path()).filePath("foreign");
+        const QString path = QDir(folder).filePath(DatabaseSetup::fileName());
+        QDir().mkpath(folder);
+        {
+            Database db(path);
+            SqlQuery::run(db, "PRAGMA journal_mode=DELETE");
+            SqlQuery::run(db, "create table notes (text)");
+            SqlQuery::run(db, "insert into notes values ('купить цветы')");
+        }
+        const QByteArray before = bytesOf(path);
+        AppSettings::write(AppSettings::userFilePath(), folder);
+        ScriptedPrompt prompt;
+        QCOMPARE(Startup::run(*qApp, [](TfmMain &) {}), 1);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages.first().contains("не является базой данных салона"), qPrintable(prompt.messages.first()));
+        QVERIFY2(!prompt.messages.first().contains("обнов", Qt::CaseInsensitive), qPrintable(prompt.messages.first()));
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{DatabaseSetup::fileName()});
+    }
+
+    // A second program on the same salon is refused, named by the lock of
+    // the first; nothing of the salon changes.
+    void aSalonAnotherProgramHoldsIsRefused()
+    {
+        const QString folder = QDir(m_dir.path()).filePath("held");
+        const QString path = QDir(folder).filePath(DatabaseSetup::fileName());
+        DatabaseSetup::create(path, "Администратор", "1");
+        const DatabaseLock first(path);
+        QVERIFY(first.held());
+        const QByteArray before = bytesOf(path);
+        AppSettings::write(AppSettings::userFilePath(), folder);
+        ScriptedPrompt prompt;
+        QCOMPARE(Startup::run(*qApp, [](TfmMain &) {}), 1);
+        QCOMPARE(prompt.messages.size(), 1);
+        QVERIFY2(prompt.messages.first().contains("используется другой программой"), qPrintable(prompt.messages.first()));
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(!QFileInfo::exists(path + "-wal"));
     }
 
     // An error no window caught is shown where the event was delivered.
