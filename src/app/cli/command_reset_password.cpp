@@ -2,7 +2,9 @@
 #include "cli/commands.h"
 #include "cli/terminal_password.h"
 
+#include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/database_copy.h"
 #include "core/directories/user_directory.h"
 #include "core/errors.h"
 
@@ -17,6 +19,10 @@ int resetPassword(const CliArgs &args)
         throw DomainError(QStringLiteral("Укажите пользователя: --user NAME"));
     // The file is checked before the password is asked for.
     const auto db = args.openDatabase();
+    // A user added to what a stopped move left would make it pass for a
+    // salon, with none of the salon's rows in it.
+    if (DatabaseCopy::leftHalfway(*db))
+        DatabaseSetup::requireUsers(*db);
     const QString password = args.has("password") ? args.option("password") : askNewPassword();
     QTextStream out(stdout);
     switch (UserDirectory::resetPassword(*db, user, password)) {

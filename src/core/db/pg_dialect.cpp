@@ -65,9 +65,20 @@ PGconn *handleOf(const QSqlDatabase &db)
     return conn;
 }
 
+bool connectionLost(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    auto *conn = handle.isValid() ? *static_cast<PGconn *const *>(handle.data()) : nullptr;
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
 void prepareConnection(QSqlDatabase &db)
 {
     PGconn *conn = handleOf(db);
+    // libpq and the Qt driver print the server's notices on stderr, among
+    // them the FATAL lines of a server shutting down under a running
+    // command: the program says itself what went wrong, in one line.
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     exec(conn, "SET DateStyle = ISO, YMD");
     exec(conn, "SET client_min_messages = warning");
     const auto missing = [conn] {
