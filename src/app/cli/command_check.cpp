@@ -89,13 +89,14 @@ QJsonArray encodingProblems(const Database &db, const TableDef &t)
     QJsonArray found;
     const QStringList present = columnsOf(db, t.name);
     for (const ColumnDef &c : t.columns) {
-        const QString wrong = wrongEncoding(db, c);
-        if (wrong.isEmpty() || !present.contains(c.name.toLower()))
+        if (!present.contains(c.name.toLower()))
             continue;
-        const qint64 rows = SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where %2 is not null and (%3)")
-                                                     .arg(t.name, c.name, wrong)).toLongLong();
-        if (rows > 0)
-            found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", rows}});
+        if (const QString wrong = wrongEncoding(db, c); !wrong.isEmpty()) {
+            const qint64 rows = SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where %2 is not null and (%3)")
+                                                         .arg(t.name, c.name, wrong)).toLongLong();
+            if (rows > 0)
+                found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", rows}});
+        }
         if (!inWholeKopecks(t.name, c.name))
             continue;
         const QString whole = Engine::onServer(db) ? QStringLiteral("true") : QStringLiteral("typeof(%1) = 'integer'").arg(c.name);

@@ -8,7 +8,9 @@
 #include "core/db/transaction.h"
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace DatabaseCopy {
@@ -126,37 +128,63 @@ QString keyColumn(const TableDef &table)
     return table.columns.first().name;
 }
 
+// The smallest key past `after`, if any.
+std::optional<qint64> keyAfter(const Database &db, const TableDef &table, const QString &key, qint64 after)
+{
+    const QVariant next = SqlQuery::scalar(db, QStringLiteral("select min(%1) from %2 where %1 > :after").arg(key, table.name),
+                                           {{QStringLiteral("after"), after}});
+    return next.isNull() ? std::nullopt : std::optional<qint64>(next.toLongLong());
+}
+
+// Compares a table in ranges of keys, so that neither side of a salon with
+// millions of rows is held in memory whole.
 void compareTable(const Database &source, const Database &target, const TableDef &table, QStringList &found)
 {
+    constexpr qint64 Range = 50000;
     const QString key = keyColumn(table);
-    const QString sql = QStringLiteral("select %1 from %2 order by %3").arg(columnNames(table).join(", "), table.name, key);
+    const QString sql = QStringLiteral("select %1 from %2 where %3 > :low and %3 <= :high order by %3")
+                            .arg(columnNames(table).join(", "), table.name, key);
     SqlQuery before(source, sql);
     SqlQuery after(target, sql);
-    before.exec();
-    after.exec();
-    bool hasBefore = before.next();
-    bool hasAfter = after.next();
-    while (hasBefore || hasAfter) {
-        const qint64 keyBefore = hasBefore ? before.value(key).toLongLong() : 0;
-        const qint64 keyAfter = hasAfter ? after.value(key).toLongLong() : 0;
-        if (hasBefore && (!hasAfter || keyBefore < keyAfter)) {
-            found << QStringLiteral("%1 %2=%3: нет в копии").arg(table.name, key).arg(keyBefore);
+    qint64 done = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const std::optional<qint64> nextBefore = keyAfter(source, table, key, done);
+        const std::optional<qint64> nextAfter = keyAfter(target, table, key, done);
+        if (!nextBefore && !nextAfter)
+            return;
+        const qint64 low = std::min(nextBefore.value_or(std::numeric_limits<qint64>::max()),
+                                    nextAfter.value_or(std::numeric_limits<qint64>::max())) - 1;
+        const qint64 high = low + Range;
+        before.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high).exec();
+        after.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high).exec();
+        bool hasBefore = before.next();
+        bool hasAfter = after.next();
+        while (hasBefore || hasAfter) {
+            const qint64 keyBefore = hasBefore ? before.value(key).toLongLong() : 0;
+            const qint64 keyAfter = hasAfter ? after.value(key).toLongLong() : 0;
+            if (hasBefore && (!hasAfter || keyBefore < keyAfter)) {
+                found << QStringLiteral("%1 %2=%3: нет в копии").arg(table.name, key).arg(keyBefore);
+                hasBefore = before.next();
+                continue;
+            }
+            if (hasAfter && (!hasBefore || keyAfter < keyBefore)) {
+                found << QStringLiteral("%1 %2=%3: лишняя строка в копии").arg(table.name, key).arg(keyAfter);
+                hasAfter = after.next();
+                continue;
+            }
+            for (const ColumnDef &c : table.columns) {
+                const Value was = normalised(c, before.value(c.name));
+                const Value is = normalised(c, after.value(c.name));
+                if (was != is)
+                    found << QStringLiteral("%1 %2=%3 %4: %5 → %6")
+                                 .arg(table.name, key)
+                                 .arg(keyBefore)
+                                 .arg(c.name, shown(was), shown(is));
+            }
             hasBefore = before.next();
-            continue;
-        }
-        if (hasAfter && (!hasBefore || keyAfter < keyBefore)) {
-            found << QStringLiteral("%1 %2=%3: лишняя строка в копии").arg(table.name, key).arg(keyAfter);
             hasAfter = after.next();
-            continue;
         }
-        for (const ColumnDef &c : table.columns) {
-            const Value was = normalised(c, before.value(c.name));
-            const Value is = normalised(c, after.value(c.name));
-            if (was != is)
-                found << QStringLiteral("%1 %2=%3 %4: %5 → %6").arg(table.name, key).arg(keyBefore).arg(c.name, shown(was), shown(is));
-        }
-        hasBefore = before.next();
-        hasAfter = after.next();
+        done = high;
     }
 }
 
