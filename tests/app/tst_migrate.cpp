@@ -149,10 +149,17 @@ TEST(Migrate, AHalfFilledServerDatabaseIsMovedAgainOnlyWithReplace)
             EXPECT_TRUE(e.message().contains("migrate") && e.message().contains("--replace")) << e.message().toStdString();
         }
     }
+    // Another program's tables are never taken for a salon's, nor dropped.
+    const ServerDatabase other(*server, uniqueName("other"));
+    {
+        Database db(other.location());
+        SqlQuery::run(db, "create table notes (line text)");
+    }
     struct Refusal { QStringList arguments; const char *named; };
     const Refusal refusals[] = {
         {{"reset-password", "--db", half.location(), "--user", "Администратор", "--password", "1"}, "--replace"},
         {{"migrate", "--from", file, "--to", half.location()}, "--replace"},
+        {{"migrate", "--from", file, "--to", other.location(), "--replace"}, "notes"},
     };
     for (const Refusal &r : refusals) {
         const CliRun run = cli(r.arguments);
@@ -162,6 +169,10 @@ TEST(Migrate, AHalfFilledServerDatabaseIsMovedAgainOnlyWithReplace)
     {
         Database db(half.location());
         EXPECT_EQ(SqlQuery::scalar(db, "select count(*) from SUSER").toLongLong(), 0);
+        Database notes(other.location());
+        EXPECT_EQ(SqlQuery::scalar(notes, "select count(*) from information_schema.tables where table_schema = current_schema()")
+                      .toLongLong(),
+                  1);
     }
 
     const CliRun moved = cli({"migrate", "--from", file, "--to", half.location(), "--replace"});
@@ -174,6 +185,33 @@ TEST(Migrate, AHalfFilledServerDatabaseIsMovedAgainOnlyWithReplace)
     EXPECT_EQ(again.code, 1);
     EXPECT_TRUE(again.err.contains("уже есть салон")) << again.err.toStdString();
     EXPECT_EQ(differences(file, half.location()), QStringList());
+}
+
+// A value the server would keep in another form than the file's (a moment
+// written with a "T") is a difference: the move fails naming it, and the
+// server database is left empty.
+TEST(Migrate, AValueTheServerWouldChangeFailsTheMoveAndNothingLands)
+{
+    const auto server = testServer();
+    if (!server)
+        GTEST_SKIP() << "needs TAVRENIX_TEST_PG";
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("odd.db");
+    ASSERT_TRUE(QFile::copy(smallSalon(), file));
+    qint64 cash = 0;
+    {
+        Database db(file);
+        cash = SqlQuery::scalar(db, "select min(Kod) from SKASSA").toLongLong();
+        SqlQuery::run(db, "update SKASSA set KassaData = replace(KassaData, ' ', 'T') where Kod = :kod", {{"kod", cash}});
+    }
+    const ServerDatabase target(*server, uniqueName("odd"));
+    const CliRun run = cli({"migrate", "--from", file, "--to", target.location()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("SKASSA Kod=%1 KassaData").arg(cash))) << run.err.toStdString();
+    Database db(target.location());
+    EXPECT_EQ(SqlQuery::scalar(db, "select count(*) from information_schema.tables where table_schema = current_schema()")
+                  .toLongLong(),
+              0);
 }
 
 // check on a server database prints the JSON it prints for the file: the

@@ -230,7 +230,18 @@ void moveToServer(const Database &source, Database &target, bool replace)
         throw DomainError(QStringLiteral("Перенести салон можно только в базу данных на сервере."));
     {
         Transaction transaction(target);
-        if (!serverTablesPresent(target).isEmpty()) {
+        const QStringList present = serverTablesPresent(target);
+        QStringList salonTables{QStringLiteral("tavrenix_version")};
+        for (const TableDef &table : Schema::tables())
+            salonTables << table.name.toLower();
+        QStringList others;
+        for (const QString &name : present)
+            if (!salonTables.contains(name))
+                others << name;
+        if (!others.isEmpty())
+            throw DomainError(QStringLiteral("База данных %1 не пуста, в ней есть таблицы: %2. Укажите пустую базу данных.")
+                                  .arg(target.filePath(), others.join(", ")));
+        if (!present.isEmpty()) {
             if (!leftHalfway(target))
                 throw DomainError(QStringLiteral("В базе данных %1 уже есть салон с пользователями; перенос в неё не делается. "
                                                  "Укажите пустую базу данных.")
@@ -239,12 +250,8 @@ void moveToServer(const Database &source, Database &target, bool replace)
                 throw DomainError(QStringLiteral("База данных %1 заполнена не до конца: прежний перенос прервался. "
                                                  "Начните его заново: tavrenix-cli migrate --from \"%2\" --to %1 --replace")
                                       .arg(target.filePath(), source.filePath()));
-            const QStringList present = serverTablesPresent(target);
-            for (const TableDef &table : Schema::tables())
-                if (present.contains(table.name.toLower()))
-                    SqlQuery::run(target, QStringLiteral("DROP TABLE %1").arg(table.name));
-            if (present.contains(QStringLiteral("tavrenix_version")))
-                SqlQuery::run(target, QStringLiteral("DROP TABLE tavrenix_version"));
+            for (const QString &name : present)
+                SqlQuery::run(target, QStringLiteral("DROP TABLE %1").arg(name));
         }
         Schema::create(target);
         copy(source, target);
