@@ -1,6 +1,7 @@
 #include "core/database_setup.h"
 
 #include "core/db/database.h"
+#include "core/db/database_copy.h"
 #include "core/db/record_writer.h"
 #include "core/db/schema.h"
 #include "core/db/server_address.h"
@@ -101,6 +102,13 @@ bool hasUsers(const Database &db)
 
 void requireUsers(const Database &db)
 {
+    // A user made here would turn what a stopped move left into an empty
+    // salon that looks whole: the move is what must be done again.
+    if (DatabaseCopy::leftHalfway(db))
+        throw DomainError(QStringLiteral("База данных %1 заполнена не до конца: перенос салона на сервер прервался.\n"
+                                         "Повторите его на компьютере, где файл салона:\n"
+                                         "tavrenix-cli migrate --from ФАЙЛ.db --to %1 --replace")
+                              .arg(db.filePath()));
     if (!hasUsers(db))
         throw DomainError(QStringLiteral("В базе данных %1 нет ни одного пользователя, войти в программу нельзя.\n"
                                          "Создайте администратора командой:\n"

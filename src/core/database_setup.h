@@ -20,7 +20,8 @@ void create(const QString &filePath, const QString &adminName, const QString &ad
 // and locks everyone out.
 bool hasUsers(const Database &db);
 // A DomainError that names the command giving the salon its administrator
-// back, when there is no user.
+// back, when there is no user; for a server database a stopped move left
+// half-filled, the command that moves the salon again.
 void requireUsers(const Database &db);
 
 // Adds a user holding every right; returns its key.

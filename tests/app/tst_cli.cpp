@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -359,6 +362,33 @@ TEST_F(Cli, CheckFindsValuesStoredInTheWrongForm)
     EXPECT_EQ(found, QStringList({"KO.kosumma=1 kopecks", "SKASSA.KassaSumma=2 kopecks", "SWORK.DATAIN=1",
                                   "SWORK.SALARY=1"}))
         << run.out.toStdString();
+}
+
+// A page overwritten in the middle of the file: check still prints its
+// JSON, lists what SQLite's own check finds, and fails.
+TEST_F(Cli, CheckReportsADamagedPageInItsJson)
+{
+    ASSERT_EQ(cli({"demo-data", "--db", db, "--masters", "2", "--orders-per-day", "4", "--clients", "30"}).code, 0);
+    {
+        QFile file(db);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        ASSERT_GT(file.size(), 20 * page);
+        file.seek(file.size() / 2 / page * page);
+        file.write(QByteArray(page, '\xa5'));
+    }
+    const CliRun run = cli({"check", "--db", db});
+    EXPECT_EQ(run.code, 1);
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(run.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_FALSE(report["ok"].toBool());
+    const QJsonArray problems = report["problems"].toArray();
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                            [](const QJsonValue &p) { return p.toString().contains("page", Qt::CaseInsensitive); }))
+        << run.out.toStdString();
+    EXPECT_TRUE(report["rows"].toObject().contains("SPARAM")) << run.out.toStdString();
 }
 
 TEST_F(Cli, PayrollOfAMonthAsTheJournalKeepsIt)

@@ -45,3 +45,42 @@ TEST(DatabaseCopy, ASalonMovedThereAndBackKeepsEveryRowAndItsKeysGoOn)
     const qint64 added = SqlQuery(back.db(), "insert into SCLIENT (CLIENTFIO) values ('Новая')").insert();
     EXPECT_GT(added, largest);
 }
+
+// A copy is compared value by value: a difference names its table, key and
+// column, a missing row its key, and a date the file keeps as an empty text
+// is the server's no date, not a difference.
+TEST(DatabaseCopy, EveryDifferenceIsNamedByTableKeyAndColumn)
+{
+    TestDatabase salon;
+    const qint64 client = SqlQuery(salon.db(), "insert into SCLIENT (CLIENTFIO) values ('Анна')").insert();
+    const qint64 cash = SqlQuery(salon.db(), "insert into SKASSA (KassaData, KassaSumma) values ('2026-03-01 10:00:00', 1000000)")
+                            .insert();
+    const qint64 master = SqlQuery(salon.db(), "insert into SWORK (WORKNAME, DATAIN) values ('Ольга', '2026-01-15')").insert();
+
+    struct Case {
+        QString change;   // made to the copy
+        QStringList found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("update SCLIENT set CLIENTFIO = 'Анн' where kod = %1").arg(client),
+         {QStringLiteral("SCLIENT kod=%1 CLIENTFIO: «Анна» → «Анн»").arg(client)}},
+        {QStringLiteral("update SKASSA set KassaSumma = 1000100 where Kod = %1").arg(cash),
+         {QStringLiteral("SKASSA Kod=%1 KassaSumma: «1000000» → «1000100»").arg(cash)}},
+        {QStringLiteral("update SWORK set DATAIN = null where ID = %1").arg(master),
+         {QStringLiteral("SWORK ID=%1 DATAIN: «2026-01-15» → NULL").arg(master)}},
+        {QStringLiteral("delete from SCLIENT where kod = %1").arg(client), {QStringLiteral("SCLIENT kod=%1: нет в копии").arg(client)}},
+        {QStringLiteral("insert into SCLIENT (kod, CLIENTFIO) values (%1, 'Лишняя')").arg(client + 100),
+         {QStringLiteral("SCLIENT kod=%1: лишняя строка в копии").arg(client + 100)}},
+        {QStringLiteral("update SWORK set MDAY = '' where ID = %1").arg(master), {}},
+    };
+    QTemporaryDir folder;
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("copy%1.db").arg(++n));
+        DatabaseSetup::create(file, "admin", "secret");
+        Database copy(file);
+        DatabaseCopy::copy(salon.db(), copy);
+        SqlQuery::run(copy, c.change);
+        EXPECT_EQ(DatabaseCopy::differences(salon.db(), copy), c.found) << c.change.toStdString();
+    }
+}

@@ -2,8 +2,10 @@
 #include "cli/commands.h"
 
 #include "core/db/database.h"
+#include "core/db/engine.h"
 #include "core/db/salon_check.h"
 #include "core/db/schema.h"
+#include "core/db/server_address.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 
@@ -17,12 +19,25 @@ namespace {
 
 bool hasTable(const Database &db, const QString &name)
 {
+    if (Engine::onServer(db))
+        return SqlQuery::scalar(db, "select count(*) from information_schema.tables"
+                                    " where table_schema = current_schema() and table_name = lower(:name)",
+                                {{"name", name}}).toInt() > 0;
     return SqlQuery::scalar(db, "select count(*) from sqlite_master where type='table' and name=:name",
                             {{"name", name}}).toInt() > 0;
 }
 
 QStringList columnsOf(const Database &db, const QString &table)
 {
+    if (Engine::onServer(db)) {
+        SqlQuery info(db, "select column_name from information_schema.columns"
+                          " where table_schema = current_schema() and table_name = lower(:name)");
+        info.bind("name", table).exec();
+        QStringList names;
+        while (info.next())
+            names << info.value("column_name").toString().toLower();
+        return names;
+    }
     SqlQuery info(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
     info.exec();
     QStringList names;
@@ -34,8 +49,12 @@ QStringList columnsOf(const Database &db, const QString &table)
 // The condition a value of the column is stored wrongly under, or an empty
 // string for a column every value of which reads back. Empty is NULL: an
 // empty text in a date column is as wrong as a date typed the way it is shown.
-QString wrongEncoding(const ColumnDef &c)
+QString wrongEncoding(const Database &db, const ColumnDef &c)
 {
+    // A server's column types (bigint, date, timestamp) take no value in
+    // another form.
+    if (Engine::onServer(db))
+        return {};
     const QString v = c.name;
     const QString date = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
     switch (c.kind) {
@@ -71,18 +90,20 @@ QJsonArray encodingProblems(const Database &db, const TableDef &t)
     QJsonArray found;
     const QStringList present = columnsOf(db, t.name);
     for (const ColumnDef &c : t.columns) {
-        const QString wrong = wrongEncoding(c);
-        if (wrong.isEmpty() || !present.contains(c.name.toLower()))
+        if (!present.contains(c.name.toLower()))
             continue;
-        const qint64 rows = SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where %2 is not null and (%3)")
-                                                     .arg(t.name, c.name, wrong)).toLongLong();
-        if (rows > 0)
-            found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", rows}});
+        if (const QString wrong = wrongEncoding(db, c); !wrong.isEmpty()) {
+            const qint64 rows = SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where %2 is not null and (%3)")
+                                                         .arg(t.name, c.name, wrong)).toLongLong();
+            if (rows > 0)
+                found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", rows}});
+        }
         if (!inWholeKopecks(t.name, c.name))
             continue;
+        const QString whole = Engine::onServer(db) ? QStringLiteral("true") : QStringLiteral("typeof(%1) = 'integer'").arg(c.name);
         const qint64 fractions =
-            SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where typeof(%2) = 'integer' and %2 % 100 <> 0")
-                                     .arg(t.name, c.name))
+            SqlQuery::scalar(db, QStringLiteral("select count(*) from %1 where %2 and %3 % 100 <> 0")
+                                     .arg(t.name, whole, c.name))
                 .toLongLong();
         if (fractions > 0)
             found.append(QJsonObject{{"table", t.name}, {"column", c.name}, {"rows", fractions}, {"kopecks", true}});
@@ -90,30 +111,50 @@ QJsonArray encodingProblems(const Database &db, const TableDef &t)
     return found;
 }
 
-// Looks at the file as it is: an older file is reported with its own
-// version, never upgraded by a check.
+// The file's own page check; a server keeps its pages itself.
+void checkPages(const Database &db, QStringList &problems)
+{
+    if (Engine::onServer(db))
+        return;
+    SqlQuery integrity(db, "PRAGMA integrity_check");
+    integrity.exec();
+    while (integrity.next())
+        if (integrity.value(0).toString() != QLatin1String("ok"))
+            problems << integrity.value(0).toString();
+}
+
+// Looks at the database as it is: an older one is reported with its own
+// version, never upgraded by a check. A damaged file is reported, not
+// refused: what cannot be read is one more problem in the JSON.
 int check(const CliArgs &args)
 {
     const QString path = args.databasePath();
-    if (!QFileInfo::exists(path))
+    if (!ServerAddress::isServer(path) && !QFileInfo::exists(path))
         throw DomainError(QStringLiteral("Не найден файл %1").arg(path));
     // Read-only, so that looking at a file never gives it a journal of ours.
     const auto db = std::make_unique<Database>(path, Database::Access::Read);
     // The same structure a backup and a restore ask of a file: an empty file
     // or another program's database is no salon, whatever its tables.
-    QStringList problems = SalonCheck::structureProblems(*db);
-    SqlQuery integrity(*db, "PRAGMA integrity_check");
-    integrity.exec();
-    while (integrity.next())
-        if (integrity.value(0).toString() != QLatin1String("ok"))
-            problems << integrity.value(0).toString();
+    QStringList problems;
+    try {
+        problems << SalonCheck::structureProblems(*db);
+        checkPages(*db, problems);
+    } catch (const DbError &e) {
+        problems << e.message();
+    }
 
     QJsonObject rows;
     QJsonArray encoding;
     for (const TableDef &t : Schema::tables()) {
         if (hasTable(*db, t.name)) {
-            rows.insert(t.name, SqlQuery::scalar(*db, QStringLiteral("select count(*) from %1").arg(t.name)).toLongLong());
-            for (const QJsonValue &wrong : encodingProblems(*db, t)) {
+            QJsonArray wrongValues;
+            try {
+                rows.insert(t.name, SqlQuery::scalar(*db, QStringLiteral("select count(*) from %1").arg(t.name)).toLongLong());
+                wrongValues = encodingProblems(*db, t);
+            } catch (const DbError &e) {
+                problems << QStringLiteral("%1: %2").arg(t.name, e.message());
+            }
+            for (const QJsonValue &wrong : wrongValues) {
                 const QJsonObject w = wrong.toObject();
                 problems << (w["kopecks"].toBool() ? QStringLiteral("%1.%2: сумм не в целых копейках — %3")
                                                    : QStringLiteral("%1.%2: значений не в своём виде — %3"))

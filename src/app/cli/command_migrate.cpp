@@ -3,11 +3,11 @@
 
 #include "core/db/database.h"
 #include "core/db/database_copy.h"
+#include "core/db/engine.h"
 #include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 #include "core/db/server_address.h"
-#include "core/db/sql_query.h"
 #include "core/errors.h"
 
 #include <QFileInfo>
@@ -18,8 +18,9 @@
 namespace {
 
 // Moves a salon's file to a server database (empty, made by the server's
-// administrator): the schema is made there, every row copied in one
-// transaction, and then every table's row count and money sums compared.
+// administrator, or one a stopped move left half-filled, with --replace):
+// the schema, every row and the comparison of every value land in one
+// transaction, or nothing does.
 int migrate(const CliArgs &args)
 {
     const QString from = args.option("from");
@@ -39,14 +40,18 @@ int migrate(const CliArgs &args)
                               .arg(Schema::version(source))
                               .arg(Schema::currentVersion()));
     Database target(to);
-    Schema::create(target);
-    DatabaseCopy::copy(source, target);
-    // The server plans its queries by statistics a bulk load leaves empty:
-    // without them the payroll of a month took over a second instead of 86 ms.
-    SqlQuery::run(target, QStringLiteral("ANALYZE"));
-    const QStringList differ = DatabaseCopy::differences(source, target);
-    if (!differ.isEmpty())
-        throw DomainError(QStringLiteral("Копия на сервере не совпадает с файлом в таблицах: %1").arg(differ.join(", ")));
+    try {
+        DatabaseCopy::moveToServer(source, target, args.has("replace"));
+    } catch (const DbError &) {
+        // The driver's own text of a dropped connection runs over several
+        // lines of libpq's; what the salon needs to know is that nothing
+        // was moved and what to do.
+        if (!Engine::connectionLost(target))
+            throw;
+        throw DomainError(QStringLiteral("Связь с сервером %1 прервалась, перенос не закончен. "
+                                         "Когда сервер снова будет доступен, повторите команду migrate.")
+                              .arg(target.filePath()));
+    }
 
     QJsonArray tables;
     for (const DatabaseCopy::TableTotals &t : DatabaseCopy::totals(target))
@@ -61,6 +66,9 @@ CliCommand migrateCommand()
 {
     return {QStringLiteral("migrate"), QStringLiteral("перенос базы салона из файла на сервер PostgreSQL с проверкой"),
             {{QStringLiteral("from"), QStringLiteral("файл базы данных салона"), QStringLiteral("FILE.db")},
-             {QStringLiteral("to"), QStringLiteral("пустая база на сервере"), QStringLiteral("postgres://USER@HOST/DB")}},
+             {QStringLiteral("to"), QStringLiteral("пустая база на сервере"), QStringLiteral("postgres://USER@HOST/DB")},
+             {QStringLiteral("replace"),
+              QStringLiteral("начать заново перенос, который прервался: база на сервере с таблицами салона, но без "
+                             "пользователей, очищается в той же транзакции")}},
             {}, {}, migrate};
 }

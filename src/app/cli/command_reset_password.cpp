@@ -3,7 +3,9 @@
 #include "cli/terminal_password.h"
 
 #include "core/database_lock.h"
+#include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/database_copy.h"
 #include "core/directories/user_directory.h"
 #include "core/errors.h"
 
@@ -21,6 +23,10 @@ int resetPassword(const CliArgs &args)
     // asked for.
     const DatabaseLock lock(args.databasePath());
     const auto db = args.openDatabase();
+    // A user added to what a stopped move left would make it pass for a
+    // salon, with none of the salon's rows in it.
+    if (DatabaseCopy::leftHalfway(*db))
+        DatabaseSetup::requireUsers(*db);
     const QString password = args.has("password") ? args.option("password") : askNewPassword();
     QTextStream out(stdout);
     switch (UserDirectory::resetPassword(*db, user, password)) {

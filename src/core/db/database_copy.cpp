@@ -1,11 +1,17 @@
 #include "core/db/database_copy.h"
 
 #include "core/db/database.h"
+#include "core/db/engine.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace DatabaseCopy {
 
@@ -78,15 +84,192 @@ QList<TableTotals> totals(const Database &db)
     return result;
 }
 
+namespace {
+
+using Value = std::optional<QString>;
+
+// A value as the salon reads it back: whole numbers as integers whatever
+// the engine's type, a date or moment as its text (an empty one as none).
+Value normalised(const ColumnDef &column, const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (column.kind) {
+    case ColumnKind::Text:
+        return value.toString();
+    case ColumnKind::Date:
+    case ColumnKind::Moment: {
+        const QString text = value.toString();
+        return text.isEmpty() ? Value() : Value(text);
+    }
+    case ColumnKind::Number:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        if (value.typeId() == QMetaType::Double) {
+            const double number = value.toDouble();
+            if (number != std::trunc(number))
+                return QString::number(number, 'g', 17);
+            return QString::number(qint64(number));
+        }
+        return value.toString();
+    }
+}
+
+QString shown(const Value &value)
+{
+    return value ? QStringLiteral("«%1»").arg(*value) : QStringLiteral("NULL");
+}
+
+QString keyColumn(const TableDef &table)
+{
+    for (const ColumnDef &c : table.columns)
+        if (c.kind == ColumnKind::Key)
+            return c.name;
+    return table.columns.first().name;
+}
+
+// The smallest key past `after`, if any.
+std::optional<qint64> keyAfter(const Database &db, const TableDef &table, const QString &key, qint64 after)
+{
+    const QVariant next = SqlQuery::scalar(db, QStringLiteral("select min(%1) from %2 where %1 > :after").arg(key, table.name),
+                                           {{QStringLiteral("after"), after}});
+    return next.isNull() ? std::nullopt : std::optional<qint64>(next.toLongLong());
+}
+
+// Compares a table in ranges of keys, so that neither side of a salon with
+// millions of rows is held in memory whole.
+void compareTable(const Database &source, const Database &target, const TableDef &table, QStringList &found)
+{
+    constexpr qint64 Range = 50000;
+    const QString key = keyColumn(table);
+    const QString sql = QStringLiteral("select %1 from %2 where %3 > :low and %3 <= :high order by %3")
+                            .arg(columnNames(table).join(", "), table.name, key);
+    SqlQuery before(source, sql);
+    SqlQuery after(target, sql);
+    qint64 done = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const std::optional<qint64> nextBefore = keyAfter(source, table, key, done);
+        const std::optional<qint64> nextAfter = keyAfter(target, table, key, done);
+        if (!nextBefore && !nextAfter)
+            return;
+        const qint64 low = std::min(nextBefore.value_or(std::numeric_limits<qint64>::max()),
+                                    nextAfter.value_or(std::numeric_limits<qint64>::max())) - 1;
+        const qint64 high = low + Range;
+        before.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high).exec();
+        after.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high).exec();
+        bool hasBefore = before.next();
+        bool hasAfter = after.next();
+        while (hasBefore || hasAfter) {
+            const qint64 keyBefore = hasBefore ? before.value(key).toLongLong() : 0;
+            const qint64 keyAfter = hasAfter ? after.value(key).toLongLong() : 0;
+            if (hasBefore && (!hasAfter || keyBefore < keyAfter)) {
+                found << QStringLiteral("%1 %2=%3: нет в копии").arg(table.name, key).arg(keyBefore);
+                hasBefore = before.next();
+                continue;
+            }
+            if (hasAfter && (!hasBefore || keyAfter < keyBefore)) {
+                found << QStringLiteral("%1 %2=%3: лишняя строка в копии").arg(table.name, key).arg(keyAfter);
+                hasAfter = after.next();
+                continue;
+            }
+            for (const ColumnDef &c : table.columns) {
+                const Value was = normalised(c, before.value(c.name));
+                const Value is = normalised(c, after.value(c.name));
+                if (was != is)
+                    found << QStringLiteral("%1 %2=%3 %4: %5 → %6")
+                                 .arg(table.name, key)
+                                 .arg(keyBefore)
+                                 .arg(c.name, shown(was), shown(is));
+            }
+            hasBefore = before.next();
+            hasAfter = after.next();
+        }
+        done = high;
+    }
+}
+
+// The salon's tables a server database already has, by the server's
+// lower-case names.
+QStringList serverTablesPresent(const Database &db)
+{
+    QStringList present;
+    SqlQuery query(db, QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()"));
+    query.exec();
+    while (query.next())
+        present << query.value(0).toString().toLower();
+    return present;
+}
+
+} // namespace
+
 QStringList differences(const Database &source, const Database &target)
 {
-    const QList<TableTotals> before = totals(source);
-    const QList<TableTotals> after = totals(target);
-    QStringList tables;
-    for (int i = 0; i < before.size(); ++i)
-        if (!(before[i] == after.value(i)))
-            tables << before[i].table;
-    return tables;
+    QStringList found;
+    for (const TableDef &table : Schema::tables())
+        compareTable(source, target, table, found);
+    return found;
+}
+
+bool leftHalfway(const Database &db)
+{
+    if (!Engine::onServer(db))
+        return false;
+    const QStringList present = serverTablesPresent(db);
+    bool salonTables = false;
+    for (const TableDef &table : Schema::tables())
+        salonTables = salonTables || present.contains(table.name.toLower());
+    if (!salonTables)
+        return false;
+    return !present.contains(QStringLiteral("suser"))
+        || SqlQuery::scalar(db, QStringLiteral("select count(*) from SUSER")).toLongLong() == 0;
+}
+
+void moveToServer(const Database &source, Database &target, bool replace)
+{
+    if (!Engine::onServer(target))
+        throw DomainError(QStringLiteral("Перенести салон можно только в базу данных на сервере."));
+    {
+        Transaction transaction(target);
+        const QStringList present = serverTablesPresent(target);
+        QStringList salonTables{QStringLiteral("tavrenix_version")};
+        for (const TableDef &table : Schema::tables())
+            salonTables << table.name.toLower();
+        QStringList others;
+        for (const QString &name : present)
+            if (!salonTables.contains(name))
+                others << name;
+        if (!others.isEmpty())
+            throw DomainError(QStringLiteral("База данных %1 не пуста, в ней есть таблицы: %2. Укажите пустую базу данных.")
+                                  .arg(target.filePath(), others.join(", ")));
+        if (!present.isEmpty()) {
+            if (!leftHalfway(target))
+                throw DomainError(QStringLiteral("В базе данных %1 уже есть салон с пользователями; перенос в неё не делается. "
+                                                 "Укажите пустую базу данных.")
+                                      .arg(target.filePath()));
+            if (!replace)
+                throw DomainError(QStringLiteral("База данных %1 заполнена не до конца: прежний перенос прервался. "
+                                                 "Начните его заново: tavrenix-cli migrate --from \"%2\" --to %1 --replace")
+                                      .arg(target.filePath(), source.filePath()));
+            for (const QString &name : present)
+                SqlQuery::run(target, QStringLiteral("DROP TABLE %1").arg(name));
+        }
+        Schema::create(target);
+        copy(source, target);
+        const QStringList differ = differences(source, target);
+        if (!differ.isEmpty())
+            throw DomainError(QStringLiteral("Копия на сервере не совпадает с файлом (%1 отличий), на сервер ничего не записано: %2")
+                                  .arg(differ.size())
+                                  .arg(differ.mid(0, 20).join("; ")));
+        transaction.commit();
+    }
+    // The server plans its queries by statistics a bulk load leaves empty:
+    // without them the payroll of a month took over a second instead of 86 ms.
+    // Only the salon's tables: an owner who is no superuser may not analyze
+    // the server's own, and would be warned about each.
+    QStringList names;
+    for (const TableDef &table : Schema::tables())
+        names << table.name;
+    SqlQuery::run(target, QStringLiteral("ANALYZE %1").arg(names.join(", ")));
 }
 
 } // namespace DatabaseCopy

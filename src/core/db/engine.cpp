@@ -1,6 +1,7 @@
 #include "core/db/engine.h"
 
 #include "core/db/database.h"
+#include "core/db/pg_dialect.h"
 #include "core/db/server_address.h"
 #include "core/db/sql_query.h"
 
@@ -14,6 +15,11 @@ bool onServer(const Database &db)
 Dialect dialect(const Database &db)
 {
     return Dialect(onServer(db) ? Dialect::Kind::Postgres : Dialect::Kind::Sqlite);
+}
+
+bool connectionLost(const Database &db)
+{
+    return onServer(db) && PgDialect::connectionLost(db.connection());
 }
 
 void lockUntilCommit(const Database &db, qint64 first, qint64 second)

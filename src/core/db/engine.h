@@ -14,6 +14,10 @@ namespace Engine {
 bool onServer(const Database &db);
 Dialect dialect(const Database &db);
 
+// True when the server's connection has gone (the server stopped or the
+// network failed): what a failed statement meant then. Never on a file.
+bool connectionLost(const Database &db);
+
 // Holds a lock named by the two numbers until the transaction ends, so
 // that a check and the write it allows are never interleaved with another
 // workstation's. A file needs none: its write transaction already excludes

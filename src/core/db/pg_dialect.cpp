@@ -52,22 +52,38 @@ constexpr const char *SumOfTruths[] = {
     "CREATE AGGREGATE sum(boolean) (SFUNC = sum_true, STYPE = bigint)",
 };
 
+// The driver's libpq connection; none once the driver closed it.
+PGconn *handleOrNull(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<PGconn *const *>(handle.data()) : nullptr;
+}
+
 } // namespace
 
 namespace PgDialect {
 
 PGconn *handleOf(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    auto *conn = handle.isValid() ? *static_cast<PGconn *const *>(handle.data()) : nullptr;
+    PGconn *conn = handleOrNull(db);
     if (!conn)
         throw DbError(QStringLiteral("Ошибка базы данных: соединение с сервером закрыто"));
     return conn;
 }
 
+bool connectionLost(const QSqlDatabase &db)
+{
+    PGconn *conn = handleOrNull(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
 void prepareConnection(QSqlDatabase &db)
 {
     PGconn *conn = handleOf(db);
+    // libpq and the Qt driver print the server's notices on stderr, among
+    // them the warning of a server shutting down under a running command:
+    // the program says itself what went wrong, in one line.
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     exec(conn, "SET DateStyle = ISO, YMD");
     exec(conn, "SET client_min_messages = warning");
     const auto missing = [conn] {

@@ -19,6 +19,9 @@ PGconn *handleOf(const QSqlDatabase &db);
 // database that lacks them.
 void prepareConnection(QSqlDatabase &db);
 
+// True when libpq has lost the server under the connection.
+bool connectionLost(const QSqlDatabase &db);
+
 // Refuses every write on the connection.
 void readOnly(QSqlDatabase &db);
 

@@ -48,6 +48,10 @@ void Transaction::commit()
 
 void Transaction::exec(const char *sql)
 {
+    // A server connection the driver closed when the server went away:
+    // the transaction went with it, and the driver would only warn.
+    if (!m_db.connection().isOpen())
+        throw DbError(QStringLiteral("Ошибка базы данных: соединение с сервером закрыто"));
     QSqlQuery query(m_db.connection());
     if (!query.exec(QString::fromLatin1(sql)))
         throw DbError(QStringLiteral("Ошибка базы данных: %1").arg(query.lastError().text()));
