@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/terminal_password.h"
 
 #include "core/database_setup.h"
 
@@ -10,7 +11,12 @@ namespace {
 int initDb(const CliArgs &args)
 {
     const QString path = args.databasePath();
-    DatabaseSetup::create(path, args.option("admin", QStringLiteral("Администратор")), args.option("password"));
+    // Asked on a terminal; a script that gives none keeps the empty password
+    // of a salon set up by hand later.
+    std::optional<QString> password = givenPassword(args);
+    if (!password && askingOnTerminal())
+        password = askNewPassword("Пароль администратора: ");
+    DatabaseSetup::create(path, args.option("admin", QStringLiteral("Администратор")), password.value_or(QString()));
     QTextStream(stdout) << path << "\n";
     return 0;
 }
@@ -20,9 +26,9 @@ int initDb(const CliArgs &args)
 CliCommand initDbCommand()
 {
     return {QStringLiteral("init-db"), QStringLiteral("новая пустая база с одним администратором"),
-            {{QStringLiteral("admin"), QStringLiteral("имя администратора (по умолчанию «Администратор»)"),
-              QStringLiteral("NAME")},
-             {QStringLiteral("password"), QStringLiteral("пароль администратора (по умолчанию пустой)"),
-              QStringLiteral("TEXT")}},
+            QList<QCommandLineOption>{{QStringLiteral("admin"), QStringLiteral("имя администратора (по умолчанию «Администратор»)"),
+                                       QStringLiteral("NAME")}}
+                + passwordOptions(QStringLiteral("пароль администратора"),
+                                  QStringLiteral("без него спрашивается на терминале, иначе пустой")),
             {}, {}, initDb};
 }
