@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -517,6 +518,34 @@ TEST(CliInit, AMistypedOptionMakesNoDatabase)
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(db));
     }
+}
+
+// On a terminal the password is asked twice, without echo, rather than
+// taken from the command line.
+TEST(CliInit, OnATerminalThePasswordIsAskedTwice)
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath("Tavrenix.db");
+    QProcess terminal;
+    terminal.start(script, {"-qec", QStringLiteral("'%1' init-db --db '%2'").arg(TAVRENIX_CLI, db), "/dev/null"});
+    QByteArray shown;
+    auto answer = [&](const char *prompt, const QByteArray &line) {
+        while (!shown.contains(prompt) && terminal.waitForReadyRead(30000))
+            shown += terminal.readAll();
+        EXPECT_TRUE(shown.contains(prompt)) << shown.toStdString();
+        terminal.write(line + "\n");
+    };
+    answer("Пароль администратора: ", "тюльпан");
+    answer("Повторите пароль: ", "тюльпан");
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    shown += terminal.readAll();
+    EXPECT_FALSE(shown.contains("тюльпан")) << shown.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(db)) << shown.toStdString();
+    Database base(db);
+    EXPECT_TRUE(Login::check(base, SqlQuery::scalar(base, "select kod from suser").toLongLong(), "тюльпан"));
 }
 
 // Two makers at once never spoil each other's file: one of them makes the

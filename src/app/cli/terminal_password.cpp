@@ -20,11 +20,13 @@ QString readLine(const char *prompt)
     termios shown{};
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &shown) == 0;
     if (terminal) {
-        std::fputs(prompt, stderr);
-        std::fflush(stderr);
+        // Echo off before the prompt shows: what is typed after it is kept
+        // (only keys pressed before it are let go) and never shown.
         termios hidden = shown;
         hidden.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
     }
     std::string line;
     const bool read = bool(std::getline(std::cin, line));
