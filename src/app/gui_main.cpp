@@ -2,6 +2,7 @@
 #include "cli/cli_parser.h"
 #include "app/ui/subsystem_windows.h"
 #include "core/date_time.h"
+#include "core/safe_file.h"
 #include "core/ui/guarded_application.h"
 #include "core/ui/startup.h"
 
@@ -56,12 +57,12 @@ int main(int argc, char *argv[])
 
     // One copy per user: a second start ends at once, without a word.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QDir().mkpath(runtime);
+    SafeFile::makePrivateFolder(runtime);
     QLockFile lock(QDir(runtime).filePath(QStringLiteral("Tavrenix")));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
         return 0;
 
     registerSubsystemDatasets();
-    return Startup::run(app, registerSubsystemWindows);
+    return Startup::run(app, registerSubsystemWindows, tidyAfterUnfinishedRuns);
 }

@@ -4,6 +4,7 @@
 #include "catalogues/catalogue_datasets.h"
 #include "catalogues/goods_datasets.h"
 #include "catalogues/money_and_time_datasets.h"
+#include "clients/client_account.h"
 #include "clients/clients_datasets.h"
 #include "core/data_module.h"
 #include "goods/goods_movement_datasets.h"
@@ -16,4 +17,9 @@ void registerSubsystemDatasets()
          {staffDatasets(), payrollDatasets(), catalogueDatasets(), goodsDatasets(), moneyAndTimeDatasets(),
           clientsDatasets(), subscriptionDatasets(), cashDatasets(), goodsMovementDatasets(), reportDatasets()})
         TDM::addDefinitions(datasets);
+}
+
+void tidyAfterUnfinishedRuns(Database &db)
+{
+    ClientAccount::dropOrphanDrafts(db);
 }

@@ -8,6 +8,7 @@
 #include "core/reports/amount_in_words.h"
 #include "core/reports/document_sink.h"
 #include "core/reports/word_document.h"
+#include "core/safe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ public:
         QString path = file;
         if (path.isEmpty()) {
             const QDir folder(sink.folder());
-            QDir().mkpath(folder.absolutePath());
+            SafeFile::makePrivateFolder(folder.absolutePath());
             const QString name = DocumentSink::readableName(m_template, subject, QStringLiteral("docx"));
             path = folder.filePath(name);
             for (int n = 2; QFileInfo::exists(path); ++n)

@@ -26,6 +26,12 @@ struct ClientPayment {
 // which moves them to the client in the same transaction as its insert, or
 // cancelled, which removes them. No other card, here or at another
 // workstation, can take them over.
+//
+// A card that never ends either way (the program killed, the power cut)
+// leaves its rows behind under a key below zero: a subscription and money
+// that belong to no client, yet counted by the cash desk. While a card is
+// open its program holds the draft (DraftHold); at start the program drops
+// every draft nobody holds (dropOrphanDrafts).
 namespace ClientAccount {
 
 // Income for a positive amount, expense for a negative one.
@@ -41,5 +47,32 @@ bool isDraft(qint64 kod_sclient);
 void dropDraft(Database &db, qint64 draft);
 // Gives a saved card's rows to its client; runs inside the saving command.
 void moveDraft(Database &db, qint64 draft, qint64 kod_sclient);
+
+// A new card's draft key, held for as long as the card is open. On a file
+// the program is alone with its database and holding is its own affair; on
+// a server the connection holds a session lock named by the key, which the
+// server lets go by itself when the program ends however it ends.
+class DraftHold
+{
+public:
+    // A fresh key, held.
+    explicit DraftHold(Database &db);
+    // Lets the key go; what was recorded under it stays (saved: moved to
+    // the client; cancelled: dropped before).
+    ~DraftHold();
+    DraftHold(const DraftHold &) = delete;
+    DraftHold &operator=(const DraftHold &) = delete;
+
+    qint64 key() const { return m_key; }
+
+private:
+    Database &m_db;
+    qint64 m_key;
+};
+
+// Removes what cards that nobody has open any more left under draft keys,
+// as a cancelled card's (dropDraft); a card open now, in this program or at
+// another workstation, keeps its rows. Returns how many drafts went.
+int dropOrphanDrafts(Database &db);
 
 } // namespace ClientAccount

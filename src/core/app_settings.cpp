@@ -32,13 +32,14 @@ QString AppSettings::userDataFolder()
 
 void AppSettings::write(const QString &filePath, const QString &databaseFolder)
 {
-    SafeFile::makePrivateFolder(QFileInfo(filePath).absolutePath());
+    // It tells where the salon's data lies: for its owner only, from the
+    // start (QSettings keeps the mode of the file it rewrites).
+    SafeFile::makePrivateFile(filePath);
     {
         QSettings ini(filePath, QSettings::IniFormat);
         ini.setValue("BD/PathBD", QDir::toNativeSeparators(databaseFolder));
         ini.sync();
     }
-    // It tells where the salon's data lies: for its owner only.
     SafeFile::restrictToOwner(filePath);
 }
 

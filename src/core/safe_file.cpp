@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SafeFile {
@@ -53,9 +55,12 @@ void checkTarget(const QString &path, bool overwrite)
 void write(const QString &path, const QByteArray &bytes)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
-    QDir().mkpath(QFileInfo(target).absolutePath());
+    makePrivateFolder(QFileInfo(target).absolutePath());
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // A document holds clients' names and money: for its owner only, set on
+    // the temporary file so that the finished one is never open to others.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
         throw DomainError(QStringLiteral("Не удалось записать файл %1: %2").arg(target, file.errorString()));
     syncFolder(QFileInfo(target).absolutePath());
 }
@@ -106,12 +111,37 @@ void restrictToOwner(const QString &filePath)
 
 bool makePrivateFolder(const QString &folderPath)
 {
-    if (QFileInfo(folderPath).isDir())
+    const QString path = QDir::cleanPath(QFileInfo(folderPath).absoluteFilePath());
+    if (QFileInfo(path).isDir())
         return true;
-    if (!QDir().mkpath(folderPath))
-        return false;
-    QFile::setPermissions(folderPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
+    // Every level made here is private, not only the last: ~/.local/share
+    // made on the way to the salon's folder would otherwise be left open.
+    QStringList missing;
+    for (QString at = path; !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at)
+            break;
+        at = up;
+    }
+    for (const QString &level : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0) {
+            if (errno == EEXIST && QFileInfo(level).isDir())
+                continue;   // made meanwhile by someone else: theirs to keep as it is
+            return false;
+        }
+        // A umask may have taken bits from the owner too.
+        QFile::setPermissions(level, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return QFileInfo(path).isDir();
+}
+
+void makePrivateFile(const QString &filePath)
+{
+    makePrivateFolder(QFileInfo(filePath).absolutePath());
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace SafeFile

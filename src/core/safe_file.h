@@ -15,8 +15,9 @@ namespace SafeFile {
 // asks this first.
 void checkTarget(const QString &path, bool overwrite);
 
-// Writes bytes to path through a temporary file beside it. Replaces an
-// existing file; checkTarget decides beforehand whether that is wanted.
+// Writes bytes to path through a temporary file beside it, for its owner
+// only (0600; a folder made for it 0700). Replaces an existing file;
+// checkTarget decides beforehand whether that is wanted.
 void write(const QString &path, const QByteArray &bytes);
 
 // An empty file under a fresh name beside target, readable by its owner
@@ -33,8 +34,12 @@ void publish(const QString &temporary, const QString &target, bool overwrite);
 void discard(const QString &temporary);
 
 // Files that hold the salon's clients and money are for its owner's eyes:
-// a file gets 0600, a folder (made when missing) 0700.
+// a file gets 0600, a folder 0700 — each level of it that is made here,
+// a level that was already there stays as it is.
 void restrictToOwner(const QString &filePath);
 bool makePrivateFolder(const QString &folderPath);
+// An empty file of mode 0600 (in a private folder) when there is none yet,
+// for a writer that keeps the mode of the file it replaces (QSettings).
+void makePrivateFile(const QString &filePath);
 
 } // namespace SafeFile

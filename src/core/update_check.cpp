@@ -1,6 +1,7 @@
 #include "core/update_check.h"
 
 #include "core/app_settings.h"
+#include "core/safe_file.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -98,8 +99,7 @@ bool runOnce(const AppSettings &settings, const std::function<bool(const QUrl &)
     if (!answer)
         return false;
     // The service has answered: whatever it said, this installation is checked.
-    if (marker.open(QIODevice::WriteOnly))
-        marker.close();
+    SafeFile::makePrivateFile(marker.fileName());
     if (*answer != QLatin1String("update"))
         return false;
     const QString page = settings.updatePage().isEmpty()

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -29,10 +30,16 @@ struct CliRun {
     QString err;
 };
 
-// Runs the program with `input` as its whole standard input.
-CliRun cli(const QStringList &arguments, const QByteArray &input = {})
+// Runs the program with `input` as its whole standard input and
+// TAVRENIX_PASSWORD set to `password` when one is given.
+CliRun cli(const QStringList &arguments, const QByteArray &input = {}, const QString &password = {})
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TAVRENIX_PASSWORD"));
+    if (!password.isEmpty())
+        environment.insert(QStringLiteral("TAVRENIX_PASSWORD"), password);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TAVRENIX_CLI), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -233,6 +240,85 @@ TEST_F(Cli, ResetPasswordAsksTwiceAndRefusesAMismatch)
     EXPECT_TRUE(login("Администратор", "роза"));
 }
 
+// A password need not be on the command line, where the process list shows
+// it: one line of standard input, or the environment. Given two ways, the
+// command line's wins over the environment; --password with
+// --password-stdin is refused.
+TEST_F(Cli, APasswordComesFromStandardInputOrTheEnvironment)
+{
+    struct Case {
+        QStringList options;
+        QByteArray input;
+        QString environment;
+        QString password;
+    };
+    const Case cases[] = {
+        {{"--password-stdin"}, "из ввода\n", {}, "из ввода"},
+        {{"--password-stdin"}, "без перевода строки", {}, "без перевода строки"},
+        {{}, {}, "из окружения", "из окружения"},
+        {{"--password-stdin"}, "ввод\n", "окружение", "ввод"},
+        {{"--password", "строка"}, {}, "окружение", "строка"},
+        // Neither given nor a terminal to ask on: the empty password of old.
+        {{}, {}, {}, ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        const QString made = QDir(dir.path()).filePath(QStringLiteral("made-%1.db").arg(++n));
+        const CliRun init = cli(QStringList{"init-db", "--db", made} + c.options, c.input, c.environment);
+        ASSERT_EQ(init.code, 0) << init.err.toStdString();
+        Database base(made);
+        EXPECT_TRUE(Login::check(base, SqlQuery::scalar(base, "select kod from suser").toLongLong(), c.password));
+    }
+
+    const CliRun reset = cli({"reset-password", "--db", db, "--user", "Администратор", "--password-stdin"}, "сирень\n");
+    ASSERT_EQ(reset.code, 0) << reset.err.toStdString();
+    EXPECT_TRUE(login("Администратор", "сирень"));
+    ASSERT_EQ(cli({"reset-password", "--db", db, "--user", "Администратор"}, {}, "пион").code, 0);
+    EXPECT_TRUE(login("Администратор", "пион"));
+
+    const CliRun both = cli({"reset-password", "--db", db, "--user", "Администратор", "--password", "a", "--password-stdin"}, "b\n");
+    EXPECT_EQ(both.code, 1);
+    EXPECT_TRUE(both.err.contains("одним способом")) << both.err.toStdString();
+    EXPECT_TRUE(login("Администратор", "пион"));
+    const CliRun empty = cli({"reset-password", "--db", db, "--user", "Администратор", "--password-stdin"});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_TRUE(login("Администратор", "пион"));
+}
+
+// A server's password typed into its address would show in the process
+// list and stay in the shell's history: refused, pointing at ~/.pgpass,
+// and never repeated in the message.
+TEST_F(Cli, AServerAddressWithAPasswordIsRefused)
+{
+    const QString address = "postgres://salon:s3cret@127.0.0.1:1/tavrenix";
+    const QStringList commands[] = {
+        {"check", "--db", address},
+        {"--db", address, "dataset", "dbParam", "--json"},
+        {"migrate", "--from", db, "--to", address},
+    };
+    for (const QStringList &command : commands) {
+        const CliRun run = cli(command);
+        EXPECT_EQ(run.code, 1) << command.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("~/.pgpass")) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+// The list of users is read by the login and the user directory; their
+// password hashes are no one's business there.
+TEST_F(Cli, TheListOfUsersCarriesNoPasswordHashes)
+{
+    const CliRun run = cli({"dataset", "dbUsers", "--db", db, "--json"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["USERNAME"].toString(), "Администратор");
+    EXPECT_FALSE(rows[0].toObject().contains("PASS"));
+    EXPECT_FALSE(run.out.contains("argon2")) << run.out.toStdString();
+}
+
 TEST_F(Cli, ResetPasswordMakesAUserManagerWhenNoneIsLeft)
 {
     {
@@ -289,13 +375,13 @@ TEST_F(Cli, ReadingCommandsLeaveNoJournalFilesBehind)
 
 TEST(CliDemo, TheAdministratorGetsAPasswordAndIsToldIt)
 {
-    struct Case { QStringList extra; QString password; };
-    const Case cases[] = {{{}, "1234"}, {{"--password", "лилия"}, "лилия"}};
+    struct Case { QStringList extra; QString password; QByteArray input = {}; };
+    const Case cases[] = {{{}, "1234"}, {{"--password", "лилия"}, "лилия"}, {{"--password-stdin"}, "роза", "роза\n"}};
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString db = QDir(dir.path()).filePath("demo.db");
         const CliRun run = cli(QStringList{"demo-data", "--db", db, "--masters", "2", "--orders-per-day", "2",
-                                           "--clients", "10"} + c.extra);
+                                           "--clients", "10"} + c.extra, c.input);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.filter(c.password).size(), 1) << run.out.toStdString();
@@ -470,6 +556,34 @@ TEST(CliInit, AMistypedOptionMakesNoDatabase)
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(db));
     }
+}
+
+// On a terminal the password is asked twice, without echo, rather than
+// taken from the command line.
+TEST(CliInit, OnATerminalThePasswordIsAskedTwice)
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath("Tavrenix.db");
+    QProcess terminal;
+    terminal.start(script, {"-qec", QStringLiteral("'%1' init-db --db '%2'").arg(TAVRENIX_CLI, db), "/dev/null"});
+    QByteArray shown;
+    auto answer = [&](const char *prompt, const QByteArray &line) {
+        while (!shown.contains(prompt) && terminal.waitForReadyRead(30000))
+            shown += terminal.readAll();
+        EXPECT_TRUE(shown.contains(prompt)) << shown.toStdString();
+        terminal.write(line + "\n");
+    };
+    answer("Пароль администратора: ", "тюльпан");
+    answer("Повторите пароль: ", "тюльпан");
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    shown += terminal.readAll();
+    EXPECT_FALSE(shown.contains("тюльпан")) << shown.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(db)) << shown.toStdString();
+    Database base(db);
+    EXPECT_TRUE(Login::check(base, SqlQuery::scalar(base, "select kod from suser").toLongLong(), "тюльпан"));
 }
 
 // Two makers at once never spoil each other's file: one of them makes the

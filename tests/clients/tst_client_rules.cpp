@@ -6,14 +6,22 @@
 #include "clients/client_directory.h"
 #include "clients/client_subscriptions.h"
 #include "clients/clients_datasets.h"
+#include "cash/cash_operations.h"
 #include "core/counters.h"
+#include "core/data_module.h"
+#include "core/db/engine.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "support/gtest_qt.h"
 #include "support/refusal.h"
 #include "support/salon_cards.h"
 #include "support/salon_rows.h"
+#include "reports/management_reports.h"
 #include "support/test_database.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +291,94 @@ TEST_F(Subscriptions, ANewCardsRowsMoveWithItsSaveOrGoWithItsCancel)
     EXPECT_EQ(count(db, "select count(*) from ABONEMENTCLIENTSERVICE where kod_sclient < 0"), 0);
     EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = 0"), 1);
     EXPECT_EQ(ClientBalance::of(db, anna), rub("1500") - rub("6000"));
+}
+
+// A cancelled card takes the cash order printed for its payment along: the
+// order never stays without its cash row.
+TEST_F(Subscriptions, ACancelledCardsCashOrderGoesWithItsPayment)
+{
+    const qint64 draft = ClientAccount::newDraft();
+    CashOperation paid;
+    paid.KassaData = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    paid.amount = rub("500");
+    paid.kod_sarticle = 1;
+    paid.kod_sclient = draft;
+    const SavedCashOperation saved = CashOperations::add(db, paid, true);
+    ASSERT_NE(saved.kod_ko, 0);
+    const qint64 counter = CashOperations::add(db, {paid.KassaData, true, true, rub("70"), 1}, true).kod_ko;
+    ClientAccount::dropDraft(db, draft);
+    EXPECT_EQ(count(db, "select count(*) from KO where kod = :k", saved.kod_ko), 0);
+    EXPECT_EQ(count(db, "select count(*) from KO where kod = :k", counter), 1);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA"), 1);
+}
+
+// At start the rows of cards nobody has open any more go; a card open in
+// this program keeps its rows, and so do saved clients and the counter's sales.
+TEST_F(Subscriptions, TheStartDropsOnlyDraftsNobodyHolds)
+{
+    const qint64 orphan = ClientAccount::newDraft();
+    const ClientAccount::DraftHold open(db);
+    const qint64 saved = ClientAccount::newDraft();
+    for (qint64 draft : {orphan, open.key(), saved}) {
+        ClientSubscriptions::sell(db, draft, sale(Counters::propose(db, Counter::Subscription), 0, rub("1000")));
+        ClientAccount::add(db, draft, {QDateTime(QDate(2026, 3, 2), QTime(10, 0)), rub("500"), true, "Предоплата", 1});
+    }
+    const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 1), saved);
+    cash(db, 0, rub("70"));
+
+    EXPECT_EQ(ClientAccount::dropOrphanDrafts(db), 1);
+    for (const char *table : {"SKASSA", "ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE"}) {
+        SCOPED_TRACE(table);
+        const QString rowsOf = QStringLiteral("select count(*) from %1 where kod_sclient = :k").arg(table);
+        EXPECT_EQ(count(db, rowsOf, orphan), 0);
+        EXPECT_GT(count(db, rowsOf, open.key()), 0);
+        EXPECT_GT(count(db, rowsOf, anna), 0);
+    }
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = 0"), 1);
+    EXPECT_EQ(ClientAccount::dropOrphanDrafts(db), 0);
+}
+
+// A workstation killed while a new card is open, after it sold a
+// subscription and took the money: on a server another workstation starting
+// meanwhile leaves the card alone; once the killed one is gone, the next
+// start removes all it recorded, and the cash report no longer counts it.
+TEST_F(Subscriptions, AKilledNewCardLeavesNothingAfterTheNextStart)
+{
+    cash(db, 0, rub("70"));
+    const ManagementReport &cashReport = managementReport(QStringLiteral("cash"));
+    const auto cashTotal = [&] {
+        return reportJson(cashReport, readReport(TDM(db), cashReport, {2026, 3, 1}, {2026, 3, 31}))["totals"]
+            .toObject()["calcSumma"].toDouble();
+    };
+
+    QProcess workstation;
+    workstation.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    workstation.start(QStringLiteral(UNSAVED_CARD), {db.filePath(), QString::number(type)});
+    ASSERT_TRUE(workstation.waitForReadyRead(60000)) << "the card sold nothing";
+    const qint64 draft = workstation.readLine().trimmed().toLongLong();
+    ASSERT_TRUE(ClientAccount::isDraft(draft));
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = :k", draft), 2);
+    if (Engine::onServer(db)) {
+        EXPECT_EQ(ClientAccount::dropOrphanDrafts(db), 0);
+        EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_sclient = :k", draft), 2);
+    }
+    workstation.kill();
+    workstation.waitForFinished();
+    EXPECT_EQ(cashTotal(), 70 + 1000 + 500);
+
+    // The server ends the killed workstation's session when it sees the
+    // connection gone, which may be a moment after the kill.
+    int dropped = 0;
+    for (int attempt = 0; attempt < 200 && dropped == 0; ++attempt) {
+        dropped = ClientAccount::dropOrphanDrafts(db);
+        if (dropped == 0)
+            QThread::msleep(50);
+    }
+    EXPECT_EQ(dropped, 1);
+    for (const char *table : {"SKASSA", "ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE"})
+        EXPECT_EQ(count(db, QStringLiteral("select count(*) from %1 where kod_sclient < 0").arg(table)), 0) << table;
+    EXPECT_EQ(count(db, "select count(*) from KO"), 0);
+    EXPECT_EQ(cashTotal(), 70);
 }
 
 TEST(ClientChanges, NamesTheClientsAWriteTouchedAndNoneForARollback)

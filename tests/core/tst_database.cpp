@@ -101,9 +101,12 @@ TEST(Schema, NewDatabaseSeed)
     ASSERT_EQ(users.rowCount(), 1);
     EXPECT_EQ(users.text(0, u"LOGIN"), "admin");
     EXPECT_EQ(users.text(0, u"PRAVA"), QString(91, '1'));
-    EXPECT_TRUE(PasswordHash::isHash(users.text(0, u"PASS")));
-    EXPECT_TRUE(PasswordHash::verify("secret", users.text(0, u"PASS")));
-    EXPECT_FALSE(PasswordHash::verify("Secret", users.text(0, u"PASS")));
+    // The list of users never carries the hashes; the table keeps them.
+    EXPECT_EQ(users.indexOf(u"PASS"), -1);
+    const QString stored = SqlQuery::scalar(t.db(), "select PASS from SUSER").toString();
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_TRUE(PasswordHash::verify("secret", stored));
+    EXPECT_FALSE(PasswordHash::verify("Secret", stored));
 }
 
 TEST(Schema, NewerFileIsRefusedUntouched)

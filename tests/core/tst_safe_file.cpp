@@ -81,6 +81,29 @@ TEST(SafeFile, WriteReplacesWholeAndLeavesNoTemporary)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.xlsx"});
 }
 
+// A document is its owner's alone, whether it is new or replaces one that
+// others could read; the folders made for it, each level, are too.
+TEST(SafeFile, AWrittenFileAndTheFoldersMadeForItAreTheOwnersOnly)
+{
+    QTemporaryDir dir;
+    const QString replaced = inDir(dir, "shared.docx");
+    writeText(replaced, "old");
+    ::chmod(QFile::encodeName(replaced).constData(), 0644);
+    const QString fresh = inDir(dir, "made/deeper/new.xlsx");
+    for (const QString &path : {replaced, fresh})
+        SafeFile::write(path, "new");
+
+    const auto mode = [](const QString &path) {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(replaced), 0600u);
+    EXPECT_EQ(mode(fresh), 0600u);
+    EXPECT_EQ(mode(inDir(dir, "made")), 0700u);
+    EXPECT_EQ(mode(inDir(dir, "made/deeper")), 0700u);
+}
+
 // Two makers of one file at once: the second never replaces the first.
 TEST(SafeFile, PublishWithoutOverwriteNeverReplaces)
 {

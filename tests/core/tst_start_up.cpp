@@ -3,19 +3,26 @@
 #include "core/db/database.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "core/reports/document_sink.h"
+#include "core/reports/ooxml_package.h"
+#include "core/ui/window_memory.h"
 #include "core/update_check.h"
 #include "support/gtest_qt.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSettings>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,4 +228,61 @@ TEST(UpdateCheck, AnyOtherAnswerStillCountsAsTheCheck)
                                       [](const QString &) { return std::optional<QString>(""); }));
     EXPECT_FALSE(opened);
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("chkupd")));
+}
+
+// On a computer others use too, nothing the program makes in its user's
+// home is theirs to read: the settings, what it remembers of the windows,
+// the update marker, the salon and the printed documents are 0600, and every
+// folder it makes 0700 — each level of a path it makes, not only the last.
+TEST(PrivateFiles, AFreshHomeHoldsOnlyTheOwnersFilesAndFolders)
+{
+    QTemporaryDir dir;
+    const QString home = QDir(dir.path()).filePath("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    const char *const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    QList<QByteArray> kept;
+    for (const char *name : variables)
+        kept << qgetenv(name);
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+
+    const QString ini = AppSettings::userFilePath();
+    AppSettings::write(ini, AppSettings::userDataFolder());
+    DatabaseSetup::create(QDir(AppSettings::userDataFolder()).filePath(DatabaseSetup::fileName()), "Администратор", "1");
+    WindowMemory::useFileBeside(ini);
+    WindowMemory::setValue(nullptr, "width", 800);
+    WindowMemory::useFileBeside({});
+    QSettings(ini, QSettings::IniFormat).setValue("Update/Url", "http://updates.test");
+    UpdateCheck::runOnce(AppSettings(ini), [](const QUrl &) { return false; },
+                         [](const QString &) { return std::optional<QString>(""); });
+    OoxmlPackage document;
+    document.setPart("[Content_Types].xml", "<Types/>");
+    SavingDocumentSink().show(document, "Заказ.xlsx");
+
+    for (int i = 0; i < int(std::size(variables)); ++i) {
+        if (kept[i].isNull())
+            qunsetenv(variables[i]);
+        else
+            qputenv(variables[i], kept[i]);
+    }
+
+    QStringList made, open;
+    QDirIterator entries(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        const QString relative = QDir(home).relativeFilePath(path);
+        made << relative;
+        const mode_t wanted = S_ISDIR(info.st_mode) ? 0700 : 0600;
+        if ((info.st_mode & 07777) != wanted)
+            open << QStringLiteral("%1 %2").arg(relative).arg(info.st_mode & 07777, 0, 8);
+    }
+    for (const char *expected : {".config/Tavrenix/Tavrenix.ini", ".config/Tavrenix/Tavrenix-user.ini",
+                                 ".config/Tavrenix/chkupd", ".local/share/Tavrenix/Tavrenix.db",
+                                 "Documents/Tavrenix/Заказ.xlsx"})
+        EXPECT_TRUE(made.contains(QString::fromUtf8(expected))) << expected << ": " << made.join(' ').toStdString();
+    EXPECT_EQ(open, QStringList()) << "readable by others";
 }

@@ -7,6 +7,7 @@
 #include "catalogues/service_catalogue.h"
 #include "catalogues/subscription_types.h"
 #include "cash/cash_operations.h"
+#include "clients/client_account.h"
 #include "clients/client_directory.h"
 #include "clients/client_subscriptions.h"
 #include "core/data_module.h"
@@ -293,6 +294,30 @@ const std::vector<FaultCommand> &faultCommands()
                                                                         ClientSubscriptions::cardPercent(db, card), Money());
              ClientSubscriptions::sell(db, client, {Counters::propose(db, Counter::Subscription), type, start,
                                                     start.addDays(90), count, card, r.bounded(3) ? quote.toCash : Money(), {}});
+         }},
+        {"new client card: sale and payment, then save", [](Database &db, R &r) {
+             // A new card records under its draft key until it is saved (or,
+             // now and then, cancelled); a kill in between leaves a draft
+             // for the next start to drop.
+             const ClientAccount::DraftHold draft(db);
+             if (const qint64 type = anyKey(db, r, SubscriptionTypeRows)) {
+                 const QDate start = QDate(2026, 1, 1).addDays(r.bounded(60));
+                 const qint64 count = ClientSubscriptions::typeCount(db, type);
+                 const SubscriptionQuote quote = ClientSubscriptions::quote(ClientSubscriptions::visitPrices(db, type), count,
+                                                                            ClientSubscriptions::cardPercent(db, 0), Money());
+                 ClientSubscriptions::sell(db, draft.key(), {Counters::propose(db, Counter::Subscription), type, start,
+                                                             start.addDays(90), count, 0, quote.toCash, {}});
+             }
+             CashOperation op;
+             op.KassaData = QDateTime(QDate(2026, 1, 1).addDays(r.bounded(60)), QTime(14, 0));
+             op.amount = Money::fromUnits(r.bounded(1, 50000) * 100LL);
+             op.kod_sarticle = anyKey(db, r, Articles);
+             op.KassaPrim = word(r);
+             OrderPayment::pay(db, draft.key(), 0, op, r.bounded(2));
+             if (r.bounded(4) != 0)
+                 ClientDirectory::add(db, client(db, r), draft.key());
+             else
+                 ClientAccount::dropDraft(db, draft.key());
          }},
         {"subscription delete", [](Database &db, R &r) { if (const qint64 k = anyKey(db, r, Subscriptions)) ClientSubscriptions::remove(db, k); }},
         {"schedule shift", [](Database &db, R &r) {

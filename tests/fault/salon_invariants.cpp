@@ -63,6 +63,11 @@ const Rule rules[] = {
      " + (select count(*) from BONUSWORK where BonusSumma % 100 <> 0)"
      " + (select count(*) from SALARY where salarysumma % 100 <> 0)"},
     {"строк SPARAM не одна", "select abs(count(*) - 1) from SPARAM"},
+    // Checked after the start's tidying: a new client card that was never
+    // saved leaves nothing under its draft key.
+    {"строки несохранённой карточки нового клиента",
+     "select (select count(*) from SKASSA where kod_sclient < 0) + (select count(*) from ABONEMENTCLIENT where kod_sclient < 0)"
+     " + (select count(*) from ABONEMENTCLIENTSERVICE where kod_sclient < 0)"},
 };
 
 } // namespace

@@ -62,6 +62,8 @@ void runAndKill(const QStringList &arguments, QRandomGenerator &random, int most
 QStringList problemsOf(const QString &path)
 {
     Database db(path);
+    // As the program's next start does.
+    tidyAfterUnfinishedRuns(db);
     QStringList found = salonInvariantViolations(db);
     if (!DatabaseSetup::hasUsers(db))
         found << QStringLiteral("нет ни одного пользователя");

@@ -84,6 +84,7 @@ QString CliArgs::outputPath(const QString &example) const
 QString CliArgs::databasePath() const
 {
     const QString explicitPath = option("db", m_db);
+    ServerAddress::refusePasswordIn(explicitPath);
     if (!explicitPath.isEmpty())
         return explicitPath;
     const QString settings = AppSettings::locate();

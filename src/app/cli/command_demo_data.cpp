@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/terminal_password.h"
 
 #include "core/database_lock.h"
 #include "core/database_setup.h"
@@ -21,10 +22,7 @@ namespace {
 int demoData(const CliArgs &args)
 {
     const QString path = args.databasePath();
-    // A demo salon is opened by hand at once: its administrator gets a
-    // password that is easy to type, and is told it.
     const QString admin = args.option("admin", QStringLiteral("Администратор"));
-    const QString password = args.option("password", QStringLiteral("1234"));
     // Sizes within reach of a real salon: a mistyped zero more would run
     // for days or fill the disk.
     DemoData::Size size;
@@ -52,10 +50,20 @@ int demoData(const CliArgs &args)
     }
     // A server database is made by init-db first.
     const bool created = !ServerAddress::isServer(path) && !QFileInfo::exists(path);
-    if (created)
+    // A demo salon is opened by hand at once: its administrator gets a
+    // password that is easy to type, and is told it. On a terminal it is
+    // asked, an empty answer keeping that one.
+    QString password = QStringLiteral("1234");
+    if (created) {
+        if (const std::optional<QString> given = givenPassword(args))
+            password = *given;
+        else if (askingOnTerminal())
+            if (const QString typed = askNewPassword("Пароль администратора (пусто — 1234): "); !typed.isEmpty())
+                password = typed;
         DatabaseSetup::create(path, admin, password);
-    else
+    } else {
         SalonCheck::requireSalonFile(path);
+    }
     // Years of history are written in one go: nothing may replace the file meanwhile.
     const DatabaseLock lock(path);
     Database db(path);
@@ -82,13 +90,14 @@ CliCommand demoDataCommand()
 {
     return {QStringLiteral("demo-data"),
             QStringLiteral("правдоподобный салон (база создаётся, если файла нет); те же seed и день дают тот же салон"),
-            {valued("years", "N", QStringLiteral("сколько лет истории (1)")),
+            QList<QCommandLineOption>{valued("years", "N", QStringLiteral("сколько лет истории (1)")),
              valued("masters", "N", QStringLiteral("сколько мастеров (6)")),
              valued("orders-per-day", "N", QStringLiteral("заказов в день (20)")),
              valued("clients", "N", QStringLiteral("сколько клиентов (600)")),
              valued("seed", "N", QStringLiteral("начало случайной последовательности (1)")),
              valued("today", "YYYY-MM-DD", QStringLiteral("день, к которому строится история (сегодня)")),
-             valued("admin", "NAME", QStringLiteral("имя администратора новой базы («Администратор»)")),
-             valued("password", "TEXT", QStringLiteral("пароль администратора новой базы (1234)"))},
+             valued("admin", "NAME", QStringLiteral("имя администратора новой базы («Администратор»)"))}
+                + passwordOptions(QStringLiteral("пароль администратора новой базы"),
+                                  QStringLiteral("без него спрашивается на терминале, иначе 1234")),
             {}, {}, demoData};
 }

@@ -1,8 +1,12 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/terminal_password.h"
 
 #include "core/database_setup.h"
+#include "core/db/server_address.h"
+#include "core/errors.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -10,7 +14,16 @@ namespace {
 int initDb(const CliArgs &args)
 {
     const QString path = args.databasePath();
-    DatabaseSetup::create(path, args.option("admin", QStringLiteral("Администратор")), args.option("password"));
+    // Asked on a terminal; a script that gives none keeps the empty password
+    // of a salon set up by hand later.
+    std::optional<QString> password = givenPassword(args);
+    if (!password && askingOnTerminal()) {
+        // Refused before the password is typed twice for nothing.
+        if (!ServerAddress::isServer(path) && QFileInfo::exists(path))
+            throw DomainError(QStringLiteral("Файл %1 уже существует.").arg(path));
+        password = askNewPassword("Пароль администратора: ");
+    }
+    DatabaseSetup::create(path, args.option("admin", QStringLiteral("Администратор")), password.value_or(QString()));
     QTextStream(stdout) << path << "\n";
     return 0;
 }
@@ -20,9 +33,9 @@ int initDb(const CliArgs &args)
 CliCommand initDbCommand()
 {
     return {QStringLiteral("init-db"), QStringLiteral("новая пустая база с одним администратором"),
-            {{QStringLiteral("admin"), QStringLiteral("имя администратора (по умолчанию «Администратор»)"),
-              QStringLiteral("NAME")},
-             {QStringLiteral("password"), QStringLiteral("пароль администратора (по умолчанию пустой)"),
-              QStringLiteral("TEXT")}},
+            QList<QCommandLineOption>{{QStringLiteral("admin"), QStringLiteral("имя администратора (по умолчанию «Администратор»)"),
+                                       QStringLiteral("NAME")}}
+                + passwordOptions(QStringLiteral("пароль администратора"),
+                                  QStringLiteral("без него спрашивается на терминале, иначе пустой")),
             {}, {}, initDb};
 }

@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/terminal_password.h"
 
 #include "core/db/database.h"
 #include "core/db/database_copy.h"
@@ -15,7 +16,29 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
+
 namespace {
+
+// The server's password: given (--password-stdin, TAVRENIX_PASSWORD), or
+// libpq's from ~/.pgpass, or asked on the terminal when the server wants
+// one that is not there. It is kept nowhere.
+std::unique_ptr<Database> openServer(const CliArgs &args, ServerAddress address)
+{
+    if (const std::optional<QString> given = givenPassword(args)) {
+        address.password = *given;
+        return std::make_unique<Database>(address.locationWithPassword());
+    }
+    try {
+        return std::make_unique<Database>(address.location());
+    } catch (const DbError &e) {
+        if (!askingOnTerminal() || !e.message().contains(QLatin1String("password"), Qt::CaseInsensitive))
+            throw;
+    }
+    const QByteArray prompt = QStringLiteral("Пароль пользователя %1 на сервере %2: ").arg(address.user, address.host).toUtf8();
+    address.password = askPassword(prompt.constData());
+    return std::make_unique<Database>(address.locationWithPassword());
+}
 
 // Moves a salon's file to a server database (empty, made by the server's
 // administrator, or one a stopped move left half-filled, with --replace):
@@ -29,7 +52,9 @@ int migrate(const CliArgs &args)
         throw DomainError(QStringLiteral("Укажите откуда и куда: --from FILE.db --to postgres://USER@HOST/DB"));
     if (!QFileInfo(from).isFile())
         throw DomainError(QStringLiteral("Не найден файл %1").arg(from));
-    if (!ServerAddress::parse(to))
+    ServerAddress::refusePasswordIn(to);
+    const std::optional<ServerAddress> address = ServerAddress::parse(to);
+    if (!address)
         throw DomainError(QStringLiteral("Неверный адрес сервера %1 (нужно postgres://USER@HOST[:PORT]/DB)").arg(to));
 
     SalonCheck::requireSalonFile(from);
@@ -39,7 +64,8 @@ int migrate(const CliArgs &args)
                               .arg(from)
                               .arg(Schema::version(source))
                               .arg(Schema::currentVersion()));
-    Database target(to);
+    const std::unique_ptr<Database> server = openServer(args, *address);
+    Database &target = *server;
     try {
         DatabaseCopy::moveToServer(source, target, args.has("replace"));
     } catch (const DbError &) {
@@ -65,10 +91,12 @@ int migrate(const CliArgs &args)
 CliCommand migrateCommand()
 {
     return {QStringLiteral("migrate"), QStringLiteral("перенос базы салона из файла на сервер PostgreSQL с проверкой"),
-            {{QStringLiteral("from"), QStringLiteral("файл базы данных салона"), QStringLiteral("FILE.db")},
+            QList<QCommandLineOption>{{QStringLiteral("from"), QStringLiteral("файл базы данных салона"), QStringLiteral("FILE.db")},
              {QStringLiteral("to"), QStringLiteral("пустая база на сервере"), QStringLiteral("postgres://USER@HOST/DB")},
              {QStringLiteral("replace"),
               QStringLiteral("начать заново перенос, который прервался: база на сервере с таблицами салона, но без "
-                             "пользователей, очищается в той же транзакции")}},
+                             "пользователей, очищается в той же транзакции")}}
+                + passwordOptions(QStringLiteral("пароль пользователя на сервере"),
+                                  QStringLiteral("без него — из ~/.pgpass или спрашивается на терминале")),
             {}, {}, migrate};
 }

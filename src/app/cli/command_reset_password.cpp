@@ -27,7 +27,8 @@ int resetPassword(const CliArgs &args)
     // salon, with none of the salon's rows in it.
     if (DatabaseCopy::leftHalfway(*db))
         DatabaseSetup::requireUsers(*db);
-    const QString password = args.has("password") ? args.option("password") : askNewPassword();
+    const std::optional<QString> given = givenPassword(args);
+    const QString password = given ? *given : askNewPassword();
     QTextStream out(stdout);
     switch (UserDirectory::resetPassword(*db, user, password)) {
     case UserDirectory::PasswordReset::PasswordSet:
@@ -52,9 +53,9 @@ CliCommand resetPasswordCommand()
     return {QStringLiteral("reset-password"),
             QStringLiteral("новый пароль пользователя; если никто не может управлять пользователями, "
                            "этот пользователь получает все права (и создаётся, если его нет)"),
-            {{QStringLiteral("user"), QStringLiteral("имя пользователя, как его показывает вход в программу"),
-              QStringLiteral("NAME")},
-             {QStringLiteral("password"), QStringLiteral("новый пароль; без него он спрашивается дважды"),
-              QStringLiteral("TEXT")}},
+            QList<QCommandLineOption>{{QStringLiteral("user"),
+                                       QStringLiteral("имя пользователя, как его показывает вход в программу"),
+                                       QStringLiteral("NAME")}}
+                + passwordOptions(QStringLiteral("новый пароль"), QStringLiteral("без него спрашивается дважды")),
             {}, {}, resetPassword};
 }

@@ -209,7 +209,12 @@ void TfmAddEditClient::addListPage(const QString &caption, FlatListView *list,
 std::optional<qint64> TfmAddEditClient::open(qint64 kod)
 {
     m_new = kod == 0;
-    m_kod = m_new ? ClientAccount::newDraft() : kod;
+    // Held while the card is open, so that another workstation starting
+    // meanwhile does not take its sales for a dead card's.
+    std::optional<ClientAccount::DraftHold> draft;
+    if (m_new && !runCommand(parentWidget(), [&] { draft.emplace(m_dm.db()); }))
+        return std::nullopt;
+    m_kod = m_new ? draft->key() : kod;
     if (!runCommand(parentWidget(), [&] { fill(kod); }))
         return std::nullopt;
     m_pages->setCurrentIndex(0);

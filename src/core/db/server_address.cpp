@@ -1,5 +1,7 @@
 #include "core/db/server_address.h"
 
+#include "core/errors.h"
+
 #include <QUrl>
 
 namespace {
@@ -10,6 +12,15 @@ bool ServerAddress::isServer(const QString &location)
 {
     return location.startsWith(Scheme + QStringLiteral("://"), Qt::CaseInsensitive)
         || location.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive);
+}
+
+void ServerAddress::refusePasswordIn(const QString &location)
+{
+    if (!isServer(location) || QUrl(location).password().isEmpty())
+        return;
+    throw DomainError(QStringLiteral("Пароль в адресе сервера виден всем в списке процессов и остаётся в истории команд: "
+                                     "уберите его из адреса и запишите в ~/.pgpass "
+                                     "(СЕРВЕР:ПОРТ:БАЗА:ПОЛЬЗОВАТЕЛЬ:ПАРОЛЬ, права 0600)"));
 }
 
 std::optional<ServerAddress> ServerAddress::parse(const QString &location)

@@ -17,6 +17,10 @@ struct ServerAddress {
 
     // Whether a database location names a server rather than a file.
     static bool isServer(const QString &location);
+    // Refuses a location the user typed (--db, --to) that carries a
+    // password: a command line is seen by anyone in the process list and
+    // kept in the shell's history. The DomainError points at ~/.pgpass.
+    static void refusePasswordIn(const QString &location);
     // The address in a location; nothing when it is not a well-formed one.
     static std::optional<ServerAddress> parse(const QString &location);
     // The location again, without the password.

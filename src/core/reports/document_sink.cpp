@@ -2,6 +2,7 @@
 
 #include "core/reports/document_folders.h"
 #include "core/reports/ooxml_package.h"
+#include "core/safe_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,7 @@ DocumentSink *installed = nullptr;
 QString DocumentSink::show(const OoxmlPackage &document, const QString &fileName)
 {
     const QDir dir(folder());
-    QDir().mkpath(dir.absolutePath());
+    SafeFile::makePrivateFolder(dir.absolutePath());
     const QFileInfo name(fileName);
     QString path = dir.filePath(fileName);
     for (int n = 2; QFileInfo::exists(path); ++n)

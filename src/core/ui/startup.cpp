@@ -109,7 +109,8 @@ std::unique_ptr<Database> openDatabase(const QString &location, Database::Access
 // Everything from the settings up to the main window. Returns the exit code
 // when the program ends before its main window (no database, login
 // cancelled); any error thrown here reaches the caller's guard.
-std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &registerWindows)
+std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &registerWindows,
+                        const std::function<void(Database &)> &tidy)
 {
     QString settingsPath = AppSettings::locate();
     if (settingsPath.isEmpty()) {
@@ -140,6 +141,8 @@ std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &
         Prompt::info(nullptr, QStringLiteral("Нет права записи в файл базы данных или в его папку:\n%1\n"
                                              "Программа открыта только для просмотра, изменения не сохранятся.")
                                   .arg(QDir::toNativeSeparators(settings.databasePath())));
+    else if (tidy)
+        tidy(*session.db);
     session.dm = std::make_unique<TDM>(*session.db);
     // A server's salon is copied by the server's own means, not by every workstation.
     if (access == Database::Access::Write && !settings.onServer()) {
@@ -176,14 +179,15 @@ std::optional<int> open(Session &session, const std::function<void(TfmMain &)> &
 
 } // namespace
 
-int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows)
+int run(QApplication &app, const std::function<void(TfmMain &)> &registerWindows,
+        const std::function<void(Database &)> &tidy)
 {
     loadQtTranslations(app);
     Session session;
     std::optional<int> ended;
     // A database that opens but fails on its first reading (a missing table,
     // damaged pages) is told to the user, and the program ends cleanly.
-    if (!runCommand(nullptr, [&] { ended = open(session, registerWindows); }))
+    if (!runCommand(nullptr, [&] { ended = open(session, registerWindows, tidy); }))
         return 1;
     if (ended)
         return *ended;

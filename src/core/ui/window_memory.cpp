@@ -1,5 +1,7 @@
 #include "core/ui/window_memory.h"
 
+#include "core/safe_file.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -108,6 +110,9 @@ void useFileBeside(const QString &settingsFile)
         return;
     }
     const QString path = QFileInfo(settingsFile).dir().filePath(QStringLiteral("Tavrenix-user.ini"));
+    // QSettings keeps the mode of the file it rewrites: made private first,
+    // it stays so.
+    SafeFile::makePrivateFile(path);
     file() = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

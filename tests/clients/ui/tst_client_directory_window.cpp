@@ -219,6 +219,10 @@ private Q_SLOTS:
             });
             clickButton(dialog, "addSubscription");
             QCOMPARE(dialog->findChild<FlatListView *>("subscriptions")->model()->rowCount(), 1);
+            // The open card holds its draft: tidying away the drafts of
+            // cards nobody has open leaves it.
+            QCOMPARE(ClientAccount::dropOrphanDrafts(db()), 0);
+            QCOMPARE(count("select count(*) from SKASSA where kod_sclient < 0"), 2);
             // No name: the card stays open with the reason.
             clickButton(dialog, "ok");
             QVERIFY(dialog->isVisible());

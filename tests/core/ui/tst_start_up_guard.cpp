@@ -43,7 +43,8 @@ private:
 
     // A salon in a folder of its own that the user's settings file names,
     // spoilt by `spoil`; returns the exit code of a start and its messages.
-    std::pair<int, QStringList> startWith(const std::function<void(Database &)> &spoil)
+    std::pair<int, QStringList> startWith(const std::function<void(Database &)> &spoil,
+                                          const std::function<void(Database &)> &tidy = {})
     {
         const QString folder = QDir(m_dir.path()).filePath(QString::number(++m_salons));
         const QString path = QDir(folder).filePath(DatabaseSetup::fileName());
@@ -54,7 +55,7 @@ private:
         }
         AppSettings::write(AppSettings::userFilePath(), folder);
         ScriptedPrompt prompt;
-        const int code = Startup::run(*qApp, [](TfmMain &) {});
+        const int code = Startup::run(*qApp, [](TfmMain &) {}, tidy);
         return {code, prompt.messages};
     }
     int m_salons = 0;
@@ -139,6 +140,21 @@ private Q_SLOTS:
         QVERIFY2(prompt.messages.first().contains("используется другой программой"), qPrintable(prompt.messages.first()));
         QCOMPARE(bytesOf(path), before);
         QVERIFY(!QFileInfo::exists(path + "-wal"));
+    }
+
+    // What a run that ended without warning left half done is cleared as
+    // soon as the database is open and up to date, before anyone logs in;
+    // a failure there is told like any other.
+    void theStartTidiesTheDatabaseBeforeTheLogin()
+    {
+        qint64 users = -1;
+        const auto [code, messages] = startWith([](Database &) {}, [&](Database &db) {
+            users = SqlQuery::scalar(db, "select count(*) from SUSER").toLongLong();
+            throw DomainError("Прибрано");
+        });
+        QCOMPARE(users, 1);
+        QCOMPARE(code, 1);
+        QCOMPARE(messages, QStringList{"Прибрано"});
     }
 
     // An error no window caught is shown where the event was delivered.
