@@ -17,6 +17,7 @@
 #include "core/counters.h"
 #include "core/database_setup.h"
 #include "core/db/database.h"
+#include "core/db/database_copy.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -239,6 +240,7 @@ void restoreBeside(Database &db, QRandomGenerator &)
     const QString aside = Backup::restore(copy, besideSalon(db, FaultSideFiles::Restored));
     if (!aside.isEmpty())
         QFile::remove(aside);
+    wroteBeside();
 }
 
 // A copy of the salon taken back one schema version and opened again, as
@@ -258,6 +260,20 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     }
     Database opened(file);
     Schema::migrate(opened);
+    wroteBeside();
+}
+
+// The salon moved into another salon's file, as the command line moves a
+// salon between a file and a server: every row in one transaction, so after
+// any kill that file is the salon it was or the copy, whole.
+void copyBeside(Database &db, QRandomGenerator &)
+{
+    const QString file = besideSalon(db, FaultSideFiles::Copied);
+    if (!QFileInfo::exists(file))
+        DatabaseSetup::create(file, QStringLiteral("Администратор"), QStringLiteral("1"));
+    Database target(file);
+    DatabaseCopy::copy(db, target);
+    wroteBeside();
 }
 
 const char *const PromotionRows = "select distinct kod_action from SACTION";
@@ -317,6 +333,12 @@ void expect(const Database &db, const QString &sql, const QString &expected)
 void expect(const Database &db, const QString &sql, qint64 expected)
 {
     expect(db, sql, QString::number(expected));
+}
+
+void wroteBeside()
+{
+    if (probeSink())
+        probeSink()({});
 }
 
 const std::vector<FaultCommand> &faultCommands()
@@ -886,8 +908,14 @@ const std::vector<FaultCommand> &faultCommands()
              }
          }},
         {"schedule clear", [](Database &db, R &r) {
-             if (const qint64 k = anyKey(db, r, Employees)) {
-                 const QList<WorkSchedule::Cell> cells = scheduleCells(k, r);
+             // Days around an entry the schedule holds, as the grid selects them.
+             if (const qint64 entry = anyKey(db, r, "select Kod from SSMENA")) {
+                 const qint64 k = SqlQuery::scalar(db, "select kod_swork from SSMENA where Kod = :k", {{"k", entry}}).toLongLong();
+                 const QDate day = QDate::fromString(SqlQuery::scalar(db, "select smenaday from SSMENA where Kod = :k", {{"k", entry}}).toString(),
+                                                     Qt::ISODate);
+                 QList<WorkSchedule::Cell> cells;
+                 for (int d = -r.bounded(3); d <= r.bounded(3); ++d)
+                     cells.append({k, day.addDays(d)});
                  expect(db, "select count(*) from SSMENA where " + cellsWhere(k, cells), 0);
                  WorkSchedule::clear(db, cells);
              }
@@ -998,11 +1026,15 @@ const std::vector<FaultCommand> &faultCommands()
         {"password reset", [](Database &db, R &r) {
              if (const qint64 k = anyKey(db, r, Users)) {
                  const QString name = SqlQuery::scalar(db, "select USERNAME from SUSER where Kod = :k", {{"k", k}}).toString();
+                 const QString pass = SqlQuery::scalar(db, "select PASS from SUSER where Kod = :k", {{"k", k}}).toString();
+                 // Each hash has its own salt: the stored one changes whatever the password.
+                 expect(db, "select count(*) from SUSER where Kod = " + number(k) + " and PASS = " + lit(pass), 0);
                  UserDirectory::resetPassword(db, name, QString::number(r.bounded(10000)));
              }
          }},
         {"restore a copy", [](Database &db, R &r) { restoreBeside(db, r); }},
         {"schema upgrade", [](Database &db, R &r) { upgradeBeside(db, r); }},
+        {"copy into another salon", [](Database &db, R &r) { copyBeside(db, r); }},
     };
     return all;
 }

@@ -20,6 +20,7 @@ struct FaultCommand {
 namespace FaultSideFiles {
 inline constexpr const char *Restored = "restored.db";
 inline constexpr const char *Upgraded = "upgraded.db";
+inline constexpr const char *Copied = "copied.db";
 } // namespace FaultSideFiles
 
 // Every write command the harness exercises: a command that lands in a
@@ -44,3 +45,6 @@ void setFaultProbeSink(FaultProbeSink sink);
 QString faultProbeValue(const Database &db, const QString &sql);
 void expect(const Database &db, const QString &sql, const QString &expected);
 void expect(const Database &db, const QString &sql, qint64 expected);
+// Said by a command that writes a salon beside this one and nothing here:
+// it has written though this salon shows nothing of it.
+void wroteBeside();

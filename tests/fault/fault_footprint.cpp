@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "fault/fault_commands.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -57,9 +58,9 @@ void FaultReport::probe(const FaultProbe &probe)
     line({QStringLiteral("probe"), probe.sql, probe.before, probe.expected});
 }
 
-void FaultReport::end(qint64 n, bool refused, const QString &counts)
+void FaultReport::end(qint64 n, const QString &outcome, const QString &counts)
 {
-    line({QStringLiteral("end"), QString::number(n), refused ? QStringLiteral("refused") : QStringLiteral("landed"), counts});
+    line({QStringLiteral("end"), QString::number(n), outcome, counts});
 }
 
 QString faultTableCounts(const Database &db)
@@ -91,7 +92,8 @@ FootprintCheck checkFootprints(const Database &db, const QByteArray &report)
         } else if (f[0] == "end" && f.size() == 4 && current) {
             current->refused = f[2] == "refused";
             current->countsAfter = decoded(f[3]);
-            ++(current->refused ? check.refused : check.landed)[current->command];
+            if (f[2] != "idle")
+                ++(current->refused ? check.refused : check.landed)[current->command];
             finished = current;
             current.reset();
         }
@@ -139,7 +141,12 @@ FaultRun runReported(Database &db, const FaultCommand &command, QRandomGenerator
                      QString &counts)
 {
     FaultRun run;
+    bool beside = false;
     setFaultProbeSink([&](const FaultProbe &probe) {
+        if (probe.sql.isEmpty()) {
+            beside = true;
+            return;
+        }
         run.probes.append(probe);
         report.probe(probe);
     });
@@ -159,8 +166,11 @@ FaultRun runReported(Database &db, const FaultCommand &command, QRandomGenerator
     }
     if (run.refused && after != counts)
         run.wrong << QStringLiteral("строк в таблицах %1, было %2").arg(after, counts);
+    run.wrote = !run.refused && (beside || after != counts || std::any_of(run.probes.cbegin(), run.probes.cend(), [](const FaultProbe &p) {
+                                     return p.expected != p.before;
+                                 }));
     if (run.wrong.isEmpty())
-        report.end(n, run.refused, after);
+        report.end(n, run.refused ? QStringLiteral("refused") : run.wrote ? QStringLiteral("landed") : QStringLiteral("idle"), after);
     counts = after;
     return run;
 }

@@ -20,7 +20,8 @@ public:
     explicit FaultReport(const QString &path);
     void begin(qint64 n, const QString &command, const QString &counts);
     void probe(const FaultProbe &probe);
-    void end(qint64 n, bool refused, const QString &counts);
+    // outcome: "landed", "refused", or "idle" for one that found nothing to do.
+    void end(qint64 n, const QString &outcome, const QString &counts);
 
 private:
     void line(const QStringList &fields);
@@ -35,7 +36,8 @@ struct FootprintCheck {
     QStringList violations;
     QString inFlight;          // the command the kill fell in, empty between commands
     bool inFlightLanded = false;
-    // Per command: how often it landed and how often it was refused.
+    // Per command: how often it landed having written something, and how
+    // often it was refused.
     QHash<QString, int> landed;
     QHash<QString, int> refused;
 };
@@ -50,6 +52,7 @@ FootprintCheck checkFootprints(const Database &db, const QByteArray &report);
 // `counts` comes in as the salon's counts and goes out as the new ones.
 struct FaultRun {
     bool refused = false;
+    bool wrote = false;        // landed and changed something
     QList<FaultProbe> probes;
     // What the command wrote other than it said, or wrote although refused;
     // "end" is not written then.

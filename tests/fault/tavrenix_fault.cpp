@@ -5,6 +5,7 @@
 //
 //   tavrenix-fault kills N [--seed S]    the harness (CTest runs a short form)
 //   tavrenix-fault damages               each damage made on a good salon is caught
+//   tavrenix-fault check DB              the salon's rules on a file
 //   tavrenix-fault work DB SEED REPORT   a child: write commands until killed
 //   tavrenix-fault create DB             a child: make a new database
 #include "app/subsystems.h"
@@ -87,16 +88,19 @@ QStringList problemsOf(const QString &path)
     return found;
 }
 
-// The salons the restore and upgrade commands write beside the salon: each,
+// The salons the restore, upgrade and copy commands write beside the salon: each,
 // when there, is whole; an upgraded one is at the older version without the
 // last step or at the current one with it, and opens as the program opens it.
 QStringList sideProblems(const QDir &dir)
 {
     QStringList found;
-    const QString restored = dir.filePath(QString::fromLatin1(FaultSideFiles::Restored));
-    if (QFileInfo::exists(restored))
-        for (const QString &problem : problemsOf(restored))
-            found << QStringLiteral("восстановленная копия: %1").arg(problem);
+    for (const auto &[name, what] : {std::pair{FaultSideFiles::Restored, "восстановленная копия"},
+                                     std::pair{FaultSideFiles::Copied, "перенесённая копия"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        if (QFileInfo::exists(path))
+            for (const QString &problem : problemsOf(path))
+                found << QStringLiteral("%1: %2").arg(QString::fromUtf8(what), problem);
+    }
     const QString upgraded = dir.filePath(QString::fromLatin1(FaultSideFiles::Upgraded));
     if (QFileInfo::exists(upgraded)) {
         {
@@ -140,13 +144,13 @@ int kills(int count, quint32 seed)
         } else {
             QFile::remove(report);
             runAndKill({QStringLiteral("work"), salon, QString::number(random.generate()), report}, random, 1500);
+            // A child killed before it opened its report ran no command.
             QFile file(report);
-            if (!file.open(QIODevice::ReadOnly))
-                throw DomainError(QStringLiteral("нет отчёта %1").arg(report));
+            const QByteArray told = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             FootprintCheck check;
             {
                 Database db(salon);
-                check = checkFootprints(db, file.readAll());
+                check = checkFootprints(db, told);
             }
             for (auto i = check.landed.cbegin(); i != check.landed.cend(); ++i)
                 landed[i.key()] += i.value();
@@ -181,6 +185,13 @@ int kills(int count, quint32 seed)
         << " rows in the salon; the salon whole after each\n";
     if (!neverLanded.isEmpty())
         out << "never landed: " << neverLanded.join(QStringLiteral(", ")) << "\n";
+    // Each kind with how often it landed and how often it was refused.
+    QStringList kinds;
+    for (const FaultCommand &command : faultCommands()) {
+        const QString name = QString::fromUtf8(command.name);
+        kinds << QStringLiteral("%1 %2/%3").arg(name).arg(landed.value(name)).arg(refused.value(name));
+    }
+    out << "landed/refused: " << kinds.join(QStringLiteral("; ")) << "\n";
     return 0;
 }
 
@@ -197,6 +208,12 @@ int main(int argc, char *argv[])
             work(args[1], args[2].toUInt(), args[3]);
         if (args.size() == 1 && args[0] == QLatin1String("damages"))
             return faultDamages();
+        if (args.size() == 2 && args[0] == QLatin1String("check")) {
+            const QStringList found = problemsOf(args[1]);
+            QTextStream(stdout) << (found.isEmpty() ? QStringLiteral("the salon keeps every rule") : found.join(QLatin1Char('\n')))
+                                << "\n";
+            return found.isEmpty() ? 0 : 1;
+        }
         if (args.size() == 2 && args[0] == QLatin1String("create")) {
             DatabaseSetup::create(args[1], QStringLiteral("Администратор"), QStringLiteral("1"));
             return 0;
@@ -211,6 +228,6 @@ int main(int argc, char *argv[])
         err() << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
-    err() << "tavrenix-fault kills N [--seed S] | damages | work DB SEED REPORT | create DB\n";
+    err() << "tavrenix-fault kills N [--seed S] | damages | check DB | work DB SEED REPORT | create DB\n";
     return 2;
 }
