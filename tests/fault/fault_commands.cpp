@@ -276,6 +276,15 @@ void copyBeside(Database &db, QRandomGenerator &)
     wroteBeside();
 }
 
+// The automatic copies of a day, at the start or at the end of work, into
+// a folder beside the salon: after any kill each copy under its own name is
+// a whole salon.
+void automaticCopies(Database &db, QRandomGenerator &random)
+{
+    Backup::rotate(db, besideSalon(db, FaultSideFiles::CopiesFolder), QDate(2026, 1, 1).addDays(random.bounded(40)), random.bounded(2));
+    wroteBeside();
+}
+
 const char *const PromotionRows = "select distinct kod_action from SACTION";
 // The client card's account rows; the card edits only those without a cash order.
 const char *const AccountRows = "select Kod from SKASSA where kod_sclient > 0 and kod_ko = 0";
@@ -1035,6 +1044,7 @@ const std::vector<FaultCommand> &faultCommands()
         {"restore a copy", [](Database &db, R &r) { restoreBeside(db, r); }},
         {"schema upgrade", [](Database &db, R &r) { upgradeBeside(db, r); }},
         {"copy into another salon", [](Database &db, R &r) { copyBeside(db, r); }},
+        {"automatic copies", [](Database &db, R &r) { automaticCopies(db, r); }},
     };
     return all;
 }

@@ -21,6 +21,7 @@ namespace FaultSideFiles {
 inline constexpr const char *Restored = "restored.db";
 inline constexpr const char *Upgraded = "upgraded.db";
 inline constexpr const char *Copied = "copied.db";
+inline constexpr const char *CopiesFolder = "copies";   // each *.db in it
 } // namespace FaultSideFiles
 
 // Every write command the harness exercises: a command that lands in a

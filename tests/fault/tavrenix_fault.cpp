@@ -88,9 +88,10 @@ QStringList problemsOf(const QString &path)
     return found;
 }
 
-// The salons the restore, upgrade and copy commands write beside the salon: each,
-// when there, is whole; an upgraded one is at the older version without the
-// last step or at the current one with it, and opens as the program opens it.
+// The salons the restore, upgrade, copy and automatic copies commands write
+// beside the salon: each, when there, is whole; an upgraded one is at the
+// older version without the last step or at the current one with it, and
+// opens as the program opens it.
 QStringList sideProblems(const QDir &dir)
 {
     QStringList found;
@@ -101,6 +102,10 @@ QStringList sideProblems(const QDir &dir)
             for (const QString &problem : problemsOf(path))
                 found << QStringLiteral("%1: %2").arg(QString::fromUtf8(what), problem);
     }
+    const QDir copies(dir.filePath(QString::fromLatin1(FaultSideFiles::CopiesFolder)));
+    for (const QString &name : copies.entryList({QStringLiteral("*.db")}, QDir::Files))
+        for (const QString &problem : problemsOf(copies.filePath(name)))
+            found << QStringLiteral("автоматическая копия %1: %2").arg(name, problem);
     const QString upgraded = dir.filePath(QString::fromLatin1(FaultSideFiles::Upgraded));
     if (QFileInfo::exists(upgraded)) {
         {
