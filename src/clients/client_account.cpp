@@ -88,7 +88,13 @@ void edit(Database &db, qint64 kod_skassa, const ClientPayment &payment)
 void remove(Database &db, qint64 kod_skassa)
 {
     Transaction transaction(db);
+    // The payment's cash order goes with it, as from the cash journal: the
+    // register keeps no paper for money the cash desk no longer holds.
+    const qint64 kod_ko = SqlQuery::scalar(db, "select coalesce(kod_ko, 0) from SKASSA where Kod = :kod", {{"kod", kod_skassa}})
+                              .toLongLong();
     SqlQuery::run(db, "delete from SKASSA where Kod = :kod", {{"kod", kod_skassa}});
+    if (kod_ko != 0)
+        SqlQuery::run(db, "delete from KO where kod = :kod", {{"kod", kod_ko}});
     transaction.commit();
 }
 

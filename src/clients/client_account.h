@@ -37,6 +37,7 @@ namespace ClientAccount {
 // Income for a positive amount, expense for a negative one.
 qint64 add(Database &db, qint64 kod_sclient, const ClientPayment &payment);
 void edit(Database &db, qint64 kod_skassa, const ClientPayment &payment);
+// Removes the row with the cash order issued for it.
 void remove(Database &db, qint64 kod_skassa);
 
 // A key for the rows of a new card.

@@ -1,3 +1,4 @@
+#include "cash/cash_operations.h"
 #include "catalogues/discount_cards.h"
 #include "catalogues/subscription_types.h"
 #include "clients/client_account.h"
@@ -379,6 +380,28 @@ TEST_F(Subscriptions, AKilledNewCardLeavesNothingAfterTheNextStart)
         EXPECT_EQ(count(db, QStringLiteral("select count(*) from %1 where kod_sclient < 0").arg(table)), 0) << table;
     EXPECT_EQ(count(db, "select count(*) from KO"), 0);
     EXPECT_EQ(cashTotal(), 70);
+}
+
+// A payment taken off the client's card takes its cash order along, as the
+// cash journal's removal does; another payment keeps its own.
+TEST(ClientAccount, RemovingAPaymentTakesItsCashOrderAlong)
+{
+    TestDatabase t;
+    Database &db = t.db();
+    const qint64 anna = ClientDirectory::add(db, SalonCards::client("Иванова Анна", 1));
+    CashOperation op;
+    op.KassaData = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    op.amount = rub("500");
+    op.kod_sclient = anna;
+    op.KassaPrim = "Оплата";
+    const SavedCashOperation removed = CashOperations::add(db, op, true);
+    const SavedCashOperation kept = CashOperations::add(db, op, true);
+    ASSERT_NE(removed.kod_ko, 0);
+    ClientAccount::remove(db, removed.kod);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where Kod = :k", removed.kod), 0);
+    EXPECT_EQ(count(db, "select count(*) from KO where kod = :k", removed.kod_ko), 0);
+    EXPECT_EQ(count(db, "select count(*) from SKASSA where kod_ko = :k", kept.kod_ko), 1);
+    EXPECT_EQ(count(db, "select count(*) from KO where kod = :k", kept.kod_ko), 1);
 }
 
 TEST(ClientChanges, NamesTheClientsAWriteTouchedAndNoneForARollback)

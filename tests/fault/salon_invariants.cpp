@@ -39,10 +39,22 @@ const Rule rules[] = {
      "select count(*) from KO where konomer > (select max(KO1, KO2) from SPARAM)"},
     {"кассовые строки без своего кассового ордера",
      "select count(*) from SKASSA k where k.kod_ko <> 0 and not exists (select 1 from KO o where o.kod = k.kod_ko)"},
-    // Every cash order the harness's commands issue goes with its cash row
-    // (the cash orders journal may issue one alone; the harness runs none).
-    {"кассовые ордера без своей кассовой строки",
-     "select count(*) from KO o where not exists (select 1 from SKASSA k where k.kod_ko = o.kod)"},
+    // The cash orders journal issues a cash order alone too; a cash row
+    // marked as having one must have it.
+    {"кассовые строки с отметкой ордера без ордера",
+     "select count(*) from SKASSA k where k.KO <> 0 and not exists (select 1 from KO o where o.kod = k.kod_ko)"},
+    // An order is booked with a service and loses lines only by an edit
+    // that keeps one, or with itself.
+    {"заказы без строк",
+     "select count(*) from ZPLAN p where not exists (select 1 from ZSERVICE s where s.kod_zplan = p.kod)"
+     " and not exists (select 1 from ZMATERIAL m where m.kod_zplan = p.kod)"},
+    {"списания без своей партии",
+     "select count(*) from UMATERIAL w where w.spisanie = 1 and not exists"
+     " (select 1 from UMATERIAL b where b.kod = w.kod_umaterial and b.spisanie = 0)"},
+    // A client is only ever marked deleted; rows of a new card not yet
+    // saved carry a draft key below zero.
+    {"платежи клиента, которого нет",
+     "select count(*) from SKASSA k where k.kod_sclient > 0 and not exists (select 1 from SCLIENT c where c.kod = k.kod_sclient)"},
     {"товары заказа, отмеченные как использованные, без списания",
      "select count(*) from ZMATERIAL m where m.ch <> 0 and not exists (select 1 from UMATERIAL u where u.kod_zmaterial = m.kod)"},
     {"услуги абонемента без абонемента",
