@@ -59,7 +59,7 @@ void bookOrder(benchmark::State &state)
     for (OrderServiceLine &l : draft.services)
         l.kod = 0;
     draft.goods.clear();
-    draft.zakaztype = 0;
+    draft.zakaztype = OrderState::Booked;
     for (auto _ : state) {
         Transaction outer(*salon);
         benchmark::DoNotOptimize(OrderBook::book(*salon, draft, [] { return true; }).kod);

@@ -3,6 +3,7 @@
 #include "cash/cash_orders.h"
 #include "core/date_time.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -121,20 +122,21 @@ CashOperation read(const Database &db, qint64 kod)
     query.exec();
     if (!query.next())
         throw DomainError(QStringLiteral("Кассовая операция не найдена!"));
+    const Row<"SKASSA"> row(query);
     CashOperation op;
-    op.KassaData = DateTime::momentFrom(query.value(0));
-    op.pr_rash = query.value(1).toBool();
-    op.KassaMoney = query.value(2).toBool();
+    op.KassaData = row.moment("KassaData");
+    op.pr_rash = row.yesNo("pr_rash");
+    op.KassaMoney = row.yesNo("KassaMoney");
     // The sign comes from the kind; an income stored negative (a subscription
     // sold on credit) keeps its sign.
-    const Money stored = Money::fromUnits(query.value(3).toLongLong());
+    const Money stored = row.money("KassaSumma");
     op.amount = op.pr_rash ? stored : -stored;
-    op.kod_sarticle = query.value(4).toLongLong();
-    op.kod_sclient = query.value(5).toLongLong();
-    op.kod_swork = query.value(6).toLongLong();
-    op.kod_zplan = query.value(7).toLongLong();
-    op.kod_salary = query.value(8).toLongLong();
-    op.KassaPrim = query.value(9).toString();
+    op.kod_sarticle = row.integer("kod_sarticle");
+    op.kod_sclient = row.integer("kod_sclient");
+    op.kod_swork = row.integer("kod_swork");
+    op.kod_zplan = row.integer("kod_zplan");
+    op.kod_salary = row.integer("kod_salary");
+    op.KassaPrim = row.text("KassaPrim");
     return op;
 }
 

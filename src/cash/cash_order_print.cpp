@@ -2,6 +2,7 @@
 
 #include "cash/cash_orders.h"
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/directories/organisation_details.h"
 #include "core/errors.h"
@@ -184,15 +185,16 @@ QString printRegister(const Database &db, int year, DocumentSink *sink, const QS
     query.bind("from", DateTime::dateValue(QDate(year, 1, 1)));
     query.bind("before", DateTime::dateValue(QDate(year + 1, 1, 1)));
     query.exec();
+    const Row<"KO"> order(query);
     while (query.next()) {
-        const int kotype = query.value(0).toInt();
+        const int kotype = int(order.integer("kotype"));
         if (kotype != CashOrders::Incoming && kotype != CashOrders::Outgoing)
             continue;
-        const Money amount = Money::fromUnits(query.value(3).toLongLong());
+        const Money amount = order.money("kosumma");
         kinds[kotype - 1].push_back(amount.isZero() ? QStringList{{}, {}, {}, {}}
-                                                    : QStringList{dateText(DateTime::dateFrom(query.value(1))),
-                                                                  query.value(2).toString(), figures(amount),
-                                                                  query.value(4).toString()});
+                                                    : QStringList{dateText(order.date("kodata")),
+                                                                  QString::number(order.integer("konomer")),
+                                                                  figures(amount), order.text("koosn")});
     }
     const size_t lines = std::max(kinds[0].size(), kinds[1].size());
     if (lines == 0)

@@ -3,6 +3,7 @@
 #include "core/counters.h"
 #include "core/date_time.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -82,7 +83,7 @@ QString holderOf(const Database &db, int kotype, qint64 konomer, const QDate &da
     return QStringLiteral("КО-%1 №%2 от %3")
         .arg(kotype)
         .arg(konomer)
-        .arg(DateTime::dateFrom(query.value(QStringLiteral("kodata"))).toString(QStringLiteral("dd.MM.yyyy")));
+        .arg(Row<"KO">(query).date("kodata").toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void refuseTaken(const Database &db, const CashOrder &o, qint64 except)
@@ -239,17 +240,18 @@ CashOrder read(const Database &db, qint64 kod)
     query.exec();
     if (!query.next())
         throw DomainError(QStringLiteral("Кассовый ордер не найден!"));
+    const Row<"KO"> stored(query);
     CashOrder o;
-    o.kotype = query.value(0).toInt();
-    o.konomer = query.value(1).toLongLong();
-    o.kodata = DateTime::dateFrom(query.value(2));
-    o.kodeb = query.value(3).toString();
-    o.kokredit = query.value(4).toString();
-    o.kosumma = Money::fromUnits(query.value(5).toLongLong());
-    o.koprnds = Percent::fromMoneyScale(query.value(6).toLongLong());
-    o.kofio = query.value(7).toString();
-    o.koosn = query.value(8).toString();
-    o.komainname = query.value(9).toString();
+    o.kotype = int(stored.integer("kotype"));
+    o.konomer = stored.integer("konomer");
+    o.kodata = stored.date("kodata");
+    o.kodeb = stored.text("kodeb");
+    o.kokredit = stored.text("kokredit");
+    o.kosumma = stored.money("kosumma");
+    o.koprnds = stored.percent("koprnds");
+    o.kofio = stored.text("kofio");
+    o.koosn = stored.text("koosn");
+    o.komainname = stored.text("komainname");
     return o;
 }
 

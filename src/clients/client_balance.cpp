@@ -2,6 +2,7 @@
 
 #include "core/datasets/line_values.h"
 #include "core/db/sql_query.h"
+#include "core/order_state.h"
 
 namespace ClientBalance {
 
@@ -9,7 +10,7 @@ namespace {
 
 Money orZero(const std::optional<Money> &sum) { return sum.value_or(Money()); }
 
-// The four statements, each yielding rows of (client, amount) to be added
+// The four statements, each yielding rows of (kod_sclient, amount) to be added
 // up per client. `clientIs` limits them to some clients ("= :client", "in
 // (select ...)"); empty, they read the whole salon. The sums are added up
 // by the caller in one pass rather than grouped by SQL: grouping ten years
@@ -24,7 +25,7 @@ Statements statements(const QString &clientIs)
         return clientIs.isEmpty() ? QString() : QStringLiteral(" %1 %2 %3").arg(QLatin1String(glue), column, clientIs);
     };
     return {
-        QStringLiteral("select c.kod_sclient, %1 from ABONEMENTCLIENT c inner join"
+        QStringLiteral("select c.kod_sclient, %1 as amount from ABONEMENTCLIENT c inner join"
                        " (select kod_abonementclient, sum(price) as price from ABONEMENTCLIENTSERVICE%2"
                        "  group by kod_abonementclient) s on s.kod_abonementclient = c.kod%3")
             .arg(LineValueSql::subscription("c.abonementcount", "s.price", "c.abonementdiscount"),
@@ -34,14 +35,14 @@ Statements statements(const QString &clientIs)
                  where("c.kod_sclient", "where")),
         // Summed along the (kod_sclient, KassaSumma) index: each client's
         // total without a sort.
-        QStringLiteral("select kod_sclient, sum(KassaSumma) from SKASSA%1 group by kod_sclient")
+        QStringLiteral("select kod_sclient, sum(KassaSumma) as amount from SKASSA%1 group by kod_sclient")
             .arg(where("kod_sclient", "where")),
-        QStringLiteral("select p.kod_sclient, %1 from ZPLAN p inner join ZSERVICE z on z.kod_zplan = p.kod"
-                       " where z.ch = 1 and p.zakaztype = 2%2")
-            .arg(LineValueSql::service("z"), where("p.kod_sclient", "and")),
-        QStringLiteral("select p.kod_sclient, %1 from ZPLAN p inner join ZMATERIAL z on z.kod_zplan = p.kod"
-                       " where z.ch = 1 and p.zakaztype = 2%2")
-            .arg(LineValueSql::goods("z"), where("p.kod_sclient", "and")),
+        QStringLiteral("select p.kod_sclient, %1 as amount from ZPLAN p inner join ZSERVICE z on z.kod_zplan = p.kod"
+                       " where z.ch = 1 and %2%3")
+            .arg(LineValueSql::service("z"), orderIs("p", OrderState::Executed), where("p.kod_sclient", "and")),
+        QStringLiteral("select p.kod_sclient, %1 as amount from ZPLAN p inner join ZMATERIAL z on z.kod_zplan = p.kod"
+                       " where z.ch = 1 and %2%3")
+            .arg(LineValueSql::goods("z"), orderIs("p", OrderState::Executed), where("p.kod_sclient", "and")),
     };
 }
 
@@ -61,8 +62,8 @@ QHash<qint64, Parts> addUp(const Database &db, const QString &clientIs, const QL
             query.bind(name, value);
         query.exec();
         while (query.next()) {
-            std::optional<Money> &sum = sums[query.value(0).toLongLong()].*part;
-            sum = orZero(sum) + Money::fromUnits(query.value(1).toLongLong());
+            std::optional<Money> &sum = sums[query.value("kod_sclient").toLongLong()].*part;
+            sum = orZero(sum) + Money::fromUnits(query.value("amount").toLongLong());
         }
     }
     return sums;

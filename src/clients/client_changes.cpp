@@ -3,6 +3,7 @@
 #include "core/datasets/line_values.h"
 #include "core/db/engine.h"
 #include "core/db/sql_query.h"
+#include "core/order_state.h"
 
 #include <QHash>
 
@@ -37,9 +38,9 @@ QList<Watched> watched()
         {"SCLIENT", "%1.kod", "0"},
         {"SKASSA", "%1.kod_sclient", "%1.KassaSumma"},
         {"ZPLAN", "%1.kod_sclient",
-         QStringLiteral("-(case when %1.zakaztype = 2 then %2 + %3 else 0 end)")
+         QStringLiteral("-(case when %1.zakaztype = %4 then %2 + %3 else 0 end)")
              .arg("%1", orderLines("ZSERVICE", LineValueSql::service("z")),
-                  orderLines("ZMATERIAL", LineValueSql::goods("z")))},
+                  orderLines("ZMATERIAL", LineValueSql::goods("z")), QString::number(int(OrderState::Executed)))},
         {"ZSERVICE", orderOfLine.arg("%1", "kod_sclient"), line(LineValueSql::service("%1"))},
         {"ZMATERIAL", orderOfLine.arg("%1", "kod_sclient"), line(LineValueSql::goods("%1"))},
         {"ABONEMENTCLIENT", "%1.kod_sclient", UnknownChange},
@@ -133,18 +134,18 @@ QList<ClientChanges::Touch> ClientChanges::take()
     QList<Touch> clients;
     QHash<qint64, qsizetype> listed;
     while (touched.next()) {
-        m_seen = touched.value(0).toLongLong();
-        const qint64 kod = touched.value(1).toLongLong();
+        m_seen = touched.value("seq").toLongLong();
+        const qint64 kod = touched.value("kod").toLongLong();
         auto at = listed.constFind(kod);
         if (at == listed.constEnd()) {
             at = listed.insert(kod, clients.size());
             clients.append({kod, Money()});
         }
         std::optional<Money> &change = clients[*at].balanceChange;
-        if (!touched.value(3).toBool())
+        if (!touched.value("known").toBool())
             change.reset();
         else if (change)
-            *change = *change + Money::fromUnits(touched.value(2).toLongLong());
+            *change = *change + Money::fromUnits(touched.value("change").toLongLong());
     }
     return clients;
 }

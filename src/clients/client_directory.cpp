@@ -3,6 +3,7 @@
 #include "clients/client_account.h"
 #include "core/counters.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -42,7 +43,8 @@ CardType check(const Database &db, qint64 kod, const ClientData &c)
     type.exec();
     if (!type.next())
         throw DomainError(QStringLiteral("Выбранный вид дисконтной карты не найден!"));
-    return {type.value(0).toString(), Percent::fromWhole(type.value(1).toLongLong())};
+    const Row<"SKARTA"> card(type);
+    return {card.text("KARTANAME"), card.percent("KARTAPR")};
 }
 
 Record<"SCLIENT"> clientRow(const ClientData &c, const CardType &card)

@@ -2,8 +2,10 @@
 
 #include "core/datasets/line_values.h"
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
+#include "core/order_state.h"
 #include "core/reports/a7rep.h"
 #include "core/reports/salon_document.h"
 
@@ -13,20 +15,13 @@
 
 namespace {
 
-Money money(const SqlQuery &q, const char *column)
+QString dateText(const QDate &date)
 {
-    return Money::fromUnits(q.value(QLatin1String(column)).toLongLong());
-}
-
-QString dateText(const QVariant &stored)
-{
-    const QDate date = DateTime::dateFrom(stored);
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QVariant dateValue(const QVariant &stored)
+QVariant dateValue(const QDate &date)
 {
-    const QDate date = DateTime::dateFrom(stored);
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
@@ -41,7 +36,7 @@ struct Scope {
         if (!period)
             return QStringLiteral(" and a.ch = 1");
         return QStringLiteral(" and b.dt >= :from and b.dt <= :to")
-               + (period->completedOnly ? QStringLiteral(" and b.zakaztype = 2 and a.ch = 1") : QString());
+               + (period->completedOnly ? " and " + orderIs("b", OrderState::Executed) + " and a.ch = 1" : QString());
     }
     QString subscriptions() const
     {
@@ -102,22 +97,22 @@ private:
 };
 
 // Opens the statement with its title: the salon and the client's card.
-void fillTitle(TA7Rep &rep, const Database &db, SqlQuery &client)
+void fillTitle(TA7Rep &rep, const Database &db, const Row<"SCLIENT"> &client)
 {
     openSalonDocument(rep, db, QStringLiteral("Сведения о клиенте.xlsx"));
-    rep.SetValue(QStringLiteral("#fio#"), client.value(QStringLiteral("CLIENTFIO")).toString());
-    rep.SetValue(QStringLiteral("#numclient#"), client.value(QStringLiteral("CLIENTKOD")).toString());
-    rep.SetValue(QStringLiteral("#dr#"), dateText(client.value(QStringLiteral("CLIENTDAY"))));
-    rep.SetValue(QStringLiteral("#tel#"), client.value(QStringLiteral("CLIENTTEL")).toString());
-    rep.SetValue(QStringLiteral("#adress#"), client.value(QStringLiteral("CLIENTADRES")).toString());
-    rep.SetValue(QStringLiteral("#prim#"), client.value(QStringLiteral("CLIENTPRIM")).toString());
-    const QString cardName = client.value(QStringLiteral("CLIENTKARTANAME")).toString();
-    const QString card = client.value(QStringLiteral("CLIENTKARTA")).toString();
+    rep.SetValue(QStringLiteral("#fio#"), client.text("CLIENTFIO"));
+    rep.SetValue(QStringLiteral("#numclient#"), QString::number(client.integer("CLIENTKOD")));
+    rep.SetValue(QStringLiteral("#dr#"), dateText(client.date("CLIENTDAY")));
+    rep.SetValue(QStringLiteral("#tel#"), client.text("CLIENTTEL"));
+    rep.SetValue(QStringLiteral("#adress#"), client.text("CLIENTADRES"));
+    rep.SetValue(QStringLiteral("#prim#"), client.text("CLIENTPRIM"));
+    const QString cardName = client.text("CLIENTKARTANAME");
+    const QString card = client.text("CLIENTKARTA");
     // A client without a card gets an empty line, not " (№  от )".
     const QString discount = cardName.isEmpty() && card.isEmpty()
                                  ? QString()
                                  : cardName + QStringLiteral(" (№ ") + card + QStringLiteral(" от ")
-                                       + dateText(client.value(QStringLiteral("CLIENTKARTADATA"))) + QLatin1Char(')');
+                                       + dateText(client.date("CLIENTKARTADATA")) + QLatin1Char(')');
     rep.SetValue(QStringLiteral("#discount#"), discount);
 }
 
@@ -138,17 +133,18 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client, const Sc
     q.exec();
     Section section(rep, QStringLiteral("Abonent"), QStringLiteral("AbonentLine"), QStringLiteral("AbonentFoot"),
                     QStringLiteral("#abonementsumma#"));
+    const Row<"ABONEMENTCLIENT"> subscription(q);
     while (q.next()) {
-        const Percent discount = Percent::fromMoneyScale(money(q, "abonementdiscount").units());
         // The discount is taken once off the whole subscription, as the balance and the sale take it.
-        const Money price = LineValue::subscription(q.value(QStringLiteral("abonementcount")).toLongLong(),
-                                                    money(q, "pricesum"), discount);
+        const Money price = LineValue::subscription(subscription.integer("abonementcount"),
+                                                    Money::fromUnits(q.value("pricesum").toLongLong()),
+                                                    subscription.percent("abonementdiscount"));
         section.addLine(price);
-        rep.SetValue(QStringLiteral("#abonementname#"), q.value(QStringLiteral("abonementname")).toString());
-        rep.SetValue(QStringLiteral("#abonementcount#"), q.value(QStringLiteral("abonementcount")).toLongLong());
+        rep.SetValue(QStringLiteral("#abonementname#"), subscription.text("abonementname"));
+        rep.SetValue(QStringLiteral("#abonementcount#"), subscription.integer("abonementcount"));
         rep.SetValue(QStringLiteral("#abonementprice#"), QVariant::fromValue(price));
-        rep.SetValue(QStringLiteral("#abonementstart#"), dateValue(q.value(QStringLiteral("abonementdatestart"))));
-        rep.SetValue(QStringLiteral("#abonementend#"), dateValue(q.value(QStringLiteral("abonementdateend"))));
+        rep.SetValue(QStringLiteral("#abonementstart#"), dateValue(subscription.date("abonementdatestart")));
+        rep.SetValue(QStringLiteral("#abonementend#"), dateValue(subscription.date("abonementdateend")));
     }
     return section.close();
 }
@@ -167,18 +163,18 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client, const Scope &
     q.exec();
     Section section(rep, QStringLiteral("ZakazTitle"), QStringLiteral("ZakazLine"), QStringLiteral("ZakazFoot"),
                     QStringLiteral("#uslugisumma#"));
+    const Row<"ZSERVICE"> line(q);
+    const Row<"ZPLAN"> order(q);
     while (q.next()) {
-        const Money price = LineValue::service(money(q, "price"),
-                                               Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble()),
-                                               Percent::fromNumber(q.value(QStringLiteral("zaction")).toDouble()),
-                                               q.value(QStringLiteral("candiscount")).toBool());
+        const Money price = LineValue::service(line.money("price"), line.percent("skidka"), line.percent("zaction"),
+                                               line.yesNo("candiscount"));
         section.addLine(price);
-        rep.SetValue(QStringLiteral("#usluginum#"), q.value(QStringLiteral("zakaznomer")).toLongLong());
-        rep.SetValue(QStringLiteral("#uslugidt#"), dateValue(q.value(QStringLiteral("dt"))));
-        rep.SetValue(QStringLiteral("#usluginame#"), q.value(QStringLiteral("zakazname")).toString());
+        rep.SetValue(QStringLiteral("#usluginum#"), order.integer("zakaznomer"));
+        rep.SetValue(QStringLiteral("#uslugidt#"), dateValue(order.date("dt")));
+        rep.SetValue(QStringLiteral("#usluginame#"), line.text("zakazname"));
         // Only a completed order shows when it was done.
-        const QDateTime start = DateTime::momentFrom(q.value(QStringLiteral("zakaztimebegin")));
-        rep.SetValue(QStringLiteral("#uslugidtend#"), q.value(QStringLiteral("zakaztype")).toInt() == 2 && start.isValid()
+        const QDateTime start = order.moment("zakaztimebegin");
+        rep.SetValue(QStringLiteral("#uslugidtend#"), order.integer("zakaztype") == int(OrderState::Executed) && start.isValid()
                                                           ? start.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
                                                           : QStringLiteral(" "));
         rep.SetValue(QStringLiteral("#uslugiprice#"), QVariant::fromValue(price));
@@ -199,12 +195,12 @@ Money fillGoods(TA7Rep &rep, const Database &db, qint64 client, const Scope &sco
     q.exec();
     Section section(rep, QStringLiteral("MaterialTitle"), QStringLiteral("MaterialLine"), QStringLiteral("MaterialFoot"),
                     QStringLiteral("#materialsumma#"));
+    const Row<"ZMATERIAL"> line(q);
     while (q.next()) {
-        const Money price = LineValue::goods(money(q, "price"), q.value(QStringLiteral("materialcount")).toLongLong(),
-                                             Percent::fromNumber(q.value(QStringLiteral("skidka")).toDouble()));
+        const Money price = LineValue::goods(line.money("price"), line.integer("materialcount"), line.percent("skidka"));
         section.addLine(price);
-        rep.SetValue(QStringLiteral("#materialname#"), q.value(QStringLiteral("materialname")).toString());
-        rep.SetValue(QStringLiteral("#materialcount#"), q.value(QStringLiteral("materialcount")).toLongLong());
+        rep.SetValue(QStringLiteral("#materialname#"), line.text("materialname"));
+        rep.SetValue(QStringLiteral("#materialcount#"), line.integer("materialcount"));
         rep.SetValue(QStringLiteral("#materialprice#"), QVariant::fromValue(price));
     }
     return section.close();
@@ -223,14 +219,16 @@ Money fillPayments(TA7Rep &rep, const Database &db, qint64 client, const Scope &
     q.exec();
     Section section(rep, QStringLiteral("KassaTitle"), QStringLiteral("KassaLine"), QStringLiteral("KassaFoot"),
                     QStringLiteral("#kassasumma#"));
+    const Row<"SKASSA"> payment(q);
+    const Row<"SARTICLE"> article(q);
     while (q.next()) {
-        const Money sum = money(q, "KassaSumma");
+        const Money sum = payment.money("KassaSumma");
         section.addLine(sum);
-        const QDateTime moment = DateTime::momentFrom(q.value(QStringLiteral("KassaData")));
+        const QDateTime moment = payment.moment("KassaData");
         rep.SetValue(QStringLiteral("#kassadt#"), moment.isValid() ? moment.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-        rep.SetValue(QStringLiteral("#kassaname#"), q.value(QStringLiteral("ArticleName")).toString());
+        rep.SetValue(QStringLiteral("#kassaname#"), article.text("ArticleName"));
         rep.SetValue(QStringLiteral("#kassaprice#"), QVariant::fromValue(sum));
-        rep.SetValue(QStringLiteral("#kassaprim#"), q.value(QStringLiteral("KassaPrim")).toString());
+        rep.SetValue(QStringLiteral("#kassaprim#"), payment.text("KassaPrim"));
     }
     return section.close();
 }
@@ -243,8 +241,9 @@ QString statement(const Database &db, qint64 kod, const Scope &scope, DocumentSi
     if (!client.next())
         return {};
 
+    const Row<"SCLIENT"> card(client);
     TA7Rep rep(sink);
-    fillTitle(rep, db, client);
+    fillTitle(rep, db, card);
     Money ordered = fillSubscriptions(rep, db, kod, scope);
     ordered += fillServices(rep, db, kod, scope);
     ordered += fillGoods(rep, db, kod, scope);
@@ -255,7 +254,7 @@ QString statement(const Database &db, qint64 kod, const Scope &scope, DocumentSi
     rep.SetValue(QStringLiteral("#itogozakazano#"), QVariant::fromValue(ordered));
     rep.SetValue(QStringLiteral("#itogooplacheno#"), QVariant::fromValue(paid));
     rep.SetValue(QStringLiteral("#itogobalance#"), QVariant::fromValue(paid - ordered));
-    return rep.Show(client.value(QStringLiteral("CLIENTFIO")).toString());
+    return rep.Show(card.text("CLIENTFIO"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/counters.h"
 #include "core/datasets/line_values.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -39,15 +40,16 @@ void copyServices(Database &db, qint64 subscription, qint64 kod_sclient, qint64 
                           " from SASERVICE where kod_sabonement = :type order by kod");
     services.bind("type", type);
     services.exec();
+    const Row<"SASERVICE"> service(services);
     while (services.next())
         Record<"ABONEMENTCLIENTSERVICE">()
             .set("kod_abonementclient", subscription)
             .set("kod_sclient", kod_sclient)
-            .set("servicename", services.value(0).toString())
-            .set("tm", Seconds{services.value(1).toLongLong()})
-            .set("price_seb", Money::fromUnits(services.value(2).toLongLong()))
-            .set("price", Money::fromUnits(services.value(3).toLongLong()))
-            .set("pr_salary", Percent::fromWhole(services.value(4).toLongLong()))
+            .set("servicename", service.text("aservicename"))
+            .set("tm", service.seconds("aservicetime"))
+            .set("price_seb", service.money("aservicesumma"))
+            .set("price", service.money("aserviceprice"))
+            .set("pr_salary", service.percent("aserviceprsalary"))
             .insert(db);
 }
 
@@ -140,10 +142,11 @@ void change(Database &db, qint64 kod, const SubscriptionSale &sale)
     stored.exec();
     if (!stored.next())
         throw DomainError(QStringLiteral("Абонемент не найден!"));
-    const qint64 kod_sclient = stored.value(0).toLongLong();
-    const qint64 oldType = stored.value(1).toLongLong();
+    const Row<"ABONEMENTCLIENT"> old(stored);
+    const qint64 kod_sclient = old.integer("kod_sclient");
+    const qint64 oldType = old.integer("kod_abonement");
     SubscriptionSale kept = sale;
-    kept.abonementnomer = stored.value(2).toLongLong();
+    kept.abonementnomer = old.integer("abonementnomer");
     const QString name = check(db, kept);
     subscriptionRow(db, kept, name).update(db, kod);
     if (kept.kod_abonement != oldType) {

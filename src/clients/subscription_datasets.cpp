@@ -3,6 +3,7 @@
 #include "core/datasets/journal_sql.h"
 #include "core/datasets/line_values.h"
 #include "core/db/sql_query.h"
+#include "core/order_state.h"
 
 using namespace JournalSql;
 
@@ -51,13 +52,13 @@ Dataset dbAbonementCount(const Database &db, const DatasetParams &p)
         "select %1, coalesce(v.ozidcount,0) as ozidcount, coalesce(v.vipcount,0) as vipcount,"
         " coalesce(a.abonementcount,0)-coalesce(v.ozidcount,0)-coalesce(v.vipcount,0) as FreeCount"
         " from ABONEMENTCLIENT a left join ("
-        "  select l.kod_abonement, count(distinct case when z.zakaztype in (0,1) then z.kod end) as ozidcount,"
-        "   count(distinct case when z.zakaztype=2 then z.kod end) as vipcount"
+        "  select l.kod_abonement, count(distinct case when not %4 then z.kod end) as ozidcount,"
+        "   count(distinct case when %4 then z.kod end) as vipcount"
         "  from ABONEMENTCLIENT s join ZSERVICE l on l.kod_abonement=s.kod join ZPLAN z on z.kod=l.kod_zplan"
         "  where %2 and z.kod_sclient=:kod_sclient and z.dt>=s.abonementdatestart and z.dt<=s.abonementdateend"
         "  group by l.kod_abonement) v on v.kod_abonement=a.kod"
         " where %3 order by a.kod")
-        .arg(columns("ABONEMENTCLIENT", "a"), valid.arg("s"), valid.arg("a")));
+        .arg(columns("ABONEMENTCLIENT", "a"), valid.arg("s"), valid.arg("a"), orderIs("z", OrderState::Executed)));
     query.bind("dt", date(p, "dt")).bind("kod_sclient", p.get("kod_sclient"));
     query.exec();
     using K = ColumnKind;

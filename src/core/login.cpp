@@ -1,6 +1,7 @@
 #include "core/login.h"
 
 #include "core/db/database.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/password_hash.h"
@@ -13,9 +14,10 @@ std::optional<QString> check(Database &db, qint64 kod, const QString &password)
     query.bind("kod", kod).exec();
     if (!query.next())
         return std::nullopt;
-    const QString stored = query.value(0).toString();
+    const Row<"SUSER"> user(query);
+    const QString stored = user.text("PASS");
     // Only the first 100 characters of the rights string count.
-    const QString prava = query.value(1).toString().left(100);
+    const QString prava = user.text("PRAVA").left(100);
     if (!PasswordHash::verify(password, stored))
         return std::nullopt;
     if (!PasswordHash::isHash(stored)) {

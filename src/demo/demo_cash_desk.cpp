@@ -1,6 +1,7 @@
 #include "demo/demo_cash_desk.h"
 
 #include "cash/cash_operations.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 
@@ -20,8 +21,9 @@ void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, in
     QList<Article> articles;
     SqlQuery query(db, "select Kod, ArticleName, ArticleType from SARTICLE where ArticleDelete = 0 order by Kod");
     query.exec();
+    const Row<"SARTICLE"> article(query);
     while (query.next())
-        articles.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toBool()});
+        articles.append({article.integer("Kod"), article.text("ArticleName"), article.yesNo("ArticleType")});
 
     std::mt19937 random(std::uint32_t(seed) * 7919u + 17u);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };

@@ -106,7 +106,9 @@ void Generator::orders(const QDate &date, const QList<Master> &onShift)
         order.date = date;
         order.start = QTime(0, 0).addSecs(int(start));
         order.end = QTime(0, 0).addSecs(int(start + service.seconds));
-        order.zakaztype = date < m_today ? 2 : (date == m_today ? pick(0, 2) : 0);
+        order.zakaztype = date < m_today ? OrderState::Executed
+                          : date == m_today ? OrderState(pick(0, 2))
+                                            : OrderState::Booked;
         order.dtadd = QDateTime(date.addDays(-pick(0, 7)), QTime(10, pick(0, 59)));
         OrderServiceLine line;
         line.zakazname = service.name;
@@ -133,7 +135,7 @@ void Generator::orders(const QDate &date, const QList<Master> &onShift)
         if (subscription)
             --subscription->left;
         // Nearly every completed order is paid on the spot; a few stay in debt.
-        if (order.zakaztype == 2 && !total.isZero() && chance(97))
+        if (order.zakaztype == OrderState::Executed && !total.isZero() && chance(97))
             pay(date, nextFree[slot], booked.kod, client, total);
     }
 }

@@ -2,10 +2,12 @@
 
 #include "core/counters.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
 #include "core/errors.h"
+#include "core/order_state.h"
 
 #include <QStringList>
 
@@ -27,7 +29,8 @@ Batch batch(const Database &db, qint64 kod, const QString &missing = NoBatch)
     query.bind("kod", kod).exec();
     if (!query.next())
         throw DomainError(missing);
-    return {query.value(0).toLongLong(), query.value(1).toLongLong()};
+    const Row<"UMATERIAL"> row(query);
+    return {row.integer("kod_smaterial"), row.integer("materialcount")};
 }
 
 qint64 writtenOff(const Database &db, qint64 batch, qint64 except)
@@ -117,7 +120,7 @@ Record<"UMATERIAL"> writeOffRow(const WriteOffData &w, qint64 good)
 QStringList ordersHolding(const Database &db, qint64 batch)
 {
     SqlQuery query(db,
-                   "select distinct coalesce(zakaznomer, kod) from ZPLAN where kod in"
+                   "select distinct coalesce(zakaznomer, kod) as zakaznomer from ZPLAN where kod in"
                    " (select kod_zplan from ZMATERIAL where kod_umaterial = :kod"
                    "  union select kod_zplan from UMATERIAL where kod_umaterial = :kod and spisanie = 1 and kod_zplan > 0"
                    "  union select m.kod_zplan from UMATERIAL u join ZMATERIAL m on m.kod = u.kod_zmaterial"
@@ -126,7 +129,7 @@ QStringList ordersHolding(const Database &db, qint64 batch)
     query.bind("kod", batch).exec();
     QStringList numbers;
     while (query.next())
-        numbers.append(query.value(0).toString());
+        numbers.append(QString::number(Row<"ZPLAN">(query).integer("zakaznomer")));
     return numbers;
 }
 
@@ -139,7 +142,7 @@ void refuseExecutedOrder(const Database &db, qint64 writeOff)
                                              "select coalesce(p.zakaznomer, p.kod) from UMATERIAL u"
                                              " join ZMATERIAL m on m.kod = u.kod_zmaterial"
                                              " join ZPLAN p on p.kod = m.kod_zplan"
-                                             " where u.kod = :kod and p.zakaztype = 2",
+                                             " where u.kod = :kod and " + orderIs("p", OrderState::Executed),
                                              {{"kod", writeOff}});
     if (!number.isNull())
         throw DomainError(QStringLiteral("Это списание — товар выполненного заказа № %1. Измените заказ!")
@@ -224,8 +227,9 @@ void editWriteOff(Database &db, qint64 kod, const WriteOffData &writeOff)
     if (!stored.next())
         throw DomainError(QStringLiteral("Списание не найдено!"));
     WriteOffData row = writeOff;
-    row.kod_umaterial = stored.value(0).toLongLong();
-    const qint64 line = stored.value(1).toLongLong();
+    const Row<"UMATERIAL"> old(stored);
+    row.kod_umaterial = old.integer("kod_umaterial");
+    const qint64 line = old.integer("kod_zmaterial");
     refuseExecutedOrder(db, kod);
     checkWriteOff(row);
     const Batch from = batch(db, row.kod_umaterial);

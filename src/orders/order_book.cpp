@@ -5,6 +5,7 @@
 #include "core/date_time.h"
 #include "core/db/engine.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -34,7 +35,7 @@ void checkDraft(const Database &db, const OrderDraft &d)
         throw DomainError(QStringLiteral("Укажите дату и время заказа!"));
     if (d.end < d.start)
         throw DomainError(QStringLiteral("Время окончания заказа раньше времени начала!"));
-    if (d.zakaztype < 0 || d.zakaztype > 2)
+    if (d.zakaztype != OrderState::Booked && d.zakaztype != OrderState::InWork && d.zakaztype != OrderState::Executed)
         throw DomainError(QStringLiteral("Неизвестное состояние заказа!"));
     if (SqlQuery::scalar(db, "select 1 from SWORK where ID = :w", {{"w", d.kod_swork}}).isNull())
         throw DomainError(QStringLiteral("Мастер не найден!"));
@@ -81,9 +82,10 @@ void checkBusy(const Database &db, qint64 order, const OrderDraft &d, const Conf
     // index must be the one taken (the unary + keeps the master's out).
     SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and +kod_swork = :w and kod <> :kod");
     others.bind("dt", DateTime::dateValue(d.date)).bind("w", d.kod_swork).bind("kod", order).exec();
+    const Row<"ZPLAN"> other(others);
     while (others.next()) {
-        const QDateTime otherBegin = DateTime::momentFrom(others.value(0));
-        const QDateTime otherEnd = otherBegin.addSecs(std::max<qint64>(others.value(1).toLongLong(), 1));
+        const QDateTime otherBegin = other.moment("zakaztimebegin");
+        const QDateTime otherEnd = otherBegin.addSecs(std::max<qint64>(other.seconds("zakaztimeitog").value, 1));
         if (otherBegin < end && otherEnd > begin) {
             if (confirmBusy && confirmBusy())
                 return;
@@ -164,7 +166,7 @@ QSet<qint64> storedKeys(const Database &db, const char *table, qint64 order)
     SqlQuery q(db, QStringLiteral("select kod from %1 where kod_zplan = :z").arg(QLatin1String(table)));
     q.bind("z", order).exec();
     while (q.next())
-        keys.insert(q.value(0).toLongLong());
+        keys.insert(q.value("kod").toLongLong());
     return keys;
 }
 
@@ -272,15 +274,16 @@ BookedOrder edit(Database &db, qint64 kod, const OrderDraft &draft, const Confir
     stored.bind("k", kod).exec();
     if (!stored.next())
         throw DomainError(QStringLiteral("Заказ не найден!"));
-    if (stored.value(0).toInt() == 2)
+    const Row<"ZPLAN"> order(stored);
+    if (order.as<OrderState>("zakaztype") == OrderState::Executed)
         throw DomainError(Executed);
     OrderDraft d = draft;
-    d.zakaztype = stored.value(0).toInt();
+    d.zakaztype = order.as<OrderState>("zakaztype");
     checkDraft(db, d);
     checkStock(db, kod, d.goods);
     checkBusy(db, kod, d, confirmBusy);
 
-    BookedOrder saved{kod, stored.value(1).toLongLong(), clientOf(db, d)};
+    BookedOrder saved{kod, order.integer("zakaznomer"), clientOf(db, d)};
     Record<"ZPLAN">()
         .set("zakaztimebegin", beginOf(d))
         .set("zakaztimeitog", Seconds{lengthOf(d)})
@@ -316,53 +319,75 @@ OrderDraft load(const Database &db, qint64 kod)
     order.bind("k", kod).exec();
     if (!order.next())
         throw DomainError(QStringLiteral("Заказ не найден!"));
-    d.kod_sclient = order.value(0).toLongLong();
-    d.clientName = order.value(1).toString();
-    d.clientTel = order.value(2).toString();
-    d.kod_swork = order.value(3).toLongLong();
-    d.date = DateTime::dateFrom(order.value(4));
-    const QDateTime begin = DateTime::momentFrom(order.value(5));
+    const Row<"ZPLAN"> plan(order);
+    const Row<"SCLIENT"> client(order);
+    d.kod_sclient = plan.integer("kod_sclient");
+    d.clientName = client.text("CLIENTFIO");
+    d.clientTel = client.text("CLIENTTEL");
+    d.kod_swork = plan.integer("kod_swork");
+    d.date = plan.date("dt");
+    const QDateTime begin = plan.moment("zakaztimebegin");
     d.start = begin.time();
-    d.end = begin.addSecs(order.value(6).toLongLong()).time();
-    d.zakaztype = order.value(7).toInt();
-    d.prim = order.value(8).toString();
+    d.end = begin.addSecs(plan.seconds("zakaztimeitog").value).time();
+    d.zakaztype = plan.as<OrderState>("zakaztype");
+    d.prim = plan.text("prim");
 
+    d.services = serviceLines(db, kod);
+    d.goods = goodsLines(db, kod);
+    return d;
+}
+
+QList<OrderServiceLine> serviceLines(const Database &db, qint64 order)
+{
     SqlQuery services(db, "select kod, zakazname, zakaztime, price, zaction, candiscount, prsalary, price_seb,"
-                          " kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary"
-                          " from ZSERVICE where kod_zplan = :k order by kod");
-    services.bind("k", kod).exec();
+                          " kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary,"
+                          " skidka, ch from ZSERVICE where kod_zplan = :k order by kod");
+    services.bind("k", order).exec();
+    const Row<"ZSERVICE"> service(services);
+    QList<OrderServiceLine> lines;
     while (services.next()) {
         OrderServiceLine l;
-        l.kod = services.value(0).toLongLong();
-        l.zakazname = services.value(1).toString();
-        l.zakaztime = services.value(2).toLongLong();
-        l.price = Money::fromUnits(services.value(3).toLongLong());
-        l.zaction = Percent::fromNumber(services.value(4).toDouble());
-        l.candiscount = services.value(5).toBool();
-        l.prsalary = Percent::fromMoneyScale(services.value(6).toLongLong());
-        l.price_seb = Money::fromUnits(services.value(7).toLongLong());
-        l.kod_abonement = services.value(8).toLongLong();
-        l.abonementnomer = services.value(9).toLongLong();
-        l.abonement_price = Money::fromUnits(services.value(10).toLongLong());
-        l.abonement_priceseb = Money::fromUnits(services.value(11).toLongLong());
-        l.abonement_prsalary = Percent::fromMoneyScale(services.value(12).toLongLong());
-        d.services.append(l);
+        l.kod = service.integer("kod");
+        l.zakazname = service.text("zakazname");
+        l.zakaztime = service.seconds("zakaztime").value;
+        l.price = service.money("price");
+        l.zaction = service.percent("zaction");
+        l.candiscount = service.yesNo("candiscount");
+        l.prsalary = service.percent("prsalary");
+        l.price_seb = service.money("price_seb");
+        l.kod_abonement = service.integer("kod_abonement");
+        l.abonementnomer = service.integer("abonementnomer");
+        l.abonement_price = service.money("abonement_price");
+        l.abonement_priceseb = service.money("abonement_priceseb");
+        l.abonement_prsalary = service.percent("abonement_prsalary");
+        l.skidka = service.percent("skidka");
+        l.ch = service.yesNo("ch");
+        lines.append(l);
     }
-    SqlQuery goods(db, "select kod, materialname, materialcount, price, price_seb, kod_smaterial, kod_umaterial"
-                       " from ZMATERIAL where kod_zplan = :k order by kod");
-    goods.bind("k", kod).exec();
+    return lines;
+}
+
+QList<OrderGoodsLine> goodsLines(const Database &db, qint64 order)
+{
+    SqlQuery goods(db, "select kod, materialname, materialcount, price, price_seb, kod_smaterial, kod_umaterial,"
+                       " skidka, ch from ZMATERIAL where kod_zplan = :k order by kod");
+    goods.bind("k", order).exec();
+    const Row<"ZMATERIAL"> line(goods);
+    QList<OrderGoodsLine> lines;
     while (goods.next()) {
         OrderGoodsLine l;
-        l.kod = goods.value(0).toLongLong();
-        l.materialname = goods.value(1).toString();
-        l.materialcount = goods.value(2).toLongLong();
-        l.price = Money::fromUnits(goods.value(3).toLongLong());
-        l.price_seb = Money::fromUnits(goods.value(4).toLongLong());
-        l.kod_smaterial = goods.value(5).toLongLong();
-        l.kod_umaterial = goods.value(6).toLongLong();
-        d.goods.append(l);
+        l.kod = line.integer("kod");
+        l.materialname = line.text("materialname");
+        l.materialcount = line.integer("materialcount");
+        l.price = line.money("price");
+        l.price_seb = line.money("price_seb");
+        l.kod_smaterial = line.integer("kod_smaterial");
+        l.kod_umaterial = line.integer("kod_umaterial");
+        l.skidka = line.percent("skidka");
+        l.ch = line.yesNo("ch");
+        lines.append(l);
     }
-    return d;
+    return lines;
 }
 
 } // namespace OrderBook

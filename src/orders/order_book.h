@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_state.h"
 #include "core/percent.h"
 
 #include <QDate>
@@ -30,6 +31,11 @@ struct OrderServiceLine {
     Money abonement_price;
     Money abonement_priceseb;
     Percent abonement_prsalary;
+    // As stored: the card's discount the line is charged with and whether the
+    // work was done. Booking and editing work the discount out again from the
+    // card; only the work marks change `ch`.
+    Percent skidka;
+    bool ch = true;
 };
 
 // A goods line of an order: pieces of one delivery (ZMATERIAL, with its
@@ -42,6 +48,9 @@ struct OrderGoodsLine {
     Money price_seb;               // purchase price of one piece
     qint64 kod_smaterial = 0;
     qint64 kod_umaterial = 0;      // the delivery (receipt row) the pieces come from
+    // As stored, as for a service line.
+    Percent skidka;
+    bool ch = true;
 };
 
 // What the order editor holds when it is saved.
@@ -53,9 +62,9 @@ struct OrderDraft {
     QDate date;
     QTime start;
     QTime end;
-    // Booking only: 0 pre-booked ("Предварительная запись"), 1 in work
-    // ("Новый заказ"); 2 for a visit entered after it was done.
-    int zakaztype = 0;
+    // Booking only: pre-booked ("Предварительная запись"), in work
+    // ("Новый заказ"), or executed for a visit entered after it was done.
+    OrderState zakaztype = OrderState::Booked;
     QDateTime dtadd;               // booking only: when the order was taken; now when not given
     QString prim;
     QList<OrderServiceLine> services;
@@ -96,5 +105,8 @@ void remove(Database &db, qint64 kod);
 
 // The stored order as the editor opens it (zakaztype is the stored state).
 OrderDraft load(const Database &db, qint64 kod);
+// The stored lines of an order, in the order they were added.
+QList<OrderServiceLine> serviceLines(const Database &db, qint64 order);
+QList<OrderGoodsLine> goodsLines(const Database &db, qint64 order);
 
 } // namespace OrderBook

@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "core/datasets/dataset_query.h"
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 
@@ -35,13 +36,14 @@ OrderServiceLine serviceLine(const Database &db, qint64 kod_sservice, const QDat
     q.bind("s", kod_sservice).exec();
     if (!q.next())
         throw DomainError(QStringLiteral("Услуга не найдена!"));
+    const Row<"SSERVICE"> service(q);
     OrderServiceLine l;
-    l.zakazname = q.value(0).toString();
-    l.zakaztime = q.value(1).toLongLong();
-    l.price = Money::fromUnits(q.value(2).toLongLong());
-    l.candiscount = q.value(3).toBool();
-    l.prsalary = Percent::fromWhole(q.value(4).toLongLong());
-    l.price_seb = Money::fromUnits(q.value(5).toLongLong());
+    l.zakazname = service.text("SERVICENAME");
+    l.zakaztime = service.seconds("SERVICETIME").value;
+    l.price = service.money("SERVICEPRICE");
+    l.candiscount = service.yesNo("SERVICECANDISCOUNT");
+    l.prsalary = service.percent("SERVICEPRSALARY");
+    l.price_seb = service.money("SERVICESUMMA");
     if (!l.candiscount)
         l.zaction = promotionInForce(db, kod_sservice, moment);
     return l;
@@ -72,16 +74,18 @@ QList<OrderServiceLine> subscriptionLines(const Database &db, qint64 kod_aboneme
                    " from ABONEMENTCLIENTSERVICE s inner join ABONEMENTCLIENT a on a.kod = s.kod_abonementclient"
                    " where s.kod_abonementclient = :a order by s.kod");
     q.bind("a", kod_abonementclient).exec();
+    const Row<"ABONEMENTCLIENTSERVICE"> service(q);
+    const Row<"ABONEMENTCLIENT"> subscription(q);
     QList<OrderServiceLine> lines;
     while (q.next()) {
         OrderServiceLine l;
-        l.zakazname = q.value(0).toString();
-        l.zakaztime = q.value(1).toLongLong();
-        l.abonement_price = Money::fromUnits(q.value(2).toLongLong());
-        l.abonement_priceseb = Money::fromUnits(q.value(3).toLongLong());
-        l.abonement_prsalary = Percent::fromNumber(q.value(4).toDouble());
+        l.zakazname = service.text("servicename");
+        l.zakaztime = service.seconds("tm").value;
+        l.abonement_price = service.money("price");
+        l.abonement_priceseb = service.money("price_seb");
+        l.abonement_prsalary = service.percent("pr_salary");
         l.kod_abonement = kod_abonementclient;
-        l.abonementnomer = q.value(5).toLongLong();
+        l.abonementnomer = subscription.integer("abonementnomer");
         lines.append(l);
     }
     return lines;
@@ -101,15 +105,37 @@ OrderGoodsLine goodsLine(const Database &db, qint64 kod_umaterial)
     SqlQuery q(db, "select m.MATERIALNAME, r.price, r.materialprice, r.kod_smaterial from UMATERIAL r"
                    " inner join SMATERIAL m on m.KOD = r.kod_smaterial where r.kod = :b and r.spisanie = 0");
     q.bind("b", kod_umaterial).exec();
+    const Row<"SMATERIAL"> good(q);
+    const Row<"UMATERIAL"> batch(q);
     if (!q.next() || stockLeft(db, kod_umaterial) <= 0)
-        throw DomainError(QStringLiteral("Отсутствует на складе товар \"%1\"").arg(q.value(0).toString()));
+        throw DomainError(QStringLiteral("Отсутствует на складе товар \"%1\"").arg(good.text("MATERIALNAME")));
     OrderGoodsLine l;
-    l.materialname = q.value(0).toString();
-    l.price = Money::fromUnits(q.value(1).toLongLong());
-    l.price_seb = Money::fromUnits(q.value(2).toLongLong());
-    l.kod_smaterial = q.value(3).toLongLong();
+    l.materialname = good.text("MATERIALNAME");
+    l.price = batch.money("price");
+    l.price_seb = batch.money("materialprice");
+    l.kod_smaterial = batch.integer("kod_smaterial");
     l.kod_umaterial = kod_umaterial;
     return l;
+}
+
+namespace {
+
+const char *const ClientColumns = "select kod, CLIENTKOD, CLIENTFIO, CLIENTTEL, CLIENTKARTA, CLIENTKARTAPR from SCLIENT";
+
+OrderClient clientOf(const SqlQuery &q)
+{
+    const Row<"SCLIENT"> client(q);
+    return {client.integer("kod"), client.integer("CLIENTKOD"), client.text("CLIENTFIO"), client.text("CLIENTTEL"),
+            client.text("CLIENTKARTA"), client.percent("CLIENTKARTAPR")};
+}
+
+} // namespace
+
+OrderClient client(const Database &db, qint64 kod)
+{
+    SqlQuery q(db, QString::fromLatin1(ClientColumns) + " where kod = :kod");
+    q.bind("kod", kod).exec();
+    return q.next() ? clientOf(q) : OrderClient();
 }
 
 OrderClient findClient(const Database &db, ClientSearch field, const QString &text)
@@ -125,7 +151,7 @@ OrderClient findClient(const Database &db, ClientSearch field, const QString &te
     case ClientSearch::Card: where = "CLIENTKARTA"; break;
     case ClientSearch::Number: where = "CLIENTKOD"; break;
     }
-    QString sql = "select kod, CLIENTKOD, CLIENTFIO, CLIENTTEL, CLIENTKARTA, CLIENTKARTAPR from SCLIENT where ";
+    QString sql = QString::fromLatin1(ClientColumns) + " where ";
     if (field == ClientSearch::Number) {
         bool ok = false;
         value = typed.toLongLong(&ok);
@@ -138,10 +164,7 @@ OrderClient findClient(const Database &db, ClientSearch field, const QString &te
     }
     SqlQuery q(db, sql + " order by kod limit 1");
     q.bind("v", value).exec();
-    if (!q.next())
-        return {};
-    return {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-            q.value(4).toString(), Percent::fromWhole(q.value(5).toLongLong())};
+    return q.next() ? clientOf(q) : OrderClient();
 }
 
 } // namespace OrderEditorData

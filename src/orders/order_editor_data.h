@@ -59,6 +59,9 @@ OrderGoodsLine goodsLine(const Database &db, qint64 kod_umaterial);
 // number is the number, deleted and black-listed ones included; kod 0 when
 // none.
 enum class ClientSearch { Name, Phone, Card, Number };
+// The client of that key, as a search or the client chooser gives one; kod 0
+// when there is none.
+OrderClient client(const Database &db, qint64 kod);
 OrderClient findClient(const Database &db, ClientSearch field, const QString &text);
 
 } // namespace OrderEditorData

@@ -1,6 +1,7 @@
 #include "orders/order_form.h"
 
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
 #include "core/reports/a7rep.h"
@@ -11,10 +12,14 @@ void fillSalon(TA7Rep &rep, const Database &db)
 {
     SqlQuery main(db, "select NAME, INN, ADRESF, TEL, FAKS, EMAIL from SMAIN limit 1");
     main.exec();
-    const bool found = main.next();
-    int column = 0;
-    for (const char *marker : {"#name#", "#inn#", "#factaddress#", "#tel#", "#fax#", "#email#"})
-        rep.SetValue(QLatin1String(marker), found ? main.value(column++).toString() : QString());
+    main.next();   // a salon without its details prints them empty
+    const Row<"SMAIN"> salon(main);
+    rep.SetValue(QStringLiteral("#name#"), salon.text("NAME"));
+    rep.SetValue(QStringLiteral("#inn#"), salon.text("INN"));
+    rep.SetValue(QStringLiteral("#factaddress#"), salon.text("ADRESF"));
+    rep.SetValue(QStringLiteral("#tel#"), salon.text("TEL"));
+    rep.SetValue(QStringLiteral("#fax#"), salon.text("FAKS"));
+    rep.SetValue(QStringLiteral("#email#"), salon.text("EMAIL"));
 }
 
 } // namespace
@@ -27,24 +32,26 @@ QString printOrder(const Database &db, qint64 kod, DocumentSink *sink)
     order.bind("k", kod).exec();
     if (!order.next())
         return {};
+    const Row<"ZPLAN"> plan(order);
 
     TA7Rep rep(sink);
     rep.OpenTemplate(QStringLiteral("Заказ.xlsx"));
     rep.PasteBand(QStringLiteral("Title"));
     rep.SetValue(QStringLiteral("#numclient#"), QStringLiteral("1"));
     fillSalon(rep, db);
-    rep.SetValue(QStringLiteral("#clientname#"), order.value(2).toString());
-    rep.SetValue(QStringLiteral("#numzakaz#"), order.value(0).toLongLong());
+    rep.SetValue(QStringLiteral("#clientname#"), Row<"SCLIENT">(order).text("CLIENTFIO"));
+    rep.SetValue(QStringLiteral("#numzakaz#"), plan.integer("zakaznomer"));
     rep.SetValue(QStringLiteral("#zakazstarttm#"),
-                 QString(QLatin1Char(' ') + DateTime::momentFrom(order.value(1)).toString(QStringLiteral("HH:mm dd.MM.yyyy"))));
+                 QString(QLatin1Char(' ') + plan.moment("zakaztimebegin").toString(QStringLiteral("HH:mm dd.MM.yyyy"))));
 
     SqlQuery services(db, "select zakazname, price from ZSERVICE where kod_zplan = :k order by kod");
     services.bind("k", kod).exec();
     Money servicesSum;
+    const Row<"ZSERVICE"> service(services);
     while (services.next()) {
-        const Money price = Money::fromUnits(services.value(1).toLongLong());
+        const Money price = service.money("price");
         rep.PasteBand(QStringLiteral("Line"));
-        rep.SetValue(QStringLiteral("#usluginame#"), services.value(0).toString());
+        rep.SetValue(QStringLiteral("#usluginame#"), service.text("zakazname"));
         rep.SetValue(QStringLiteral("#uslugiprice#"), QVariant::fromValue(price));
         servicesSum += price;
     }
@@ -55,11 +62,12 @@ QString printOrder(const Database &db, qint64 kod, DocumentSink *sink)
     goods.bind("k", kod).exec();
     qint64 pieces = 0;
     Money goodsSum;
+    const Row<"ZMATERIAL"> line(goods);
     while (goods.next()) {
-        const qint64 count = goods.value(1).toLongLong();
-        const Money price = Money::fromUnits(goods.value(2).toLongLong());
+        const qint64 count = line.integer("materialcount");
+        const Money price = line.money("price");
         rep.PasteBand(QStringLiteral("Line1"));
-        rep.SetValue(QStringLiteral("#materialname#"), goods.value(0).toString());
+        rep.SetValue(QStringLiteral("#materialname#"), line.text("materialname"));
         rep.SetValue(QStringLiteral("#materialcount#"), count);
         rep.SetValue(QStringLiteral("#materialprice#"), QVariant::fromValue(price));
         pieces += count;
@@ -69,6 +77,6 @@ QString printOrder(const Database &db, qint64 kod, DocumentSink *sink)
     rep.PasteBand(QStringLiteral("Foot1"));
     rep.SetValue(QStringLiteral("#materialsumcount#"), pieces);
     rep.SetValue(QStringLiteral("#materialsumma#"), QVariant::fromValue(goodsSum));
-    rep.SetValue(QStringLiteral("#master#"), order.value(3).toString());
-    return rep.Show(QStringLiteral("№%1").arg(order.value(0).toLongLong()));
+    rep.SetValue(QStringLiteral("#master#"), Row<"SWORK">(order).text("WORKNAME"));
+    return rep.Show(QStringLiteral("№%1").arg(plan.integer("zakaznomer")));
 }

@@ -4,8 +4,10 @@
 #include "clients/client_balance.h"
 #include "core/datasets/line_values.h"
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "core/order_state.h"
 
 namespace {
 
@@ -13,12 +15,12 @@ Money orderValue(const Database &db, qint64 kod_zplan)
 {
     const QString services = QStringLiteral("select coalesce(sum(%1), 0) from ZSERVICE z inner join ZPLAN p"
                                             " on p.kod = z.kod_zplan where z.kod_zplan = :order"
-                                            " and z.ch = 1 and p.zakaztype = 2")
-                                 .arg(LineValueSql::service("z"));
+                                            " and z.ch = 1 and %2")
+                                 .arg(LineValueSql::service("z"), orderIs("p", OrderState::Executed));
     const QString goods = QStringLiteral("select coalesce(sum(%1), 0) from ZMATERIAL z inner join ZPLAN p"
                                          " on p.kod = z.kod_zplan where z.kod_zplan = :order"
-                                         " and z.ch = 1 and p.zakaztype = 2")
-                              .arg(LineValueSql::goods("z"));
+                                         " and z.ch = 1 and %2")
+                              .arg(LineValueSql::goods("z"), orderIs("p", OrderState::Executed));
     auto units = [&](const QString &sql) { return SqlQuery::scalar(db, sql, {{"order", kod_zplan}}).toLongLong(); };
     return Money::fromUnits(units(services) + units(goods));
 }
@@ -59,11 +61,12 @@ OrderToPay orderToPay(const Database &db, qint64 kod_zplan)
     query.exec();
     if (!query.next())
         throw DomainError(QStringLiteral("Заказ не найден!"));
+    const Row<"ZPLAN"> plan(query);
     OrderToPay order;
-    order.kod_sclient = query.value(0).toLongLong();
-    order.dt = DateTime::dateFrom(query.value(2));
+    order.kod_sclient = plan.integer("kod_sclient");
+    order.dt = plan.date("dt");
     order.note = QStringLiteral("Оплата заказа №%1 %2")
-                     .arg(query.value(1).toLongLong())
+                     .arg(plan.integer("zakaznomer"))
                      .arg(order.dt.toString(QStringLiteral("dd.MM.yyyy")));
     return order;
 }

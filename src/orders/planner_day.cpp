@@ -2,6 +2,7 @@
 
 #include "clients/client_balance.h"
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/money.h"
@@ -53,31 +54,38 @@ Slots slotsFor(qint64 opening, qint64 closing, qint64 slotLength)
     return s;
 }
 
-int displayState(int zakaztype, const Money &clientBalance)
+BookState displayState(OrderState zakaztype, const Money &clientBalance)
 {
+    switch (zakaztype) {
+    case OrderState::Booked: return BookState::Booked;
+    case OrderState::InWork: return BookState::InWork;
+    case OrderState::Executed: break;
+    }
     // What is owed is looked at in kopecks, rounded half to even, so a
     // balance of 0.004 either way counts as settled.
-    return zakaztype == 2 && !clientBalance.toKopecks().isNegative() ? 3 : zakaztype;
+    return clientBalance.toKopecks().isNegative() ? BookState::ExecutedOwed : BookState::ExecutedSettled;
 }
 
-quint32 stateColour(int state)
+quint32 stateColour(BookState state)
 {
     switch (state) {
-    case 0: return 0xA6CAF0;
-    case 1: return 0x00FF00;
-    case 2: return 0xFF0000;
-    default: return 0xFFFFFF;
+    case BookState::Booked: return 0xA6CAF0;
+    case BookState::InWork: return 0x00FF00;
+    case BookState::ExecutedOwed: return 0xFF0000;
+    case BookState::ExecutedSettled: break;
     }
+    return 0xFFFFFF;
 }
 
-QString stateLine(int state)
+QString stateLine(BookState state)
 {
     switch (state) {
-    case 0: return QStringLiteral("Тип заказа: Предварительный");
-    case 1: return QStringLiteral("Тип заказа: В работе");
-    case 2: return QStringLiteral("Тип заказа: Исполнено - не оплачен");
-    default: return QStringLiteral("Тип заказа: Исполнен");
+    case BookState::Booked: return QStringLiteral("Тип заказа: Предварительный");
+    case BookState::InWork: return QStringLiteral("Тип заказа: В работе");
+    case BookState::ExecutedOwed: return QStringLiteral("Тип заказа: Исполнено - не оплачен");
+    case BookState::ExecutedSettled: break;
     }
+    return QStringLiteral("Тип заказа: Исполнен");
 }
 
 PlannerDay load(const Database &db, const QDate &date)
@@ -88,8 +96,9 @@ PlannerDay load(const Database &db, const QDate &date)
 
     SqlQuery params(db, "select TIMESTART, TIMEEND, TIMEIND from SPARAM limit 1");
     params.exec();
-    Slots rows = params.next() ? slotsFor(params.value(0).toLongLong(), params.value(1).toLongLong(),
-                                          params.value(2).toLongLong())
+    const Row<"SPARAM"> salon(params);
+    Slots rows = params.next() ? slotsFor(salon.seconds("TIMESTART").value, salon.seconds("TIMEEND").value,
+                                          salon.seconds("TIMEIND").value)
                                : slotsFor(9 * 3600, 21 * 3600, 15 * 60);
     day.slotMinutes = rows.slotMinutes;
     day.firstSlot = rows.firstSlot;
@@ -103,12 +112,14 @@ PlannerDay load(const Database &db, const QDate &date)
                          " and b.DATAIN <= :d and (b.DATAOUT >= :d or b.DATAOUT is null)"
                          " order by a.Kod desc");
     masters.bind("d", dt).exec();
+    const Row<"SSMENA"> shift(masters);
+    const Row<"SWORK"> master(masters);
     while (masters.next()) {
-        const qint64 kod = masters.value(0).toLongLong();
+        const qint64 kod = shift.integer("kod_swork");
         if (day.columnOf(kod) >= 0)
             continue;
-        const int width = masters.value(2).toInt();
-        day.columns.append({kod, masters.value(1).toString(), width > 0 ? width : DefaultWidth});
+        const int width = int(shift.integer("poswidth"));
+        day.columns.append({kod, master.text("WORKNAME"), width > 0 ? width : DefaultWidth});
     }
     if (day.columns.isEmpty())
         return day;
@@ -118,21 +129,24 @@ PlannerDay load(const Database &db, const QDate &date)
                         " where p.dt = :d order by p.zakaztimebegin, p.kod");
     orders.bind("d", dt).exec();
     QList<qint64> owing;   // clients whose executed orders wait on their balance
+    const Row<"ZPLAN"> order(orders);
+    const Row<"SCLIENT"> client(orders);
     while (orders.next()) {
         PlannerItem item;
-        item.kod_swork = orders.value(5).toLongLong();
+        item.kod_swork = order.integer("kod_swork");
         item.column = day.columnOf(item.kod_swork);
         if (item.column < 0)
             continue;
-        item.kod = orders.value(0).toLongLong();
-        item.zakaznomer = orders.value(1).toLongLong();
-        const QDateTime begin = DateTime::momentFrom(orders.value(2));
+        item.kod = order.integer("kod");
+        item.zakaznomer = order.integer("zakaznomer");
+        const QDateTime begin = order.moment("zakaztimebegin");
         item.start = begin.time();
-        item.end = begin.addSecs(orders.value(3).toLongLong()).time();
-        item.state = orders.value(4).toInt();
-        item.kod_sclient = orders.value(6).toLongLong();
-        item.caption = orders.value(7).toString();
-        if (item.state == 2)
+        item.end = begin.addSecs(order.seconds("zakaztimeitog").value).time();
+        const OrderState state = order.as<OrderState>("zakaztype");
+        item.state = displayState(state, Money());
+        item.kod_sclient = order.integer("kod_sclient");
+        item.caption = client.text("CLIENTFIO");
+        if (state == OrderState::Executed)
             owing.append(item.kod_sclient);
         day.items.append(item);
     }
@@ -141,8 +155,8 @@ PlannerDay load(const Database &db, const QDate &date)
     // card never disagree on whether the client owes.
     const QHash<qint64, Money> balances = ClientBalance::onCard(db, owing);
     for (PlannerItem &item : day.items) {
-        if (item.state == 2)
-            item.state = displayState(item.state, balances.value(item.kod_sclient));
+        if (item.state == BookState::ExecutedSettled)
+            item.state = displayState(OrderState::Executed, balances.value(item.kod_sclient));
         item.colour = stateColour(item.state);
         item.lines = {QStringLiteral("Номер заказа:%1 - Клиент: %2").arg(item.zakaznomer).arg(item.caption),
                       QStringLiteral("%1 - %2").arg(item.start.toString(u"HH:mm"), item.end.toString(u"HH:mm")),

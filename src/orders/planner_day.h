@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/order_state.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -17,6 +19,10 @@ struct PlannerColumn {
     int width = 200;       // POSWIDTH stored for that day; 200 when none is stored
 };
 
+// How the book shows an order: its state, an executed one told apart by
+// whether its client still owes. The numbers are those `planner --json` prints.
+enum class BookState { Booked = 0, InWork = 1, ExecutedOwed = 2, ExecutedSettled = 3 };
+
 // One order as the appointment book draws it.
 struct PlannerItem {
     qint64 kod = 0;            // ZPLAN.KOD
@@ -26,7 +32,7 @@ struct PlannerItem {
     int column = 0;            // index into PlannerDay::columns
     QTime start;
     QTime end;
-    int state = 0;             // 0 pre-booked, 1 in work, 2 executed and owed, 3 executed and settled
+    BookState state = BookState::Booked;
     QString caption;           // the client's name
     QStringList lines;         // the block's text, top to bottom
     quint32 colour = 0;        // 0xRRGGBB of the fill; every fill but the settled white fades to white
@@ -64,11 +70,11 @@ struct Slots {
 Slots slotsFor(qint64 opening, qint64 closing, qint64 slotLength);
 
 // The state an order is shown in: an executed order whose client owes
-// nothing shows as settled (3). clientBalance is the card's
+// nothing shows as settled. clientBalance is the card's
 // (ClientBalance::onCard: each sum in kopecks, then combined).
-int displayState(int zakaztype, const Money &clientBalance);
-quint32 stateColour(int state);
-QString stateLine(int state);
+BookState displayState(OrderState zakaztype, const Money &clientBalance);
+quint32 stateColour(BookState state);
+QString stateLine(BookState state);
 
 // Everything the appointment book shows for a day. Masters on shift are the
 // working shifts (SMENATYPE 0) of employees at work that day; the master

@@ -1,10 +1,13 @@
 #include "orders/work_marks.h"
 
 #include "core/date_time.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+#include "core/order_state.h"
 #include "goods/goods_movement.h"
+#include "orders/order_book.h"
 
 namespace {
 
@@ -20,8 +23,9 @@ void takeFromStock(Database &db, qint64 order, const WorkMarks::Mark &mark, qint
     stored.bind("kod", line).exec();
     if (!stored.next())
         return;
-    const qint64 batch = stored.value(0).toLongLong();
-    const qint64 count = stored.value(1).toLongLong();
+    const Row<"ZMATERIAL"> goods(stored);
+    const qint64 batch = goods.integer("kod_umaterial");
+    const qint64 count = goods.integer("materialcount");
     const QVariant writeOff = SqlQuery::scalar(db, "select kod from UMATERIAL where kod_zmaterial = :kod", {{"kod", line}});
     if (batch > 0) {
         const qint64 left = GoodsMovement::remaining(db, batch, writeOff.toLongLong());
@@ -36,16 +40,16 @@ void takeFromStock(Database &db, qint64 order, const WorkMarks::Mark &mark, qint
     SqlQuery::run(db,
                   "insert into UMATERIAL (spisanie, dt, kod_smaterial, kod_umaterial, materialcount, kod_zmaterial, kod_zplan)"
                   " values (1, :dt, :good, :batch, :count, :line, :order)",
-                  {{"dt", mark.day}, {"good", stored.value(2)}, {"batch", batch}, {"count", count}, {"line", line},
+                  {{"dt", mark.day}, {"good", goods.integer("kod_smaterial")}, {"batch", batch}, {"count", count}, {"line", line},
                    {"order", order}});
 }
 
-void refuseGoingBack(int state, WorkMarks::Mode mode)
+void refuseGoingBack(OrderState state, WorkMarks::Mode mode)
 {
-    if (mode == WorkMarks::Mode::Start && state != 0)
-        throw DomainError(state == 1 ? QStringLiteral("Работа по заказу уже начата!")
-                                     : QStringLiteral("Заказ уже выполнен!"));
-    if (mode == WorkMarks::Mode::Completion && state == 0)
+    if (mode == WorkMarks::Mode::Start && state != OrderState::Booked)
+        throw DomainError(state == OrderState::InWork ? QStringLiteral("Работа по заказу уже начата!")
+                                                      : QStringLiteral("Заказ уже выполнен!"));
+    if (mode == WorkMarks::Mode::Completion && state == OrderState::Booked)
         throw DomainError(QStringLiteral("Сначала отметьте начало работы по заказу!"));
 }
 
@@ -60,36 +64,10 @@ Order order(const Database &db, qint64 kod)
     query.bind("kod", kod).exec();
     if (!query.next())
         throw DomainError(QStringLiteral("Заказ не найден!"));
-    return {query.value(0).toLongLong(), query.value(1).toLongLong(), DateTime::dateFrom(query.value(2)),
-            DateTime::momentFrom(query.value(3)), query.value(4).toLongLong(), query.value(5).toInt(),
-            query.value(6).toLongLong(), query.value(7).toLongLong()};
-}
-
-QList<ServiceLine> serviceLines(const Database &db, qint64 order)
-{
-    SqlQuery query(db, "select kod, zakazname, zakaztime, price, zaction, candiscount, skidka, abonementnomer, ch"
-                       " from ZSERVICE where kod_zplan = :kod order by kod");
-    query.bind("kod", order).exec();
-    QList<ServiceLine> lines;
-    while (query.next())
-        lines.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toLongLong(),
-                      Money::fromUnits(query.value(3).toLongLong()), Percent::fromNumber(query.value(4).toDouble()),
-                      query.value(5).toBool(), Percent::fromNumber(query.value(6).toDouble()),
-                      query.value(7).toLongLong(), query.value(8).toBool()});
-    return lines;
-}
-
-QList<GoodsLine> goodsLines(const Database &db, qint64 order)
-{
-    SqlQuery query(db, "select kod, materialname, price, materialcount, skidka, kod_smaterial, ch"
-                       " from ZMATERIAL where kod_zplan = :kod order by kod");
-    query.bind("kod", order).exec();
-    QList<GoodsLine> lines;
-    while (query.next())
-        lines.append({query.value(0).toLongLong(), query.value(1).toString(), Money::fromUnits(query.value(2).toLongLong()),
-                      query.value(3).toLongLong(), Percent::fromNumber(query.value(4).toDouble()),
-                      query.value(5).toLongLong(), query.value(6).toBool()});
-    return lines;
+    const Row<"ZPLAN"> plan(query);
+    return {plan.integer("kod"), plan.integer("zakaznomer"), plan.date("dt"), plan.moment("zakaztimebegin"),
+            plan.seconds("zakaztimeitog").value, plan.as<OrderState>("zakaztype"), plan.integer("kod_swork"),
+            plan.integer("kod_sclient")};
 }
 
 qint64 durationUntil(const QDateTime &start, const QTime &end)
@@ -107,9 +85,10 @@ QString overlapQuestion(const Database &db, qint64 kod, const Mark &mark)
                        " where dt = :dt and kod_swork = :master and kod <> :kod and zakaztimebegin is not null");
     query.bind("dt", mark.day).bind("master", mark.kod_swork).bind("kod", kod).exec();
     bool startTaken = false, endTaken = false;
+    const Row<"ZPLAN"> other(query);
     while (query.next()) {
-        const QDateTime otherStart = DateTime::momentFrom(query.value(0));
-        const QDateTime otherEnd = otherStart.addSecs(query.value(1).toLongLong());
+        const QDateTime otherStart = other.moment("zakaztimebegin");
+        const QDateTime otherEnd = otherStart.addSecs(other.seconds("zakaztimeitog").value);
         auto inside = [&](const QDateTime &moment) { return otherStart <= moment && moment < otherEnd; };
         startTaken |= inside(begin.addSecs(1));
         endTaken |= inside(end.addSecs(-1)) || (otherStart >= begin && otherEnd <= end);
@@ -132,21 +111,21 @@ void mark(Database &db, qint64 kod, Mode mode, const Mark &mark)
     refuseGoingBack(stored.zakaztype, mode);
 
     if (mode == Mode::Start)
-        SqlQuery::run(db, "update ZPLAN set zakaztimebegin = :begin, kod_swork = :master, dt = :dt, zakaztype = 1"
+        SqlQuery::run(db, "update ZPLAN set zakaztimebegin = :begin, kod_swork = :master, dt = :dt, zakaztype = :state"
                           " where kod = :kod",
                       {{"begin", QDateTime(mark.day, mark.time)}, {"master", mark.kod_swork}, {"dt", mark.day},
-                       {"kod", kod}});
+                       {"state", int(OrderState::InWork)}, {"kod", kod}});
     else
-        SqlQuery::run(db, "update ZPLAN set zakaztimeitog = :length, kod_swork = :master, dt = :dt, zakaztype = 2"
+        SqlQuery::run(db, "update ZPLAN set zakaztimeitog = :length, kod_swork = :master, dt = :dt, zakaztype = :state"
                           " where kod = :kod",
                       {{"length", durationUntil(stored.zakaztimebegin, mark.time)}, {"master", mark.kod_swork},
-                       {"dt", mark.day}, {"kod", kod}});
+                       {"dt", mark.day}, {"state", int(OrderState::Executed)}, {"kod", kod}});
 
-    for (const ServiceLine &line : serviceLines(db, kod))
+    for (const OrderServiceLine &line : OrderBook::serviceLines(db, kod))
         SqlQuery::run(db, "update ZSERVICE set ch = :ch where kod = :kod",
                       {{"ch", mark.performedServices.contains(line.kod)}, {"kod", line.kod}});
 
-    for (const GoodsLine &line : goodsLines(db, kod)) {
+    for (const OrderGoodsLine &line : OrderBook::goodsLines(db, kod)) {
         const bool used = mark.usedGoods.contains(line.kod);
         if (used == line.ch)
             continue;

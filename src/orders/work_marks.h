@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_state.h"
 #include "core/percent.h"
 
 #include <QDate>
@@ -27,34 +28,10 @@ struct Order {
     QDate dt;
     QDateTime zakaztimebegin;
     qint64 zakaztimeitog = 0;   // planned or actual length, seconds
-    int zakaztype = 0;
+    OrderState zakaztype = OrderState::Booked;
     qint64 kod_swork = 0;
     qint64 kod_sclient = 0;
     QDateTime end() const { return zakaztimebegin.addSecs(zakaztimeitog); }
-};
-
-// A service line of the order (ZSERVICE).
-struct ServiceLine {
-    qint64 kod = 0;
-    QString Name;
-    qint64 tm = 0;              // seconds
-    Money price;
-    Percent actionpr;           // the promotion's percent
-    bool skidka = false;        // excluded from discounts and promotions (CANDISCOUNT)
-    Percent pr;                 // the discount percent stored on the line
-    qint64 abonementnomer = 0;
-    bool ch = true;
-};
-
-// A goods line of the order (ZMATERIAL).
-struct GoodsLine {
-    qint64 kod = 0;
-    QString Name;
-    Money price;
-    qint64 count = 0;
-    Percent pr;
-    qint64 kod_smaterial = 0;
-    bool ch = true;
 };
 
 // What the user ticked and entered in the work-mark dialog.
@@ -67,8 +44,6 @@ struct Mark {
 };
 
 Order order(const Database &db, qint64 kod);
-QList<ServiceLine> serviceLines(const Database &db, qint64 order);
-QList<GoodsLine> goodsLines(const Database &db, qint64 order);
 
 // The length of an order that started at `start` and ended at the time of
 // day `end`, taken modulo one day: 23:30 to 00:30 is one hour.

@@ -4,8 +4,10 @@
 #include "core/datasets/journal_sql.h"
 #include "core/datasets/line_values.h"
 #include "core/db/engine.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
+#include "core/order_state.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -59,7 +61,7 @@ void bindPeriod(SqlQuery &query, const DatasetParams &p, bool required)
 void completedOnly(Conditions &where, const DatasetParams &p)
 {
     if (p.get("completed").toBool())
-        where.add("z.zakaztype=2 and l.ch=1");
+        where.add(orderIs("z", OrderState::Executed) + " and l.ch=1");
 }
 
 // Each day's lines by their start, then as read: by order, then line. The
@@ -255,8 +257,9 @@ Dataset dbHighClient(const Database &db, const DatasetParams &p)
     payments.bind("after", dayAfter(p, "dtend"));
     payments.exec();
     QHash<qint64, qint64> paid;
+    const Row<"SKASSA"> payment(payments);
     while (payments.next())
-        paid[payments.value(0).toLongLong()] += payments.value(1).toLongLong();
+        paid[payment.integer("kod_sclient")] += payment.money("KassaSumma").units();
     const int client = rows.requireIndex(u"cl");
     const int platezi = rows.requireIndex(u"platezi");
     for (QVariantList &row : rows.rows) {

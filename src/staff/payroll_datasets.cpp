@@ -5,6 +5,7 @@
 #include "core/db/engine.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
+#include "core/order_state.h"
 
 using namespace JournalSql;
 
@@ -83,7 +84,7 @@ QString rashetSalarySql(const Dialect &dialect)
         "  from SSMENA s join SSMENATYPE t on t.Kod=s.smenatype join SWORK w on w.ID=s.kod_swork"
         "  where s.smenaday>=:first and s.smenaday<:next and %1 group by s.kod_swork),"
         " orders as materialized (select z.kod, z.kod_swork, z.pr_work from ZPLAN z join SWORK w on w.ID=z.kod_swork"
-        "  where z.dt>=:first and z.dt<:next and z.zakaztype=2 and %2"
+        "  where z.dt>=:first and z.dt<:next and %2"
         "  and exists (select 1 from SSMENA s where s.kod_swork=z.kod_swork and s.smenaday=z.dt)),"
         " services as (select z.kod_swork, sum(%3) as sumprice, sum(%4) as sumprice1,"
         "  sum(%5) as abonement_sumprice, sum(%6) as abonement_sumprice1"
@@ -105,7 +106,7 @@ QString rashetSalarySql(const Dialect &dialect)
         "  left join services sv on sv.kod_swork=d.ID left join goods gd on gd.kod_swork=d.ID"
         "  left join bonuses bn on bn.kod_swork=d.ID"
         "  where (%8>=:ym or d.DATAOUT is null) and %9<=:ym and d.WORKDELETE=0)")
-        .arg(employedOn("s.smenaday"), employedOn("z.dt"),
+        .arg(employedOn("s.smenaday"), orderIs("z", OrderState::Executed) + " and " + employedOn("z.dt"),
              percentOf(margin, moneyPercent("z.pr_work")), percentOf(margin, moneyPercent("l.prsalary")),
              percentOf(abonementMargin, moneyPercent("z.pr_work")),
              percentOf(abonementMargin, moneyPercent("l.abonement_prsalary")),
@@ -175,7 +176,7 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
         " where w.ID=:kod_swork and z.dt>=:dat1 and z.dt<=:dat2"
         " and w.DATAIN<=z.dt and (w.DATAOUT>=z.dt or w.DATAOUT is null)"
         " and exists (select 1 from SSMENA s where s.kod_swork=w.ID and s.smenaday=z.dt)"
-        " and l.ch=1 and z.zakaztype=2 order by z.dt, z.zakaztimebegin, z.kod, l.kod");
+        " and l.ch=1 and %2 order by z.dt, z.zakaztimebegin, z.kod, l.kod");
     // The columns of a service line, or of a goods line with its quantity and
     // no percent or subscription part of its own. Sotrudniku, the employee's
     // share, takes its four parts line by line as the payroll's piece-work
@@ -211,8 +212,8 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
         return Dataset::read(query, {}, kinds);
     };
     Dataset rows = read(head("l.zakazname", "1", "l.prsalary", "l.abonement_price", "l.abonement_priceseb",
-                                 "l.abonement_prsalary") + common.arg("ZSERVICE"));
-    append(rows, read(head("l.materialname", "l.materialcount", "0", "0", "0", "0") + common.arg("ZMATERIAL")));
+                                 "l.abonement_prsalary") + common.arg("ZSERVICE", orderIs("z", OrderState::Executed)));
+    append(rows, read(head("l.materialname", "l.materialcount", "0", "0", "0", "0") + common.arg("ZMATERIAL", orderIs("z", OrderState::Executed))));
 
     const int orderEnd = rows.requireIndex(u"ZakazTimeEnd");
     compute(rows, "IspTime", K::TimeOfDay, [&](int r) -> QVariant {

@@ -4,6 +4,7 @@
 #include "core/counters.h"
 #include "core/date_time.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -19,7 +20,7 @@ QList<qint64> payments(const Database &db, qint64 kod)
     SqlQuery query(db, "select kod from SKASSA where kod_salary=:kod and kod_salary<>0 order by kod");
     query.bind("kod", kod).exec();
     while (query.next())
-        rows.append(query.value(0).toLongLong());
+        rows.append(Row<"SKASSA">(query).integer("Kod"));
     return rows;
 }
 
@@ -101,9 +102,10 @@ void remove(Database &db, qint64 kod)
     Transaction transaction(db);
     SqlQuery query(db, "select salarymonth, salaryyear from SALARY where kod=:kod");
     query.bind("kod", kod).exec();
+    const Row<"SALARY"> sheet(query);
     if (query.next())
         SqlQuery::run(db, "delete from WORKPAYSALARY where WorkPayMonth=:m and WorkPayYear=:y",
-                      {{"m", query.value(0)}, {"y", query.value(1)}});
+                      {{"m", sheet.integer("salarymonth")}, {"y", sheet.integer("salaryyear")}});
     dropPaymentsOf(db, kod);
     SqlQuery::run(db, "delete from SALARY where kod=:kod", {{"kod", kod}});
     transaction.commit();
@@ -116,7 +118,7 @@ QString paymentNote(const Database &db, qint64 kod)
     if (!query.next())
         return {};
     return QStringLiteral("Оплата труда № %1 от %2")
-        .arg(query.value(0).toString(), DateTime::dateFrom(query.value(1)).toString("dd.MM.yyyy"));
+        .arg(Row<"SALARY">(query).text("salarynomer"), Row<"SALARY">(query).date("salarydata").toString("dd.MM.yyyy"));
 }
 
 qint64 pay(Database &db, qint64 kod, const SalaryPayment &payment, const QTime &time)

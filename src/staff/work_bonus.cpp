@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -18,10 +19,11 @@ void check(const Database &db, const WorkBonusData &b)
         return;
     }
     check.that(b.BonusSumma > Money(), QStringLiteral("Укажите сумму!")).payment(b.BonusSumma, QStringLiteral("Сумма"));
-    const QDate in = DateTime::dateFrom(query.value(0));
-    const QDate out = DateTime::dateFrom(query.value(1));
+    const Row<"SWORK"> employee(query);
+    const QDate in = employee.date("DATAIN");
+    const QDate out = employee.date("DATAOUT");
     const auto text = [](const QDate &d) { return d.toString("dd.MM.yyyy"); };
-    if (query.value(2).toBool())
+    if (employee.yesNo("OUTB"))
         check.that(b.BonusData.isValid() && b.BonusData >= in && b.BonusData <= out,
                    QStringLiteral("Разрешено выбрать дату с %1 по %2, т.к у сотрудника дата трудоустройства с %1"
                                   " до даты увольнения %2")

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/program_params.h"
@@ -11,14 +12,19 @@ namespace WorkSchedule {
 
 namespace {
 
+Employee employeeOf(const SqlQuery &query)
+{
+    const Row<"SWORK"> row(query);
+    return {row.integer("ID"), row.text("WORKNAME"), row.text("tabnomer"), row.date("DATAIN"), row.date("DATAOUT")};
+}
+
 Employee employee(const Database &db, qint64 id)
 {
     SqlQuery query(db, "select ID, WORKNAME, tabnomer, DATAIN, DATAOUT from SWORK where ID=:id");
     query.bind("id", id).exec();
     if (!query.next())
         return {};
-    return {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-            DateTime::dateFrom(query.value(3)), DateTime::dateFrom(query.value(4))};
+    return employeeOf(query);
 }
 
 // The employee's entry of the day, 0 when there is none.
@@ -86,19 +92,19 @@ Month month(const Database &db, int year, int monthNumber)
                         " where DATAIN<:next and (DATAOUT>=:first or DATAOUT is null) and WORKDELETE=0 order by ID");
     people.bind("first", first).bind("next", next).exec();
     while (people.next())
-        m.employees.append({people.value(0).toLongLong(), people.value(1).toString(), people.value(2).toString(),
-                            DateTime::dateFrom(people.value(3)), DateTime::dateFrom(people.value(4))});
+        m.employees.append(employeeOf(people));
 
     SqlQuery entries(db, "select s.kod_swork, s.smenaday, s.smenatype, s.smenabegin, s.smenaend, t.TP from SSMENA s"
                          " join SWORK w on w.ID=s.kod_swork left join SSMENATYPE t on t.Kod=s.smenatype"
                          " where s.smenaday>=:first and s.smenaday<:next"
                          " and w.DATAIN<=s.smenaday and (w.DATAOUT>=s.smenaday or w.DATAOUT is null)");
     entries.bind("first", first).bind("next", next).exec();
+    const Row<"SSMENA"> shift(entries);
+    const Row<"SSMENATYPE"> type(entries);
     while (entries.next()) {
-        const QDate day = DateTime::dateFrom(entries.value(1));
-        m.entries.insert({entries.value(0).toLongLong(), day.day()},
-                         {entries.value(2).toInt(), DateTime::timeFrom(entries.value(3)),
-                          DateTime::timeFrom(entries.value(4)), entries.value(5).toString()});
+        m.entries.insert({shift.integer("kod_swork"), shift.date("smenaday").day()},
+                         {int(shift.integer("smenatype")), shift.timeOfDay("smenabegin"), shift.timeOfDay("smenaend"),
+                          type.text("TP")});
     }
     return m;
 }
@@ -167,8 +173,9 @@ QList<std::pair<int, QString>> markTypes(const Database &db)
     QList<std::pair<int, QString>> types;
     SqlQuery query(db, "select Kod, SMENANAME from SSMENATYPE order by Kod");
     query.exec();
+    const Row<"SSMENATYPE"> type(query);
     while (query.next())
-        types.append({query.value(0).toInt(), query.value(1).toString()});
+        types.append({int(type.integer("Kod")), type.text("SMENANAME")});
     return types;
 }
 

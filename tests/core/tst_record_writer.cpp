@@ -1,6 +1,7 @@
 #include "core/db/dataset.h"
 #include "core/db/engine.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "support/gtest_qt.h"
@@ -90,6 +91,73 @@ TEST(RecordWriter, EveryKindIsStoredAsItsColumnKeepsItAndReadsBack)
 
     const qint64 promotion = Record<"SACTION">().set("ActionTimeBegin", Seconds{9 * 3600}).insert(t.db());
     EXPECT_EQ(readRow(t.db(), "SACTION", "Kod", promotion).integer(0, u"ActionTimeBegin"), 9 * 3600);
+}
+
+// What Record<"T"> wrote, Row<"T"> reads back as the same values, by name
+// whatever order the query selects the columns in, each percent at its own
+// column's scale.
+TEST(Row, ReadsBackWhatTheWriterStoredByNameInAnyOrder)
+{
+    TestDatabase t;
+    const QDate day(2026, 3, 12);
+    const QDateTime moment(day, QTime(14, 30, 5));
+    const qint64 order = Record<"ZPLAN">()
+                             .set("dt", day)
+                             .set("zakaztimebegin", moment)
+                             .set("zakaztimeitog", Seconds{5400})
+                             .set("zakaztype", OrderState::Executed)
+                             .set("pr_work", Percent::fromNumber(12.5))
+                             .set("prim", QStringLiteral("у окна"))
+                             .insert(t.db());
+    const qint64 line = Record<"ZSERVICE">()
+                            .set("kod_zplan", order)
+                            .set("price", Money::fromUnits(12345600))
+                            .set("skidka", Percent::fromNumber(7.5))
+                            .set("candiscount", true)
+                            .insert(t.db());
+    Record<"SCLIENT">().set("CLIENTFIO", QStringLiteral("Иванова Анна")).set("CLIENTKARTAPR", Percent::fromWhole(5)).insert(t.db());
+
+    for (const char *sql : {"select p.dt, p.zakaztimebegin, p.zakaztimeitog, p.zakaztype, p.pr_work, p.prim, z.price,"
+                            " z.skidka, z.candiscount from ZPLAN p join ZSERVICE z on z.kod_zplan = p.kod",
+                            "select z.candiscount, z.skidka, z.price, p.prim, p.pr_work, p.zakaztype, p.zakaztimeitog,"
+                            " p.zakaztimebegin, p.dt from ZSERVICE z join ZPLAN p on p.kod = z.kod_zplan"}) {
+        SCOPED_TRACE(sql);
+        SqlQuery query(t.db(), sql);
+        query.exec();
+        ASSERT_TRUE(query.next());
+        const Row<"ZPLAN"> plan(query);
+        const Row<"ZSERVICE"> service(query);
+        EXPECT_EQ(plan.date("dt"), day);
+        EXPECT_EQ(plan.moment("zakaztimebegin"), moment);
+        EXPECT_EQ(plan.seconds("zakaztimeitog").value, 5400);
+        EXPECT_EQ(plan.as<OrderState>("zakaztype"), OrderState::Executed);
+        EXPECT_EQ(plan.percent("pr_work"), Percent::fromNumber(12.5));   // kept in ten-thousandths
+        EXPECT_EQ(plan.text("prim"), QStringLiteral("у окна"));
+        EXPECT_EQ(service.money("price"), Money::fromUnits(12345600));
+        EXPECT_EQ(service.percent("skidka"), Percent::fromNumber(7.5));  // kept as a number
+        EXPECT_TRUE(service.yesNo("candiscount"));
+    }
+    SqlQuery client(t.db(), "select CLIENTKARTAPR from SCLIENT");
+    client.exec();
+    ASSERT_TRUE(client.next());
+    EXPECT_EQ(Row<"SCLIENT">(client).percent("CLIENTKARTAPR"), Percent::fromWhole(5));   // kept whole
+    EXPECT_EQ(line, SqlQuery::scalar(t.db(), "select kod from ZSERVICE").toLongLong());
+}
+
+// A column the query does not select, or selects twice under one name, is
+// refused the first time it is read: never a silent null or the wrong one.
+TEST(Row, RefusesANameTheQueryLacksOrHasTwice)
+{
+    TestDatabase t;
+    Record<"ZPLAN">().set("zakaznomer", 7).insert(t.db());
+    SqlQuery query(t.db(), "select p.kod, p.zakaznomer, q.kod from ZPLAN p join ZPLAN q on q.kod = p.kod");
+    query.exec();
+    ASSERT_TRUE(query.next());
+    const Row<"ZPLAN"> plan(query);
+    EXPECT_EQ(plan.integer("zakaznomer"), 7);
+    EXPECT_THROW(plan.integer("kod_swork"), DbError);
+    EXPECT_THROW(plan.integer("kod"), DbError);
+    EXPECT_THROW(query.value("nothing"), DbError);
 }
 
 TEST(RecordWriter, UpdateWritesOnlyTheNamedColumnsOfThatRow)

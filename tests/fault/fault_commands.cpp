@@ -137,10 +137,10 @@ void markWork(Database &db, QRandomGenerator &random, WorkMarks::Mode mode, cons
         return;
     const WorkMarks::Order order = WorkMarks::order(db, kod);
     WorkMarks::Mark mark{order.dt, QTime(random.bounded(9, 21), 15 * random.bounded(4)), order.kod_swork, {}, {}};
-    for (const WorkMarks::ServiceLine &line : WorkMarks::serviceLines(db, kod))
+    for (const OrderServiceLine &line : OrderBook::serviceLines(db, kod))
         if (random.bounded(4) != 0)
             mark.performedServices << line.kod;
-    for (const WorkMarks::GoodsLine &line : WorkMarks::goodsLines(db, kod))
+    for (const OrderGoodsLine &line : OrderBook::goodsLines(db, kod))
         if (random.bounded(4) != 0)
             mark.usedGoods << line.kod;
     expect(db, "select zakaztype from ZPLAN where kod = " + number(kod), mode == WorkMarks::Mode::Start ? 1 : 2);
@@ -530,7 +530,7 @@ const std::vector<FaultCommand> &faultCommands()
              d.date = QDate(2026, 1, 1).addDays(r.bounded(60));
              d.start = QTime(r.bounded(9, 19), 0);
              d.end = d.start.addSecs(3600);
-             d.zakaztype = r.bounded(3);
+             d.zakaztype = OrderState(r.bounded(3));
              d.prim = unique(r);
              if (const qint64 s = anyKey(db, r, Services))
                  d.services = {OrderEditorData::serviceLine(db, s, QDateTime(d.date, d.start))};

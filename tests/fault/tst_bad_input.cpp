@@ -443,7 +443,7 @@ std::vector<BadValue> badValues(const Salon &salon)
         {"order without services", order([](OrderDraft &d) { d.services.clear(); })},
         {"order without a date", order([](OrderDraft &d) { d.date = {}; })},
         {"order ending before it starts", order([](OrderDraft &d) { d.end = d.start.addSecs(-60); })},
-        {"order of an unknown state", order([](OrderDraft &d) { d.zakaztype = 7; })},
+        {"order of an unknown state", order([](OrderDraft &d) { d.zakaztype = OrderState(7); })},
         {"order goods of no pieces", orderGoods(0)},
         {"order goods of negative pieces", orderGoods(-2)},
         {"order goods beyond the stock", orderGoods(101)},

@@ -60,7 +60,7 @@ struct OrderSalon {
         d.date = Day;
         d.start = start;
         d.end = end;
-        d.zakaztype = 1;
+        d.zakaztype = OrderState::InWork;
         d.services = {haircut()};
         return d;
     }

@@ -44,7 +44,7 @@ TEST(OrderBook, BookingWritesTheOrderItsLinesWriteOffsAndANewClient)
     d.kod_sclient = 0;
     d.clientName = "  Новикова Ирина ";
     d.clientTel = "+7 901 000-00-00";
-    d.zakaztype = 0;
+    d.zakaztype = OrderState::Booked;
     d.prim = "Без лака";
     OrderServiceLine noDiscount = OrderSalon::haircut();
     noDiscount.zakazname = "Окрашивание";

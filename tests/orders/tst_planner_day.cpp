@@ -160,10 +160,10 @@ TEST(PlannerDay, AnExecutedOrderShowsSettledWhenTheClientOwesNothingAnywhere)
         const PlannerDay day = Planner::load(s.db, OrderSalon::Day);
         const PlannerItem *executed = day.item(today);
         ASSERT_TRUE(executed);
-        EXPECT_EQ(executed->state, c.expected);
+        EXPECT_EQ(int(executed->state), c.expected);
         EXPECT_EQ(executed->lines.last(), c.expected == 3 ? "Тип заказа: Исполнен" : "Тип заказа: Исполнено - не оплачен");
         EXPECT_EQ(executed->colour, c.expected == 3 ? 0xFFFFFFu : 0xFF0000u);
-        EXPECT_EQ(day.item(booked)->state, 0);
+        EXPECT_EQ(day.item(booked)->state, BookState::Booked);
     }
 }
 
@@ -197,18 +197,18 @@ TEST(PlannerDay, OneDebtRuleForTheBookThePaymentAndTheCard)
         const OrderPaymentFigures f = OrderPayment::figures(s.db, s.client, order);          // the payment dialog
         EXPECT_EQ(f.balance, -owes);
         EXPECT_EQ(f.proposed, owes);
-        EXPECT_EQ(Planner::load(s.db, OrderSalon::Day).item(order)->state, owes.isZero() ? 3 : 2);   // the book
+        EXPECT_EQ(Planner::load(s.db, OrderSalon::Day).item(order)->state, owes.isZero() ? BookState::ExecutedSettled : BookState::ExecutedOwed);   // the book
     }
 }
 
 TEST(PlannerDay, DisplayStateOfTheStoredStates)
 {
     const Money owes = -SalonRows::rub("0.01");
-    EXPECT_EQ(Planner::displayState(0, Money()), 0);
-    EXPECT_EQ(Planner::displayState(1, Money()), 1);
-    EXPECT_EQ(Planner::displayState(2, owes), 2);
-    EXPECT_EQ(Planner::displayState(2, Money()), 3);
-    EXPECT_EQ(Planner::displayState(1, owes), 1);
+    EXPECT_EQ(Planner::displayState(OrderState::Booked, Money()), BookState::Booked);
+    EXPECT_EQ(Planner::displayState(OrderState::InWork, Money()), BookState::InWork);
+    EXPECT_EQ(Planner::displayState(OrderState::Executed, owes), BookState::ExecutedOwed);
+    EXPECT_EQ(Planner::displayState(OrderState::Executed, Money()), BookState::ExecutedSettled);
+    EXPECT_EQ(Planner::displayState(OrderState::InWork, owes), BookState::InWork);
 }
 
 // Put on shift from the journal: a day mark becomes the working shift with

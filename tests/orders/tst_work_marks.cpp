@@ -4,6 +4,7 @@
 #include "core/db/sql_query.h"
 #include "goods/goods_movement.h"
 #include "orders/masters_on_shift.h"
+#include "orders/order_book.h"
 #include "orders/work_marks.h"
 #include "support/gtest_qt.h"
 #include "support/refusal.h"
@@ -144,7 +145,7 @@ TEST_F(WorkMarksTest, PerformedLinesAndStock)
     const qint64 later = goodsLine(4, false);   // stored unticked: holds no stock
     SalonRows::serviceLine(db(), kod, SalonRows::rub("1000"), 0, 0);
     SalonRows::serviceLine(db(), kod, SalonRows::rub("500"), 0, 0);
-    const QList<WorkMarks::ServiceLine> services = WorkMarks::serviceLines(db(), kod);
+    const QList<OrderServiceLine> services = OrderBook::serviceLines(db(), kod);
     ASSERT_EQ(services.size(), 2);
     EXPECT_EQ(GoodsMovement::remaining(db(), batch), 2);
 
@@ -160,7 +161,7 @@ TEST_F(WorkMarksTest, PerformedLinesAndStock)
     EXPECT_EQ(value("select count(*) from UMATERIAL where kod_zmaterial = :kod", unused).toInt(), 0);
     EXPECT_EQ(GoodsMovement::remaining(db(), batch), 3) << "the unused piece is back";
     EXPECT_EQ(value("select sum(ch) from ZSERVICE where kod_zplan = :kod", kod).toInt(), 1);
-    EXPECT_FALSE(WorkMarks::serviceLines(db(), kod)[1].ch);
+    EXPECT_FALSE(OrderBook::serviceLines(db(), kod)[1].ch);
 
     // With the batch raised to 6 pieces the line stored unticked is ticked
     // at a correction: its write-off takes its 4 pieces.

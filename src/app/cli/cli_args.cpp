@@ -43,6 +43,14 @@ QDate CliArgs::date(const QString &option) const
     return date;
 }
 
+QDate CliArgs::month(const QString &option) const
+{
+    const QDate first = QDate::fromString(this->option(option) + QStringLiteral("-01"), Qt::ISODate);
+    if (!first.isValid())
+        throw DomainError(QStringLiteral("Укажите месяц --%1 ГГГГ-ММ").arg(option));
+    return first;
+}
+
 std::pair<QDate, QDate> CliArgs::period() const
 {
     const QDate from = date(QStringLiteral("from"));

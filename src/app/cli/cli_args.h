@@ -26,6 +26,8 @@ public:
 
     // The day of --option, which must be YYYY-MM-DD.
     QDate date(const QString &option) const;
+    // The first day of the month an option names as YYYY-MM.
+    QDate month(const QString &option) const;
     // --from and --to, the first day not after the last.
     std::pair<QDate, QDate> period() const;
     // Every --param name=value in the order given. A name without a value or

@@ -33,9 +33,7 @@ QString object(const QList<std::pair<const char *, QString>> &members)
 // the order of the dialog's columns.
 int payroll(const CliArgs &args)
 {
-    const QDate first = QDate::fromString(args.option("month") + QStringLiteral("-01"), Qt::ISODate);
-    if (!first.isValid())
-        throw DomainError(QStringLiteral("Укажите месяц: --month YYYY-MM"));
+    const QDate first = args.month(QStringLiteral("month"));
     const auto db = args.openCurrent();
     const TDM dm(*db);
     const QList<PayrollRow> rows = PayrollCalculation::calculate(dm, {first.year(), first.month()});

@@ -42,7 +42,7 @@ QByteArray dayJson(const PlannerDay &day)
         out += (i ? ", " : "") + QByteArray("{\"kod\": ") + QByteArray::number(item.kod)
                + ", \"zakaznomer\": " + QByteArray::number(item.zakaznomer)
                + ", \"column\": " + QByteArray::number(item.column) + ", \"start\": " + time(item.start)
-               + ", \"end\": " + time(item.end) + ", \"state\": " + QByteArray::number(item.state)
+               + ", \"end\": " + time(item.end) + ", \"state\": " + QByteArray::number(int(item.state))
                + ", \"caption\": " + quoted(item.caption) + ", \"lines\": [" + lines + "]}";
     }
     return out + "]}\n";
@@ -51,9 +51,7 @@ QByteArray dayJson(const PlannerDay &day)
 // The appointment book of one day, as the order journal shows it.
 int planner(const CliArgs &args)
 {
-    const QDate date = QDate::fromString(args.option("date"), Qt::ISODate);
-    if (!date.isValid())
-        throw DomainError(QStringLiteral("Укажите день: --date ГГГГ-ММ-ДД"));
+    const QDate date = args.date(QStringLiteral("date"));
     if (!args.has("json"))
         throw DomainError(QStringLiteral("День журнала заказов выводится только в JSON: --json"));
     const auto db = args.openCurrent();

@@ -80,9 +80,19 @@ TfmSpravkaUslug::TfmSpravkaUslug(TDM &dm, QWidget *parent)
     connect(m_search, &SearchBox::searchRequested, this, &TfmSpravkaUslug::search);
 }
 
+bool TfmSpravkaUslug::chooseAt(const QDateTime &moment)
+{
+    // The next chooser, for a subscription type or a promotion, takes the
+    // present moment again, not this order's.
+    m_moment = moment;
+    const bool chosen = choose();
+    m_moment = {};
+    return chosen;
+}
+
 QDateTime TfmSpravkaUslug::moment() const
 {
-    return dt.isValid() ? dt : clock();
+    return m_moment.isValid() ? m_moment : clock();
 }
 
 Dataset TfmSpravkaUslug::chosenServices() const

@@ -21,8 +21,9 @@ class TreeItemDialog;
 // promotions keep naming it. The long-lived instance fmSpravkaUslug is the
 // chooser of services for orders, subscription types and promotions.
 //
-// Chooser contract: the caller may set `dt` (the moment whose promotions
-// count), calls choose(), and on true reads chosenServices() (several
+// Chooser contract: the caller calls choose(), or chooseAt(moment) for an
+// order whose promotions are those of its own moment, and on true reads
+// chosenServices() (several
 // checked ones, a checked group giving every service below it) or
 // selectedService() (the current one). The tree's columns keep their
 // positions: KOD, KOD_TOP, TTOP, SERVICENAME, C_SERVICECODE, C_SERVICETIME,
@@ -36,10 +37,10 @@ public:
 
     TDM &dm() const { return m_dm; }
 
-    // The moment whose promotions the column "Акция" shows; when it is not
-    // set, the moment the rows are read, so a tab left open shows the
-    // promotions of the hour it is refreshed in.
-    QDateTime dt;
+    // Chooses with the column "Акция" showing the promotions of that moment;
+    // choose() and a tab show those of the moment the rows are read, so a
+    // tab left open shows the promotions of the hour it is refreshed in.
+    bool chooseAt(const QDateTime &moment);
     // The present moment.
     std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 
@@ -71,6 +72,7 @@ protected:
 
 private:
     QDateTime moment() const;
+    QDateTime m_moment;   // while chooseAt runs
     void reloadAt(qint64 kod);
     Dataset groups() const;
 

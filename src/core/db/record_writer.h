@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/schema_columns.h"
+#include "core/db/record_columns.h"
 #include "core/money.h"
 #include "core/percent.h"
 
@@ -10,103 +10,10 @@
 #include <QString>
 #include <QVariant>
 
-#include <algorithm>
 #include <type_traits>
 
 class Database;
 
-// Seconds since midnight, or a length of time: what time-of-day and duration
-// columns keep.
-struct Seconds {
-    qint64 value = 0;
-};
-
-namespace RecordColumns {
-
-// What a value handed to a writer is.
-enum class ValueType { Integer, Money, Percent, YesNo, Text, Date, Moment, Seconds, Unsupported };
-
-template <class T>
-constexpr ValueType valueType()
-{
-    if constexpr (std::is_same_v<T, bool>)
-        return ValueType::YesNo;
-    else if constexpr (std::is_integral_v<T>)
-        return ValueType::Integer;
-    else if constexpr (std::is_same_v<T, Money>)
-        return ValueType::Money;
-    else if constexpr (std::is_same_v<T, Percent>)
-        return ValueType::Percent;
-    else if constexpr (std::is_same_v<T, QString>)
-        return ValueType::Text;
-    else if constexpr (std::is_same_v<T, QDate>)
-        return ValueType::Date;
-    else if constexpr (std::is_same_v<T, QDateTime>)
-        return ValueType::Moment;
-    else if constexpr (std::is_same_v<T, Seconds>)
-        return ValueType::Seconds;
-    else
-        return ValueType::Unsupported;   // double among others: a percent or money must say which it is
-}
-
-// Whether a column of that kind and percent scale takes a value of that type.
-constexpr bool takes(ColumnKind kind, PercentScale percent, ValueType value)
-{
-    if (percent != PercentScale::None)
-        return value == ValueType::Percent;
-    switch (kind) {
-    case ColumnKind::Key:
-    case ColumnKind::Link:
-    case ColumnKind::Integer:
-        return value == ValueType::Integer;
-    case ColumnKind::Money:
-        return value == ValueType::Money;
-    case ColumnKind::Number:
-        return value == ValueType::Percent;
-    case ColumnKind::YesNo:
-        return value == ValueType::YesNo;
-    case ColumnKind::Text:
-        return value == ValueType::Text;
-    case ColumnKind::Date:
-        return value == ValueType::Date;
-    case ColumnKind::Moment:
-        return value == ValueType::Moment;
-    case ColumnKind::TimeOfDay:
-    case ColumnKind::Duration:
-        return value == ValueType::Seconds;
-    }
-    return false;
-}
-
-// Deliberately not constexpr: a column name that reaches one of these while
-// compiling stops the build, and the compiler's message names the fault.
-void column_is_not_in_the_table();
-void value_type_does_not_fit_the_column_kind();
-
-// A table name as a template argument.
-template <std::size_t N>
-struct TableName {
-    char text[N];
-    consteval TableName(const char (&name)[N]) { std::copy_n(name, N, text); }
-    constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
-// A column of Table that takes a T, checked while compiling.
-template <TableName Table, class T>
-struct Column {
-    const char *name;
-    template <std::size_t N>
-    consteval Column(const char (&column)[N]) : name(column)
-    {
-        const SchemaData::ColumnSpec *c = SchemaData::find(Table.view(), std::string_view(column, N - 1));
-        if (!c)
-            column_is_not_in_the_table();
-        else if (!takes(c->kind, c->percent, valueType<T>()))
-            value_type_does_not_fit_the_column_kind();
-    }
-};
-
-} // namespace RecordColumns
 
 // Writes named columns of one row of a table, each value converted to the
 // way its column stores it: money in ten-thousandths, a percent at the
@@ -163,7 +70,7 @@ public:
     template <class T>
     Record &set(RecordColumns::Column<Table, std::type_identity_t<T>> column, const T &value)
     {
-        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        if constexpr ((std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>)
             put(column.name, qint64(value));
         else
             put(column.name, value);

@@ -242,12 +242,24 @@ QVariant SqlQuery::value(int index) const
     }
 }
 
-QVariant SqlQuery::value(const QString &name) const
+int SqlQuery::indexOf(const char *name) const
 {
-    for (int i = 0; i < columnCount(); ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return value(i);
-    return {};
+    for (const auto &[known, index] : m_names)
+        if (known == name)
+            return index;
+    const QString wanted = QString::fromLatin1(name);
+    int found = -1;
+    for (int i = 0; i < columnCount(); ++i) {
+        if (columnName(i).compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            throw DbError(QStringLiteral("Ошибка базы данных: в запросе два столбца %1").arg(wanted));
+        found = i;
+    }
+    if (found < 0)
+        throw DbError(QStringLiteral("Ошибка базы данных: в запросе нет столбца %1").arg(wanted));
+    m_names.append({QByteArray(name), found});
+    return found;
 }
 
 QVariant SqlQuery::scalar(const Database &db, const QString &sql,

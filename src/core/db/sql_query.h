@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,7 +43,14 @@ public:
     // Moves to the next row of the result; false after the last.
     bool next();
     QVariant value(int index) const;
-    QVariant value(const QString &name) const;   // the first column of that name, ignoring case
+    QVariant value(const char *name) const { return value(indexOf(name)); }
+    // A name known only at run time (a table's columns listed from the
+    // schema), looked up the same way.
+    QVariant value(const QString &name) const { return value(indexOf(name.toLatin1().constData())); }
+    // The result's column of that name, ignoring case, looked up once per
+    // statement. A name the result lacks, or has twice, is refused
+    // (DbError): a misspelt or ambiguous name never reads as a silent null.
+    int indexOf(const char *name) const;
 
     int columnCount() const;
     QString columnName(int index) const;
@@ -68,4 +77,5 @@ private:
     bool m_pendingRow = false;  // exec() stepped onto the first row, next() has not yet handed it out
     bool m_hasRow = false;      // a row is current
     std::unique_ptr<PgStatement> m_server;
+    mutable QList<std::pair<QByteArray, int>> m_names;   // names already looked up
 };

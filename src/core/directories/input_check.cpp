@@ -68,15 +68,15 @@ void checkTreeParent(const Database &db, const QString &table, const QString &de
     for (int depth = 0; group != -1; ++depth) {
         if (kod != 0 && group == kod)
             throw DomainError(QStringLiteral("Группу нельзя перенести в саму себя или в свою подгруппу!"));
-        SqlQuery query(db, QStringLiteral("select KOD_TOP, TTOP, %1 from %2 where KOD = :kod").arg(deleteColumn, table));
+        SqlQuery query(db, QStringLiteral("select KOD_TOP, TTOP, %1 as deleted from %2 where KOD = :kod").arg(deleteColumn, table));
         query.bind("kod", group);
         query.exec();
         const bool found = query.next();
-        if (depth == 0 && (!found || query.value(1).toInt() != 1 || query.value(2).toBool()))
+        if (depth == 0 && (!found || query.value("TTOP").toInt() != 1 || query.value("deleted").toBool()))
             throw DomainError(QStringLiteral("Выбранная группа не найдена!"));
         if (!found || depth > 10000)
             return;   // a broken chain above the parent is shown at the top level
-        group = query.value(0).toLongLong();
+        group = query.value("KOD_TOP").toLongLong();
     }
 }
 

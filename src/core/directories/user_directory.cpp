@@ -3,6 +3,7 @@
 #include "core/database_setup.h"
 #include "core/db/database.h"
 #include "core/db/record_writer.h"
+#include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/directories/input_check.h"
@@ -36,8 +37,9 @@ int managersBesides(Database &db, qint64 except)
     SqlQuery users(db, "select prava from suser where userdelete=0 and kod<>:kod");
     users.bind("kod", except).exec();
     int count = 0;
+    const Row<"SUSER"> user(users);
     while (users.next())
-        count += managesUsers(users.value(0).toString()) ? 1 : 0;
+        count += managesUsers(user.text("PRAVA")) ? 1 : 0;
     return count;
 }
 
@@ -104,7 +106,7 @@ PasswordReset resetPassword(Database &db, const QString &username, const QString
     find.bind("name", name).exec();
     QList<qint64> kods;
     while (find.next())
-        kods << find.value(0).toLongLong();
+        kods << Row<"SUSER">(find).integer("Kod");
     if (kods.size() > 1)
         throw DomainError(QStringLiteral("Пользователей с именем «%1» несколько; укажите другое имя.").arg(name));
     // No key is 0: every user counts.

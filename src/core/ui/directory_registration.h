@@ -10,7 +10,7 @@
 template <class Tab, class Directory>
 Directory *registerDirectory(TfmMain &main, MenuCommand command, Directory *directory, const DirectoryRights &rights)
 {
-    directory->prava = rights;
+    directory->setRights(rights);
     main.addLongLived(directory);
     main.setWindowFactory(command, {[directory](TfmMain &) -> QWidget * { return new Tab(*directory); }, {}});
     return directory;

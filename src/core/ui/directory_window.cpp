@@ -23,9 +23,9 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     , m_chooseButton(new QPushButton(QStringLiteral("Закрыть"), m_chooserBar))
 {
     using Command = CommandPanel::Command;
-    m_commands->add(Command{QStringLiteral("Добавить"), "add", &prava.PravaAdd, [this] { runOwn(&DirectoryWindow::addRow); }});
-    m_commands->add(Command{QStringLiteral("Редактировать"), "edit", &prava.PravaEdit, [this] { runOwn(&DirectoryWindow::editRow); }});
-    m_commands->add(Command{QStringLiteral("Удалить"), "delete", &prava.PravaDelete, [this] { runOwn(&DirectoryWindow::removeRow); }});
+    m_commands->add(Command{QStringLiteral("Добавить"), "add", &m_rights.PravaAdd, [this] { runOwn(&DirectoryWindow::addRow); }});
+    m_commands->add(Command{QStringLiteral("Редактировать"), "edit", &m_rights.PravaEdit, [this] { runOwn(&DirectoryWindow::editRow); }});
+    m_commands->add(Command{QStringLiteral("Удалить"), "delete", &m_rights.PravaDelete, [this] { runOwn(&DirectoryWindow::removeRow); }});
     m_commands->add(Command{QStringLiteral("Обновить"), "refresh", nullptr, [this] { reload(); }, CommandPanel::Button});
     m_commands->addSeparator("printLine");
     m_commands->add(Command{QStringLiteral("Печать"), "print", nullptr, [this] { printList(); }, CommandPanel::Menu});
@@ -143,7 +143,7 @@ void DirectoryWindow::chooserShown()
 void DirectoryWindow::showEvent(QShowEvent *event)
 {
     if (m_longLived)
-        prava = m_longLived->prava;
+        m_rights = m_longLived->m_rights;
     // The tabbed copy reads its rows when it first shows and then on
     // "Обновить"; the chooser sets itself up every time it is called.
     if (isChooser())

@@ -38,7 +38,10 @@ public:
     explicit DirectoryWindow(QWidget *parent = nullptr);
     ~DirectoryWindow() override;
 
-    DirectoryRights prava;
+    // What the user may do here: add, edit, delete. A tabbed copy takes its
+    // directory's each time it shows.
+    void setRights(const DirectoryRights &rights) { m_rights = rights; }
+    const DirectoryRights &rights() const { return m_rights; }
 
     // Makes this window the tabbed copy of `longLived`.
     void wrap(DirectoryWindow *longLived);
@@ -91,6 +94,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    DirectoryRights m_rights;
     void runOwn(void (DirectoryWindow::*command)());
 
     QPointer<DirectoryWindow> m_longLived;

@@ -61,23 +61,6 @@ QTime endAfter(const QTime &start, qint64 seconds)
     return end >= 24 * 3600 ? QTime(23, 59) : QTime::fromMSecsSinceStartOfDay(int(end * 1000));
 }
 
-// A client by key, as the searches give one.
-OrderClient storedClient(const Database &db, qint64 kod)
-{
-    OrderClient client;
-    SqlQuery q(db, "select kod, clientkod, clientfio, clienttel, clientkarta from SCLIENT where kod = :kod");
-    q.bind("kod", kod).exec();
-    if (!q.next())
-        return client;
-    client.kod = q.value(0).toLongLong();
-    client.clientkod = q.value(1).toLongLong();
-    client.clientfio = q.value(2).toString();
-    client.clienttel = q.value(3).toString();
-    client.clientkarta = q.value(4).toString();
-    client.cardPercent = OrderEditorData::cardPercent(db, kod);
-    return client;
-}
-
 } // namespace
 
 TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods,
@@ -227,15 +210,15 @@ void TfmNewZakaz::prepare(const QDate &date, qint64 kod_swork)
     m_servicesView->setFocus();
 }
 
-void TfmNewZakaz::prepareNew(int zakaztype, const QDate &date, const QTime &start, const QTime &end, qint64 kod_swork)
+void TfmNewZakaz::prepareNew(OrderState zakaztype, const QDate &date, const QTime &start, const QTime &end, qint64 kod_swork)
 {
     static const QString captions[] = {QStringLiteral("Предварительная запись"), QStringLiteral("Новый заказ")};
     static const QString okCaptions[] = {QStringLiteral("Запись"), QStringLiteral("Создать новый заказ")};
     m_kod = 0;
     m_zakaztype = zakaztype;
     m_zakazisp = false;
-    setWindowTitle(captions[zakaztype == 1]);
-    m_ok->setText(okCaptions[zakaztype == 1]);
+    setWindowTitle(captions[zakaztype == OrderState::InWork]);
+    m_ok->setText(okCaptions[zakaztype == OrderState::InWork]);
     prepare(date, kod_swork);
     showClient({});
     m_note->clear();
@@ -255,7 +238,7 @@ void TfmNewZakaz::prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp
     setWindowTitle(QStringLiteral("Редактирование заказа"));
     m_ok->setText(QStringLiteral("Сохранить"));
     prepare(order.date, order.kod_swork);
-    showClient(storedClient(m_dm.db(), order.kod_sclient));
+    showClient(OrderEditorData::client(m_dm.db(), order.kod_sclient));
     if (!m_client.kod) {   // the client has left the directory since: the order still names them
         m_name->setText(order.clientName);
         m_phone->setText(order.clientTel);
@@ -379,7 +362,7 @@ void TfmNewZakaz::chooseClient()
     const std::optional<qint64> chosen = m_chooseClient(this);
     if (!chosen)
         return;
-    runCommand(this, [&] { showClient(storedClient(m_dm.db(), *chosen)); });
+    runCommand(this, [&] { showClient(OrderEditorData::client(m_dm.db(), *chosen)); });
     offerSubscriptions();
 }
 
@@ -388,9 +371,8 @@ void TfmNewZakaz::addServices()
     if (!m_servicesDirectory)
         return;
     const QDateTime moment(m_date, m_start->time());
-    m_servicesDirectory->dt = moment;
     runCommand(this, [&] {
-        if (!m_servicesDirectory->choose())
+        if (!m_servicesDirectory->chooseAt(moment))
             return;
         const Dataset chosen = m_servicesDirectory->chosenServices();
         const int kod = chosen.requireIndex(u"KOD");

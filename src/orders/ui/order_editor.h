@@ -47,7 +47,7 @@ public:
 
     // A new order of state zakaztype (0 "Предварительная запись", 1 "Новый
     // заказ") for a master on a day, at the time chosen in the journal.
-    void prepareNew(int zakaztype, const QDate &date, const QTime &start, const QTime &end, qint64 kod_swork);
+    void prepareNew(OrderState zakaztype, const QDate &date, const QTime &start, const QTime &end, qint64 kod_swork);
     // A stored order; zakazisp: it is executed, and OK refuses to save it.
     void prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp);
 
@@ -90,7 +90,7 @@ private:
     Save m_save;
 
     qint64 m_kod = 0;           // the order edited, 0 for a new one
-    int m_zakaztype = 0;
+    OrderState m_zakaztype = OrderState::Booked;
     bool m_zakazisp = false;
     OrderClient m_client;       // kod 0 while the client typed is not in the directory
     qint64 m_offeredClient = 0; // the client whose subscriptions were last offered

@@ -99,9 +99,9 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
 
     m_bookingMenu->setObjectName("bookingMenu");
     connect(menuItem(m_bookingMenu, "actPredZapis", QStringLiteral("Предварительная запись")), &QAction::triggered,
-            this, [this] { book(0); });
+            this, [this] { book(OrderState::Booked); });
     connect(menuItem(m_bookingMenu, "actNewZakaz", QStringLiteral("Новый заказ")), &QAction::triggered, this,
-            [this] { book(1); });
+            [this] { book(OrderState::InWork); });
 
     m_orderMenu->setObjectName("orderMenu");
     connect(menuItem(m_orderMenu, "actEditZakaz", QStringLiteral("Изменить заказ")), &QAction::triggered, this,
@@ -123,7 +123,7 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
     connect(menuItem(m_orderMenu, "actPayZakaz", QStringLiteral("Оплата заказа")), &QAction::triggered, this, [this] {
         // Only an executed order that is owed for is paid, also by its key.
         const PlannerItem *item = m_planner->day().item(ItemSelectKod());
-        if (item && item->state == 2 && m_later.pay
+        if (item && item->state == BookState::ExecutedOwed && m_later.pay
             && requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaOtmetkaOplata, this))
             m_later.pay(*this, item->kod);
     });
@@ -204,7 +204,7 @@ void TfmZurnalZakazov::showChanged(qint64 kod)
     m_planner->selectOrder(kod);
 }
 
-void TfmZurnalZakazov::book(int zakaztype)
+void TfmZurnalZakazov::book(OrderState zakaztype)
 {
     const PlannerView::Cells cells = m_planner->chosenCells();
     if (cells.isEmpty() || !requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaAdd, this))
@@ -229,7 +229,7 @@ void TfmZurnalZakazov::editOrder()
     if (!item || !requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaEdit, this))
         return;
     // An executed order opens with all it holds, but is not saved again.
-    const bool zakazisp = item->state >= 2;
+    const bool zakazisp = item->state == BookState::ExecutedOwed || item->state == BookState::ExecutedSettled;
     if (!runCommand(this, [&] { m_fmNewZakaz.prepareEdit(kod, OrderBook::load(m_dm.db(), kod), zakazisp); }))
         return;
     const bool saved = m_fmNewZakaz.run([&](const OrderDraft &draft, const ConfirmBusy &busy) {
@@ -268,13 +268,13 @@ void TfmZurnalZakazov::openOrderMenu(qint64 kod, const QPoint &at)
     if (!item)
         return;
     // What can be done next depends on how far the order has come.
-    static constexpr bool start[] = {true, false, false, false};
-    static constexpr bool end[] = {false, true, true, false};
-    static constexpr bool pay[] = {false, false, true, false};
-    const int state = std::clamp(item->state, 0, 3);
-    m_orderMenu->findChild<QAction *>("actCheckStart")->setEnabled(start[state] && m_later.mark);
-    m_orderMenu->findChild<QAction *>("actCheckEnd")->setEnabled(end[state] && m_later.mark);
-    m_orderMenu->findChild<QAction *>("actPayZakaz")->setEnabled(pay[state] && m_later.pay);
+    const BookState state = item->state;
+    const bool start = state == BookState::Booked;
+    const bool end = state == BookState::InWork || state == BookState::ExecutedOwed;
+    const bool pay = state == BookState::ExecutedOwed;
+    m_orderMenu->findChild<QAction *>("actCheckStart")->setEnabled(start && m_later.mark);
+    m_orderMenu->findChild<QAction *>("actCheckEnd")->setEnabled(end && m_later.mark);
+    m_orderMenu->findChild<QAction *>("actPayZakaz")->setEnabled(pay && m_later.pay);
     m_orderMenu->popup(at);
 }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+enum class OrderState;
+
 class ChangeWatch;
 class DateBox;
 class PlannerView;
@@ -50,7 +52,7 @@ public Q_SLOTS:
     // Reads the day again and draws it.
     void PlannerShow();
     // "Предварительная запись" (0) and "Новый заказ" (1) on the chosen time.
-    void book(int zakaztype);
+    void book(OrderState zakaztype);
     // "Изменить заказ", "Удалить заказ", "Печать заказа", "Сведения о клиенте" on the selected order.
     void editOrder();
     void deleteOrder();

@@ -42,7 +42,7 @@ TfmZurnalZakazov::ShiftAndPayment shiftsAndPayment(TfmMain &main)
         journal.PlannerShow();
         const PlannerItem *marked = itemOf(journal, kod);
         if (how == WorkMarks::Mode::Completion && rights.ZurnalZakazovPravaOtmetkaOplata && marked
-            && marked->state == 2 && Prompt::confirm(&journal, QStringLiteral("Оплатить выполненный заказ?"))
+            && marked->state == BookState::ExecutedOwed && Prompt::confirm(&journal, QStringLiteral("Оплатить выполненный заказ?"))
             && payOrder(dm, kod, &journal))
             journal.PlannerShow();
     };

@@ -139,19 +139,19 @@ void TfmOtmetkaVipolZakaz::load(qint64 order, WorkMarks::Mode mode, const QDate 
     m_date->setDate(day);
     fillMasters(day, master);
 
-    m_serviceLines = WorkMarks::serviceLines(m_dm.db(), order);
-    m_goodsLines = WorkMarks::goodsLines(m_dm.db(), order);
+    m_serviceLines = OrderBook::serviceLines(m_dm.db(), order);
+    m_goodsLines = OrderBook::goodsLines(m_dm.db(), order);
     const QSignalBlocker servicesQuiet(m_services), goodsQuiet(m_goods);
     m_services->setRowCount(int(m_serviceLines.size()));
     for (int r = 0; r < m_services->rowCount(); ++r) {
         m_services->setItem(r, 0, tick(m_serviceLines[r].ch));
-        put(m_services, r, 1, m_serviceLines[r].Name, false);
-        put(m_services, r, 2, DateTime::secondsText(m_serviceLines[r].tm));
+        put(m_services, r, 1, m_serviceLines[r].zakazname, false);
+        put(m_services, r, 2, DateTime::secondsText(m_serviceLines[r].zakaztime));
     }
     m_goods->setRowCount(int(m_goodsLines.size()));
     for (int r = 0; r < m_goods->rowCount(); ++r) {
         m_goods->setItem(r, 0, tick(m_goodsLines[r].ch));
-        put(m_goods, r, 1, m_goodsLines[r].Name, false);
+        put(m_goods, r, 1, m_goodsLines[r].materialname, false);
     }
     recalculate();
 }
@@ -175,21 +175,21 @@ void TfmOtmetkaVipolZakaz::recalculate()
     qint64 time = 0;
     Money price, sale, value;
     for (int r = 0; r < m_services->rowCount(); ++r) {
-        const WorkMarks::ServiceLine &line = m_serviceLines[r];
+        const OrderServiceLine &line = m_serviceLines[r];
         const bool done = ticked(m_services, r);
-        const Money lineValue = LineValue::service(line.price, line.pr, line.actionpr, line.skidka);
+        const Money lineValue = LineValue::service(line.price, line.skidka, line.zaction, line.candiscount);
         QString action;
-        if (done && line.skidka)
+        if (done && line.candiscount)
             action = QStringLiteral("Скидки и акции не распространяются");
-        else if (done && !line.actionpr.isZero())
-            action = QStringLiteral("Акция %1%").arg(percentText(line.actionpr));
+        else if (done && !line.zaction.isZero())
+            action = QStringLiteral("Акция %1%").arg(percentText(line.zaction));
         if (line.abonementnomer != 0)
             action = QStringLiteral("Абонемент № %1").arg(line.abonementnomer);
         put(m_services, r, 3, done ? line.price.toDisplayString() : QString());
         put(m_services, r, 4, done ? (line.price - lineValue).toDisplayString() : QString());
         put(m_services, r, 5, done ? lineValue.toDisplayString() : QString());
         put(m_services, r, 6, action, false);
-        time += line.tm;
+        time += line.zakaztime;
         if (done) {
             price += line.price;
             sale += line.price - lineValue;
@@ -203,12 +203,12 @@ void TfmOtmetkaVipolZakaz::recalculate()
 
     Money goodsPrice, goodsSale, goodsValue;
     for (int r = 0; r < m_goods->rowCount(); ++r) {
-        const WorkMarks::GoodsLine &line = m_goodsLines[r];
+        const OrderGoodsLine &line = m_goodsLines[r];
         const bool used = ticked(m_goods, r);
-        const Money lineValue = LineValue::goods(line.price, line.count, line.pr);
-        const Money full = line.price * line.count;
+        const Money lineValue = LineValue::goods(line.price, line.materialcount, line.skidka);
+        const Money full = line.price * line.materialcount;
         put(m_goods, r, 2, used ? line.price.toDisplayString() : QString());
-        put(m_goods, r, 3, used ? QString::number(line.count) : QString());
+        put(m_goods, r, 3, used ? QString::number(line.materialcount) : QString());
         put(m_goods, r, 4, used ? (full - lineValue).toDisplayString() : QString());
         put(m_goods, r, 5, used ? lineValue.toDisplayString() : QString());
         if (used) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/edit_dialog.h"
+#include "orders/order_book.h"
 #include "orders/work_marks.h"
 
 class DateBox;
@@ -43,8 +44,8 @@ private:
 
     TDM &m_dm;
     qint64 m_order = 0;
-    QList<WorkMarks::ServiceLine> m_serviceLines;
-    QList<WorkMarks::GoodsLine> m_goodsLines;
+    QList<OrderServiceLine> m_serviceLines;
+    QList<OrderGoodsLine> m_goodsLines;
     Money m_total;
     QGroupBox *m_timeGroup;
     QTimeEdit *m_time;

@@ -58,7 +58,7 @@ private Q_SLOTS:
         m_f = std::make_unique<WindowFixture>();
         m_tips = CashArticles::add(db(), true, {"П-9", "Чаевые", "Оставленные клиентом"});
         m_fmSpravkaArticle = std::make_unique<TfmSpravkaArticle>(m_f->dm());
-        m_fmSpravkaArticle->prava = {true, true, true};
+        m_fmSpravkaArticle->setRights({true, true, true});
     }
 
     void cleanup()
@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaArticle->prava = rights;
+        m_fmSpravkaArticle->setRights(rights);
         auto tab = openTab();
         const qint64 before = SqlQuery::scalar(db(), "select count(*) from SARTICLE").toLongLong();
         clickButton(tab.get(), command.toLatin1().constData());
@@ -156,7 +156,7 @@ private Q_SLOTS:
         main.run(MenuCommand::MDIArticle);
         auto *tab = qobject_cast<TfmMDIArticle *>(main.openWindow(MenuCommand::MDIArticle));
         QVERIFY(tab);
-        QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit);
+        QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit);
         QVERIFY(tab->income());
         QVERIFY(names(*tab).contains(QStringLiteral("Чаевые")));
 

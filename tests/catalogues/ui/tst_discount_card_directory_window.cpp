@@ -53,7 +53,7 @@ private Q_SLOTS:
         m_silver = DiscountCards::add(db(), "Серебряная", 5);
         m_gold = DiscountCards::add(db(), "Золотая", 10);
         m_fmSpravkaDiscountCard = std::make_unique<TfmSpravkaDiscountCard>(m_f->dm());
-        m_fmSpravkaDiscountCard->prava = {true, true, true};
+        m_fmSpravkaDiscountCard->setRights({true, true, true});
     }
 
     void cleanup()
@@ -149,7 +149,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaDiscountCard->prava = rights;
+        m_fmSpravkaDiscountCard->setRights(rights);
         auto tab = openTab();
         clickButton(tab.get(), command.toLatin1().constData());
         QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         auto *tab = qobject_cast<TfmMDIDiscountCard *>(main.openWindow(MenuCommand::MDIDiscountCard));
         QVERIFY(tab);
         QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник дисконтных карт"));
-        QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit && tab->prava.PravaDelete);
+        QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
         QCOMPARE(tab->grid()->model()->rowCount(), 2);
         // Nothing to print here: the menu offers no "Печать".
         QVERIFY(!tab->findChild<CommandPanel *>()->action("print")->isVisible());

@@ -74,7 +74,7 @@ private Q_SLOTS:
         writeOff(db(), m_first, m_shampoo, 4);
         m_second = receipt(db(), m_shampoo, 3, 102, Money::fromRoubles(130), Money::fromRoubles(260));
         m_fmSpravkaMaterial = std::make_unique<TfmSpravkaMaterial>(m_f->dm());
-        m_fmSpravkaMaterial->prava = {true, true, true};
+        m_fmSpravkaMaterial->setRights({true, true, true});
     }
 
     void cleanup()
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaMaterial->prava = rights;
+        m_fmSpravkaMaterial->setRights(rights);
         auto tab = openTab();
         tab->tree()->setCurrentRow(rowNamed(*tab, "Бальзам"));
         clickButton(tab.get(), command.toLatin1().constData());

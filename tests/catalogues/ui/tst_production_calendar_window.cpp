@@ -71,7 +71,7 @@ private Q_SLOTS:
         m_april = ProductionCalendar::setMonth(db(), 2022, 4, 168);
         ProductionCalendar::setMonth(db(), 2023, 1, 136);
         m_fmSpravkaCalendar = std::make_unique<TfmSpravkaCalendar>(m_f->dm());
-        m_fmSpravkaCalendar->prava = {true, true, true};
+        m_fmSpravkaCalendar->setRights({true, true, true});
     }
 
     void cleanup()
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaCalendar->prava = rights;
+        m_fmSpravkaCalendar->setRights(rights);
         auto tab = openTab();
         clickButton(tab.get(), command.toLatin1().constData());
         QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
@@ -193,7 +193,7 @@ private Q_SLOTS:
         main.run(MenuCommand::MDICalendar);
         auto *tab = qobject_cast<TfmMDICalendar *>(main.openWindow(MenuCommand::MDICalendar));
         QVERIFY(tab);
-        QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit && tab->prava.PravaDelete);
+        QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
         tab->yearBox()->setCurrentText("2022");
         QCOMPARE(shown(*tab).size(), 2);
         // The payroll's own calendar entry shows in the open tab at once.

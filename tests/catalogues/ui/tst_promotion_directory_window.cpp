@@ -108,9 +108,9 @@ private Q_SLOTS:
         m_mens = service("Стрижка мужская", m_cuts, 800);
         m_manicure = service("Маникюр", -1, 900, true);
         m_fmSpravkaUslug = std::make_unique<TfmSpravkaUslug>(m_f->dm());
-        m_fmSpravkaUslug->prava = {true, true, true};
+        m_fmSpravkaUslug->setRights({true, true, true});
         m_fmSpravkaAction = std::make_unique<TfmSpravkaAction>(m_f->dm(), *m_fmSpravkaUslug);
-        m_fmSpravkaAction->prava = {true, true, true};
+        m_fmSpravkaAction->setRights({true, true, true});
     }
 
     void cleanup()
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
         Promotions::add(db(), {"Утро", QDate(2026, 3, 1), QDate(2026, 3, 31), 9 * 3600, 12 * 3600, 15, {m_womens}});
-        m_fmSpravkaAction->prava = rights;
+        m_fmSpravkaAction->setRights(rights);
         auto tab = openTab();
         tab->tree()->setCurrentRow(rowNamed(*tab, "Утро"));
         clickButton(tab.get(), command.toLatin1().constData());
@@ -331,7 +331,7 @@ private Q_SLOTS:
         auto *tab = qobject_cast<TfmMDIAction *>(main.openWindow(MenuCommand::MDIAction));
         QVERIFY(tab);
         QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник акций"));
-        QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit && tab->prava.PravaDelete);
+        QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
         QCOMPARE(&tab->services(), main.longLived<TfmSpravkaUslug>());
         // Written elsewhere, shown at once.
         Promotions::add(db(), {"Утро", QDate(2000, 1, 1), QDate(2100, 1, 1), 0, 86400, 15, {m_womens}});

@@ -96,7 +96,7 @@ private Q_SLOTS:
         m_colour = service("Окрашивание", m_hair, 3000);
         m_manicure = service("Маникюр", -1, 900);
         m_fmSpravkaUslug = std::make_unique<TfmSpravkaUslug>(m_f->dm());
-        m_fmSpravkaUslug->prava = allRights();
+        m_fmSpravkaUslug->setRights(allRights());
     }
 
     void cleanup()
@@ -220,7 +220,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaUslug->prava = rights;
+        m_fmSpravkaUslug->setRights(rights);
         auto tab = openTab();   // the tab takes its rights from the long-lived window
         tab->tree()->setCurrentRow(rowNamed(*tab, "Маникюр"));
         const qint64 before = SqlQuery::scalar(db(), "select count(*) from SSERVICE where SERVICEDELETE = 0").toLongLong();
@@ -266,7 +266,6 @@ private Q_SLOTS:
     void chooserGivesTheCheckedServices()
     {
         Promotions::add(db(), {"Утро", QDate(2026, 3, 1), QDate(2026, 3, 31), 9 * 3600, 12 * 3600, 15, {m_womens}});
-        m_fmSpravkaUslug->dt = QDateTime(QDate(2026, 3, 10), QTime(10, 30));
         onNextDialog([this](QWidget *dialog) {
             TfmSpravkaUslug &fm = *m_fmSpravkaUslug;
             QVERIFY(dialog->findChild<QWidget *>("chooserBar")->isVisible());
@@ -280,7 +279,7 @@ private Q_SLOTS:
             saveShot(dialog, "service_chooser");
             clickButton(dialog, "choose");
         });
-        QVERIFY(m_fmSpravkaUslug->choose());
+        QVERIFY(m_fmSpravkaUslug->chooseAt(QDateTime(QDate(2026, 3, 10), QTime(10, 30))));
         QCOMPARE(m_fmSpravkaUslug->chooseButton()->text(), QStringLiteral("Выбрать"));
         const Dataset chosen = m_fmSpravkaUslug->chosenServices();
         QStringList names;
@@ -305,7 +304,6 @@ private Q_SLOTS:
         Promotions::add(db(), {"Утро", QDate(2026, 3, 1), QDate(2026, 3, 31), 9 * 3600, 12 * 3600, 15, {m_womens}});
         Promotions::add(db(), {"Весна", QDate(2026, 3, 1), QDate(2026, 3, 31), 10 * 3600, 20 * 3600, 20, {m_womens}});
         Promotions::add(db(), {"Вечер", QDate(2026, 3, 1), QDate(2026, 3, 31), 18 * 3600, 20 * 3600, 30, {m_womens}});
-        m_fmSpravkaUslug->dt = QDateTime(QDate(2026, 3, 10), QTime(11, 0));
         onNextDialog([this](QWidget *dialog) {
             TfmSpravkaUslug &fm = *m_fmSpravkaUslug;
             fm.tree()->setCurrentRow(rowNamed(fm, "Стрижка женская"));
@@ -320,7 +318,7 @@ private Q_SLOTS:
             fm.showPromotions();
             clickButton(dialog, "choose");
         });
-        QVERIFY(m_fmSpravkaUslug->choose());
+        QVERIFY(m_fmSpravkaUslug->chooseAt(QDateTime(QDate(2026, 3, 10), QTime(11, 0))));
     }
 
     void tabLeftOpenShowsThePromotionsOfTheMomentItIsRefreshed()

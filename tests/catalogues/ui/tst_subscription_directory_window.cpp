@@ -104,9 +104,9 @@ private Q_SLOTS:
         m_morning = SubscriptionTypes::add(
             db(), {"Утро", 5, {{"Маникюр", 3600, Money::fromRoubles(200), Money::fromRoubles(800), 25}}});
         m_fmSpravkaUslug = std::make_unique<TfmSpravkaUslug>(m_f->dm());
-        m_fmSpravkaUslug->prava = {true, true, true};
+        m_fmSpravkaUslug->setRights({true, true, true});
         m_fmSpravkaAbonenvent = std::make_unique<TfmSpravkaAbonenvent>(m_f->dm(), *m_fmSpravkaUslug);
-        m_fmSpravkaAbonenvent->prava = {true, true, true};
+        m_fmSpravkaAbonenvent->setRights({true, true, true});
     }
 
     void cleanup()
@@ -253,7 +253,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaAbonenvent->prava = rights;
+        m_fmSpravkaAbonenvent->setRights(rights);
         auto tab = openTab();
         tab->tree()->setCurrentRow(rowNamed(*tab, "Утро"));
         clickButton(tab.get(), command.toLatin1().constData());
@@ -263,7 +263,7 @@ private Q_SLOTS:
 
     void printNeedsNoRightAndListsTheTypes()
     {
-        m_fmSpravkaAbonenvent->prava = {false, false, false};
+        m_fmSpravkaAbonenvent->setRights({false, false, false});
         auto tab = openTab();
         // Another window adds a type: the open tab shows it at once.
         SubscriptionTypes::add(db(), {"Вечер", 2, {}});

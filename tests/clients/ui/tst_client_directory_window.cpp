@@ -101,7 +101,7 @@ private Q_SLOTS:
         type.services = {{"Маникюр", 3600, rub("300"), rub("1000"), 40}, {"Педикюр", 5400, rub("200"), rub("500"), 30}};
         m_type = SubscriptionTypes::add(db(), type);
         m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
-        m_fmSpravkaClients->prava = {true, true, true};
+        m_fmSpravkaClients->setRights({true, true, true});
         // The card's cash goes through the order payment dialog, as the
         // orders subsystem wires it in the application.
         m_fmSpravkaClients->setPaymentWindow([this](QWidget *parent, qint64 client, const QString &unsavedName, qint64 kod_skassa,
@@ -342,7 +342,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaClients->prava = rights;
+        m_fmSpravkaClients->setRights(rights);
         auto tab = openTab();
         clickButton(tab.get(), command.toLatin1().constData());
         QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
@@ -465,7 +465,7 @@ private Q_SLOTS:
         m_f = std::make_unique<WindowFixture>();
         DemoData::fill(db(), {.years = 1, .masters = 3, .ordersPerDay = 8, .clients = 60, .today = {2026, 3, 1}});
         m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
-        m_fmSpravkaClients->prava = {true, true, true};
+        m_fmSpravkaClients->setRights({true, true, true});
         auto tab = openTab();
         QVERIFY(tab->grid()->model()->rowCount() > 0);
         QTRY_VERIFY(!tab->grid()->model()->index(0, 7).data().toString().isEmpty());

@@ -261,7 +261,7 @@ private Q_SLOTS:
         TfmMain main(m_f->dm(), everything());
         DirectoryWindow fmSpravkaClients;
         fmSpravkaClients.setWindowTitle("Справочник клиентов");
-        fmSpravkaClients.prava = {true, false, true};
+        fmSpravkaClients.setRights({true, false, true});
         main.setWindowFactory(MenuCommand::MDIClients, {[&fmSpravkaClients](TfmMain &) {
                                   auto *wrapper = new DirectoryWindow;
                                   wrapper->wrap(&fmSpravkaClients);
@@ -273,12 +273,12 @@ private Q_SLOTS:
         QVERIFY(wrapper);
         QCOMPARE(wrapper->windowTitle(), QStringLiteral("Справочник клиентов"));
         QCOMPARE(tabs(main)->tabText(0), QStringLiteral("Справочник клиентов"));
-        QVERIFY(wrapper->prava.PravaAdd && !wrapper->prava.PravaEdit && wrapper->prava.PravaDelete);
+        QVERIFY(wrapper->rights().PravaAdd && !wrapper->rights().PravaEdit && wrapper->rights().PravaDelete);
 
-        fmSpravkaClients.prava.PravaEdit = true;
+        fmSpravkaClients.setRights({true, true, true});
         wrapper->hide();
         wrapper->show();
-        QVERIFY(wrapper->prava.PravaEdit);
+        QVERIFY(wrapper->rights().PravaEdit);
     }
 };
 

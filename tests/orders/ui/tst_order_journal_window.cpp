@@ -99,7 +99,7 @@ private:
         d.date = Day;
         d.start = start;
         d.end = end;
-        d.zakaztype = zakaztype;
+        d.zakaztype = OrderState(zakaztype);
         d.services = {haircut()};
         return OrderBook::book(db(), d, [] { return true; }).kod;
     }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(paymentShown);
         QVERIFY(m_f->prompt().messages.contains(QStringLiteral("Оплатить выполненный заказ?")));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SKASSA where kod_zplan = :k", {{"k", kod}}).toInt(), 1);
-        QCOMPARE(journal->planner()->day().items.first().state, 3);
+        QCOMPARE(journal->planner()->day().items.first().state, BookState::ExecutedSettled);
     }
 
     void chosenCellsBookAnOrderForTheirMasterAndTime()
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(item);
         QCOMPARE(item->kod_swork, m_bella);
         QCOMPARE(item->caption, QStringLiteral("Сидорова Анна"));
-        QCOMPARE(item->state, 0);
+        QCOMPARE(item->state, BookState::Booked);
         QCOMPARE(item->start, QTime(10, 0));
         QCOMPARE(item->end, QTime(11, 0));
         // The block stands in the chosen cells and is the order selected.
@@ -435,7 +435,7 @@ private Q_SLOTS:
             SalonRows::cash(db(), m_client, SalonRows::rub("10000"));
         SqlQuery::run(db(), "update ZSERVICE set CH = 1");
         openJournal();
-        QCOMPARE(onlyItem()->state, state);
+        QCOMPARE(onlyItem()->state, BookState(state));
         QTest::mousePress(grid(), Qt::RightButton, {}, planner()->orderRect(kod).center());
         QMenu *menu = m_journal->orderMenu();
         QVERIFY(menu->isVisible());

@@ -86,7 +86,7 @@ private Q_SLOTS:
         m_maria = EmployeeDirectory::add(db(), maria);
         m_irina = EmployeeDirectory::add(db(), card("Козлова Ирина", 8, "Мастер маникюра"));
         m_fmSpravkaSotr = std::make_unique<TfmSpravkaSotr>(m_f->dm());
-        m_fmSpravkaSotr->prava = {true, true, true};
+        m_fmSpravkaSotr->setRights({true, true, true});
     }
 
     void cleanup()
@@ -253,7 +253,7 @@ private Q_SLOTS:
     {
         QFETCH(DirectoryRights, rights);
         QFETCH(QString, command);
-        m_fmSpravkaSotr->prava = rights;
+        m_fmSpravkaSotr->setRights(rights);
         auto tab = openTab();
         clickButton(tab.get(), command.toLatin1().constData());
         QCOMPARE(m_f->prompt().messages, QStringList({noRightsMessage()}));
@@ -324,7 +324,7 @@ private Q_SLOTS:
         main.run(MenuCommand::MDIWork);
         auto *tab = qobject_cast<TfmMDIWork *>(main.openWindow(MenuCommand::MDIWork));
         QVERIFY(tab);
-        QVERIFY(tab->prava.PravaAdd && tab->prava.PravaEdit && tab->prava.PravaDelete);
+        QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
         QCOMPARE(tab->grid()->model()->rowCount(), 2);
     }
 
