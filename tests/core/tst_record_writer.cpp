@@ -4,6 +4,7 @@
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "core/order_state.h"
 #include "support/gtest_qt.h"
 #include "support/test_database.h"
 
