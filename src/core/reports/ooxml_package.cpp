@@ -31,8 +31,11 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath, const Limits &limits)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw DomainError(QStringLiteral("Не удалось открыть документ %1: %2").arg(filePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return read(file.readAll(), filePath, limits);
+}
 
+OoxmlPackage OoxmlPackage::read(const QByteArray &bytes, const QString &filePath, const Limits &limits)
+{
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
@@ -194,16 +197,21 @@ private:
 void OoxmlPackage::save(const QString &filePath) const
 {
     const QString target = QFileInfo(filePath).absoluteFilePath();
+    // Written beside the target and renamed, so a failed write never leaves half a document.
+    SafeFile::write(target, bytes(target));
+}
+
+QByteArray OoxmlPackage::bytes(const QString &filePath) const
+{
     std::vector<const Part *> ordered;
     for (const Part &p : m_parts)
         ordered.push_back(&p);
     // Readers sniff the package by its first entry.
     std::stable_partition(ordered.begin(), ordered.end(), [](const Part *p) { return p->name == contentTypes; });
-    ZipBuilder zip(target);
+    ZipBuilder zip(filePath);
     for (const Part *p : ordered)
         zip.add(p->name, p->data);
-    // Written beside the target and renamed, so a failed write never leaves half a document.
-    SafeFile::write(target, zip.finish());
+    return zip.finish();
 }
 
 const OoxmlPackage::Part *OoxmlPackage::find(const QString &name) const
