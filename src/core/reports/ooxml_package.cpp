@@ -59,6 +59,13 @@ OoxmlPackage OoxmlPackage::read(const QByteArray &bytes, const QString &filePath
     const zip_uint64_t totalLimit = zip_uint64_t(std::max(limits.totalMegabytes, 0)) * Megabyte;
     zip_uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    // Parts of no size pass the size limits, yet each costs memory and
+    // time to read and to write again: 60,000 empty ones, a 5 MB file, take
+    // seconds, and a zip may declare millions.
+    if (count > std::max(limits.parts, 0))
+        throw DomainError(QStringLiteral("Документ %1 отклонён: в нём больше %2 частей.")
+                              .arg(filePath)
+                              .arg(limits.parts));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0)

@@ -82,8 +82,9 @@ TEST(OoxmlPackage, APartTooBigUnpackedIsRefusedNamingTheTemplate)
 }
 
 // Parts each under their own limit still add up: the package is refused as a
-// whole, before its parts are unpacked. The limits are lowered so the parts
-// stay small; with the defaults, forty parts of 60 MB take the same path.
+// whole, before its parts are unpacked, and so is one of too many parts. The
+// limits are lowered so the parts stay small and few; with the defaults,
+// forty parts of 60 MB or 10,001 empty ones take the same path.
 TEST(OoxmlPackage, PartsTogetherTooBigUnpackedAreRefused)
 {
     QTemporaryDir dir;
@@ -101,6 +102,9 @@ TEST(OoxmlPackage, PartsTogetherTooBigUnpackedAreRefused)
         {{2, 4}, ""},
         {{2, 2}, "его части вместе больше 2 МБ"},
         {{0, 4}, "его часть [Content_Types].xml больше 0 МБ"},
+        // Empty parts pass the sizes; their number is limited on its own.
+        {{2, 4, 4}, ""},
+        {{2, 4, 3}, "в нём больше 3 частей"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refusal);
