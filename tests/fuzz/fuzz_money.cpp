@@ -30,12 +30,14 @@ void checkArithmetic(Money amount, Percent percent, std::int64_t count)
     const __int128 units = amount.units();
     auto inRange = [](__int128 v) { return v >= INT64_MIN && v <= INT64_MAX; };
     try {
-        Fuzz::check(inRange(units * count) && (amount * count).units() == units * count, "a product is wrong");
+        const Money product = amount * count;
+        Fuzz::check(inRange(units * count) && product.units() == units * count, "a product is wrong");
     } catch (const DomainError &) {
         Fuzz::check(!inRange(units * count), "an amount in range refused");
     }
     try {
-        Fuzz::check((amount + amount).units() == units * 2, "a sum is wrong");
+        const Money sum = amount + amount;
+        Fuzz::check(inRange(units * 2) && sum.units() == units * 2, "a sum is wrong");
         Fuzz::check((amount - amount).isZero(), "a difference is wrong");
     } catch (const DomainError &) {
         Fuzz::check(!inRange(units * 2), "an amount in range refused");
