@@ -5,7 +5,7 @@
 #
 # The corpus is tests/fuzz/corpus/TARGET. The run adds what it finds to a
 # working copy in build-fuzz/corpus/TARGET; at its end both are merged into
-# the smallest set of inputs that covers as much, which replaces the
+# the smallest set of inputs that reaches as much code, which replaces the
 # committed corpus. An input that crashes the target, runs out of time or
 # memory or leaks is saved into the committed corpus as crash-*, timeout-*,
 # oom-* or leak-*, where the replay test of the ordinary build keeps trying
@@ -58,10 +58,12 @@ done
 status=0
 "$program" "${options[@]}" -max_total_time=$((minutes * 60)) "$work" "$seeds" || status=$?
 
-# The smallest corpus with the same coverage replaces the committed one.
+# The smallest set of inputs that reaches the same code replaces the
+# committed corpus: code reached, not how often (-use_counters=0), keeps it
+# to a few dozen inputs. The working copy keeps everything for the next run.
 merged=$root/build-fuzz/merged/$target
 rm -rf "$merged" && mkdir -p "$merged"
-"$program" "${options[@]}" -merge=1 "$merged" "$seeds" "$work" >"$root/build-fuzz/merge-$target.log" 2>&1
+"$program" "${options[@]}" -use_counters=0 -merge=1 "$merged" "$seeds" "$work" >"$root/build-fuzz/merge-$target.log" 2>&1
 for f in "$corpus"/*; do
   [[ -f "$f" ]] && ! is_artifact "$f" && rm "$f"
 done
