@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -55,6 +56,7 @@ OoxmlPackage OoxmlPackage::read(const QByteArray &bytes, const QString &filePath
         zip_uint64_t size;
     };
     std::vector<Entry> entries;
+    std::set<QString> names;
     const zip_uint64_t partLimit = zip_uint64_t(std::max(limits.partMegabytes, 0)) * Megabyte;
     const zip_uint64_t totalLimit = zip_uint64_t(std::max(limits.totalMegabytes, 0)) * Megabyte;
     zip_uint64_t total = 0;
@@ -84,6 +86,10 @@ OoxmlPackage OoxmlPackage::read(const QByteArray &bytes, const QString &filePath
             throw DomainError(QStringLiteral("Документ %1 отклонён: его части вместе больше %2 МБ в распакованном виде.")
                                   .arg(filePath)
                                   .arg(limits.totalMegabytes));
+        // Which of two parts under one name counts differs from reader to
+        // reader, and such a package could not be written again.
+        if (!names.insert(name).second)
+            throw DomainError(QStringLiteral("Документ %1 повреждён: часть %2 в нём дважды.").arg(filePath, name));
         entries.push_back({zip_uint64_t(i), name, stat.size});
     }
 

@@ -131,3 +131,23 @@ TEST(OoxmlXml, RemovingADeepTreeKeepsItsNeighbours)
     OoxmlXml::removeTree(root.child("нет"));   // nothing to remove is no error
     EXPECT_TRUE(OoxmlXml::serialize(doc).endsWith("<r><a/><b/></r>")) << OoxmlXml::serialize(doc).toStdString();
 }
+
+// A zip may hold two parts under one name; which one counts differs from
+// reader to reader, and the package could not be written again: refused.
+TEST(OoxmlPackage, APartNamedTwiceIsRefused)
+{
+    OoxmlPackage package;
+    package.setPart("[Content_Types].xml", "<Types/>");
+    package.setPart("word/a.xml", "<a/>");
+    package.setPart("word/b.xml", "<b/>");
+    QByteArray bytes = package.bytes();
+    // Names of one length keep the zip's offsets: only the name changes.
+    bytes.replace("word/b.xml", "word/a.xml");
+    ASSERT_EQ(bytes.count("word/a.xml"), 4);
+    try {
+        OoxmlPackage::read(bytes, "ko-1.docx");
+        ADD_FAILURE() << "read";
+    } catch (const DomainError &e) {
+        EXPECT_TRUE(e.message().contains("часть word/a.xml в нём дважды")) << e.message().toStdString();
+    }
+}
