@@ -7,9 +7,10 @@
 #
 # Any report fails the run, also one from a program a test starts (the
 # command line in tst_cli, the child of tavrenix-fault, an installed copy):
-# every instrumented process writes its reports into build-sanitize/reports/
-# instead of its standard error, where a test that expects the child to fail
-# would swallow them, and the run fails when any report file appears.
+# every instrumented process writes its AddressSanitizer and LeakSanitizer
+# reports into build-sanitize/reports/ instead of its standard error, where
+# a test that expects the child to fail would swallow them, and the run
+# fails when any report file appears.
 #
 # Environment: TAVRENIX_SANITIZE_PG_PORT, the port of the cluster (54335).
 set -euo pipefail
@@ -32,10 +33,23 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:log_
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 
+# GCC 12's UndefinedBehaviorSanitizer ignores log_path and reports on
+# standard error: the output of every test, passed or failed, is looked
+# through as well (a child's report reaches it when the parent passes its
+# standard error on, as tavrenix-fault does).
+scan_output() {
+  if grep -E "runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)|SUMMARY: UndefinedBehaviorSanitizer" \
+       Testing/Temporary/LastTest.log; then
+    echo "sanitizer reports in the output of the tests above"
+    status=1
+  fi
+}
+
 status=0
 start=$(date +%s)
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 || status=1
 echo "sanitized test suite: $(( $(date +%s) - start )) s"
+scan_output
 
 cluster=$(mktemp -d /tmp/tavrenix-sanitize-pg.XXXXXX)
 chmod 755 "$cluster"
@@ -45,6 +59,7 @@ start=$(date +%s)
 TAVRENIX_TEST_PG="$url" QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 \
   -L server || status=1
 echo "sanitized server tests: $(( $(date +%s) - start )) s"
+scan_output
 
 if compgen -G "$reports/*" >/dev/null; then
   echo "sanitizer reports:"
