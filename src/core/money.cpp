@@ -101,6 +101,9 @@ Money Money::percent(Percent percent) const
 
 Money Money::includedPercent(Percent percent) const
 {
+    // At -100 % the share is a division by nothing, below it a sign turned over.
+    if (percent.units() <= -100 * Percent::Scale)
+        throw DomainError(QStringLiteral("Процент вне допустимого диапазона!"));
     constexpr std::int64_t unitsPerKopeck = Scale / 100;
     const __int128 whole = __int128(100) * Percent::Scale + percent.units();
     return Money(checked(divideHalfEven(__int128(m_units) * percent.units(), whole * unitsPerKopeck) * unitsPerKopeck));

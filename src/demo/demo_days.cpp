@@ -147,7 +147,8 @@ void Generator::sellGoods(OrderDraft &order, const Client &client, Money &total)
         return;
     Batch &batch = good.batches.front();
     const int count = std::min(batch.left, pick(1, 2));
-    order.goods.append({0, good.name, count, batch.price, batch.cost, good.kod, batch.receipt});
+    order.goods.append({.materialname = good.name, .materialcount = count, .price = batch.price, .price_seb = batch.cost,
+                        .kod_smaterial = good.kod, .kod_umaterial = batch.receipt});
     total += LineValue::goods(batch.price, count, Percent::fromWhole(client.cardPr));
     batch.left -= count;
     if (batch.left == 0)

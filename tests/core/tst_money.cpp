@@ -71,3 +71,14 @@ TEST(Money, OverflowThrows)
     EXPECT_THROW(big + Money::fromUnits(2), DomainError);
     EXPECT_THROW(big * 2, DomainError);
 }
+
+// An amount holding minus a hundred percent or less of itself on top has no
+// such part: refused instead of dividing by nothing.
+TEST(Money, IncludedPercentOfMinusAHundredOrLessIsRefused)
+{
+    const Money amount = Money::fromRoubles(1000);
+    EXPECT_EQ(amount.includedPercent(Percent::fromWhole(18)), Money::fromUnits(1525400));
+    EXPECT_EQ(amount.includedPercent(Percent::fromWhole(-50)), Money::fromRoubles(-1000));
+    for (const std::int64_t whole : {-100, -101, -200})
+        EXPECT_THROW(amount.includedPercent(Percent::fromWhole(whole)), DomainError) << whole;
+}

@@ -97,7 +97,7 @@ struct Column {
     template <std::size_t N>
     consteval Column(const char (&column)[N]) : name(column)
     {
-        const SchemaData::ColumnSpec *c = SchemaData::find(Table.view(), std::string_view(column, N - 1));
+        const std::optional<SchemaData::ColumnSpec> c = SchemaData::find(Table.view(), std::string_view(column, N - 1));
         if (!c)
             column_is_not_in_the_table();
         else if (!takes(c->kind, c->percent, valueType<T>()))

@@ -2,6 +2,7 @@
 
 #include "core/db/schema.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -236,15 +237,17 @@ constexpr bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// The column of a table, ignoring case; nullptr when there is none.
-constexpr const ColumnSpec *find(std::string_view table, std::string_view column)
+// The column of a table, ignoring case; nullopt when there is none. A copy
+// and not a pointer: GCC 12 cannot compare with null, while compiling, a
+// pointer into the tables made under UndefinedBehaviorSanitizer's null checks.
+constexpr std::optional<ColumnSpec> find(std::string_view table, std::string_view column)
 {
     for (const TableSpec &t : all)
         if (sameName(t.name, table))
             for (const ColumnSpec &c : t.columns)
                 if (sameName(c.name, column))
-                    return &c;
-    return nullptr;
+                    return c;
+    return std::nullopt;
 }
 
 // A percent column's scale must be the one its kind stores.

@@ -71,14 +71,10 @@ QString kopecksText(int kopecks)
 
 QString SumNumToFull(const Money &amount)
 {
-    // Whole kopecks first, half to even, so 0.995 becomes one rouble and not "100 копеек".
-    constexpr std::int64_t perKopeck = Money::Scale / 100;
-    const std::int64_t units = amount.units();
-    std::int64_t kopecksTotal = units / perKopeck;
-    const std::int64_t rest = units % perKopeck;
-    if (rest * 2 > perKopeck || (rest * 2 == perKopeck && kopecksTotal % 2 != 0))
-        ++kopecksTotal;
-    if (units < 0 || kopecksTotal >= std::int64_t(1000000000) * 100)
+    // Whole kopecks first, half to even, so 0.995 becomes one rouble and not
+    // "100 копеек"; the range is that of the rounded amount, so -0.003 is nothing.
+    const std::int64_t kopecksTotal = amount.toKopecks().units() / (Money::Scale / 100);
+    if (kopecksTotal < 0 || kopecksTotal >= std::int64_t(1000000000) * 100)
         throw DomainError(QStringLiteral("Сумму прописью можно написать только от 0 до 999 999 999,99, а не %1")
                               .arg(amount.toDisplayString()));
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -31,8 +32,11 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath, const Limits &limits)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw DomainError(QStringLiteral("Не удалось открыть документ %1: %2").arg(filePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return read(file.readAll(), filePath, limits);
+}
 
+OoxmlPackage OoxmlPackage::read(const QByteArray &bytes, const QString &filePath, const Limits &limits)
+{
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
@@ -52,10 +56,18 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath, const Limits &limits)
         zip_uint64_t size;
     };
     std::vector<Entry> entries;
+    std::set<QString> names;
     const zip_uint64_t partLimit = zip_uint64_t(std::max(limits.partMegabytes, 0)) * Megabyte;
     const zip_uint64_t totalLimit = zip_uint64_t(std::max(limits.totalMegabytes, 0)) * Megabyte;
     zip_uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    // Parts of no size pass the size limits, yet each costs memory and
+    // time to read and to write again: 60,000 empty ones, a 5 MB file, take
+    // seconds, and a zip may declare millions.
+    if (count > std::max(limits.parts, 0))
+        throw DomainError(QStringLiteral("Документ %1 отклонён: в нём больше %2 частей.")
+                              .arg(filePath)
+                              .arg(limits.parts));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0)
@@ -74,6 +86,10 @@ OoxmlPackage OoxmlPackage::load(const QString &filePath, const Limits &limits)
             throw DomainError(QStringLiteral("Документ %1 отклонён: его части вместе больше %2 МБ в распакованном виде.")
                                   .arg(filePath)
                                   .arg(limits.totalMegabytes));
+        // Which of two parts under one name counts differs from reader to
+        // reader, and such a package could not be written again.
+        if (!names.insert(name).second)
+            throw DomainError(QStringLiteral("Документ %1 повреждён: часть %2 в нём дважды.").arg(filePath, name));
         entries.push_back({zip_uint64_t(i), name, stat.size});
     }
 
@@ -194,16 +210,21 @@ private:
 void OoxmlPackage::save(const QString &filePath) const
 {
     const QString target = QFileInfo(filePath).absoluteFilePath();
+    // Written beside the target and renamed, so a failed write never leaves half a document.
+    SafeFile::write(target, bytes(target));
+}
+
+QByteArray OoxmlPackage::bytes(const QString &filePath) const
+{
     std::vector<const Part *> ordered;
     for (const Part &p : m_parts)
         ordered.push_back(&p);
     // Readers sniff the package by its first entry.
     std::stable_partition(ordered.begin(), ordered.end(), [](const Part *p) { return p->name == contentTypes; });
-    ZipBuilder zip(target);
+    ZipBuilder zip(filePath);
     for (const Part *p : ordered)
         zip.add(p->name, p->data);
-    // Written beside the target and renamed, so a failed write never leaves half a document.
-    SafeFile::write(target, zip.finish());
+    return zip.finish();
 }
 
 const OoxmlPackage::Part *OoxmlPackage::find(const QString &name) const

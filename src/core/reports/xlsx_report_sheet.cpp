@@ -91,12 +91,17 @@ void clearCell(pugi::xml_node cell)
 }
 
 // The column of a cell from its reference; the letters do not change when rows move.
+// More than three letters name no column of a sheet (XFD is the last): 0, as
+// CellRefs::columnIndex reads them.
 int columnOf(pugi::xml_node cell)
 {
     const char *r = cell.attribute("r").value();
     int column = 0;
-    for (; *r >= 'A' && *r <= 'Z'; ++r)
+    for (int letters = 0; *r >= 'A' && *r <= 'Z'; ++r, ++letters) {
+        if (letters == 3)
+            return 0;
         column = column * 26 + (*r - 'A' + 1);
+    }
     return column;
 }
 
@@ -230,8 +235,10 @@ void XlsxReportSheet::loadRows()
                 child.prepend_attribute("r") = CellRefs::cellName(previousColumn + 1, number).toUtf8().constData();
             const int column = columnOf(child);
             previousColumn = column;
-            firstColumn = firstColumn == 0 ? column : std::min(firstColumn, column);
-            lastColumn = std::max(lastColumn, column);
+            if (column > 0) {
+                firstColumn = firstColumn == 0 ? column : std::min(firstColumn, column);
+                lastColumn = std::max(lastColumn, column);
+            }
             if (child.child("f"))
                 entry.hasFormula = true;
             const QString text = cellText(child);
@@ -578,6 +585,8 @@ void XlsxReportSheet::writeDimension()
         const int number = row.attribute("r").as_int();
         for (pugi::xml_node cell : row.children("c")) {
             const int column = columnOf(cell);
+            if (column == 0)
+                continue;
             if (used.firstRow == 0) {
                 used = {column, number, column, number};
                 continue;

@@ -210,3 +210,26 @@ TEST_F(A7RepTest, MissingTemplateIsAnErrorForTheUser)
 }
 
 } // namespace
+
+// A cell whose reference has more letters than a sheet has columns (a
+// damaged or hostile file) names no column: the band's width is that of the
+// others, and the report is filled.
+TEST_F(A7RepTest, CellBeyondTheLastColumnIsLeftOutOfTheWidth)
+{
+    rep.OpenTemplate(bands);
+    const int width = rep.MaxBandColumns();
+    OoxmlPackage package = OoxmlPackage::loadFolder(QStringLiteral(TAVRENIX_FIXTURES_SOURCE "/bands.xlsx"));
+    QByteArray sheet = package.part("xl/worksheets/sheet1.xml");
+    const qsizetype lineEnd = sheet.indexOf("</row>", sheet.indexOf("<row r=\"3\""));
+    sheet.insert(lineEnd, "<c r=\"ZZZZZZZZZZZZ3\" t=\"inlineStr\"><is><t>#name#</t></is></c>");
+    package.setPart("xl/worksheets/sheet1.xml", sheet);
+    const QString path = dir.filePath("Широкий.xlsx");
+    package.save(path);
+
+    rep.OpenTemplate(path);
+    EXPECT_EQ(rep.MaxBandColumns(), width);
+    rep.PasteBand("Line");
+    rep.SetValue("#name#", "Стрижка");
+    const XlsxCells out(rep.Show());
+    EXPECT_EQ(out.text("B1"), "Стрижка");
+}

@@ -45,6 +45,9 @@ TEST(SumNumToFull, EveryWordForm)
         {"1.125", "один рубль 12 копеек"},
         {"1.135", "один рубль 14 копеек"},
         {"0.995", "один рубль 00 копеек"},
+        // Less than half a kopeck below nothing rounds to nothing as well.
+        {"-0.0031", "Ноль рублей 00 копеек"},
+        {"-0.005", "Ноль рублей 00 копеек"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SumNumToFull(*Money::parse(QString::fromUtf8(c.amount))), QString::fromUtf8(c.words)) << c.amount;
@@ -53,7 +56,7 @@ TEST(SumNumToFull, EveryWordForm)
 
 TEST(SumNumToFull, AmountsWithoutWordsAreRefused)
 {
-    for (const char *amount : {"-0.01", "1000000000", "999999999.995"})
+    for (const char *amount : {"-0.01", "-0.0051", "1000000000", "999999999.995"})
         EXPECT_THROW(SumNumToFull(*Money::parse(QString::fromUtf8(amount))), DomainError) << amount;
 }
 

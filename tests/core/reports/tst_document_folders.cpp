@@ -82,8 +82,9 @@ TEST(OoxmlPackage, APartTooBigUnpackedIsRefusedNamingTheTemplate)
 }
 
 // Parts each under their own limit still add up: the package is refused as a
-// whole, before its parts are unpacked. The limits are lowered so the parts
-// stay small; with the defaults, forty parts of 60 MB take the same path.
+// whole, before its parts are unpacked, and so is one of too many parts. The
+// limits are lowered so the parts stay small and few; with the defaults,
+// forty parts of 60 MB or 10,001 empty ones take the same path.
 TEST(OoxmlPackage, PartsTogetherTooBigUnpackedAreRefused)
 {
     QTemporaryDir dir;
@@ -101,6 +102,9 @@ TEST(OoxmlPackage, PartsTogetherTooBigUnpackedAreRefused)
         {{2, 4}, ""},
         {{2, 2}, "его части вместе больше 2 МБ"},
         {{0, 4}, "его часть [Content_Types].xml больше 0 МБ"},
+        // Empty parts pass the sizes; their number is limited on its own.
+        {{2, 4, 4}, ""},
+        {{2, 4, 3}, "в нём больше 3 частей"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refusal);
@@ -126,4 +130,24 @@ TEST(OoxmlXml, RemovingADeepTreeKeepsItsNeighbours)
     OoxmlXml::removeTree(root.child("x"));
     OoxmlXml::removeTree(root.child("нет"));   // nothing to remove is no error
     EXPECT_TRUE(OoxmlXml::serialize(doc).endsWith("<r><a/><b/></r>")) << OoxmlXml::serialize(doc).toStdString();
+}
+
+// A zip may hold two parts under one name; which one counts differs from
+// reader to reader, and the package could not be written again: refused.
+TEST(OoxmlPackage, APartNamedTwiceIsRefused)
+{
+    OoxmlPackage package;
+    package.setPart("[Content_Types].xml", "<Types/>");
+    package.setPart("word/a.xml", "<a/>");
+    package.setPart("word/b.xml", "<b/>");
+    QByteArray bytes = package.bytes();
+    // Names of one length keep the zip's offsets: only the name changes.
+    bytes.replace("word/b.xml", "word/a.xml");
+    ASSERT_EQ(bytes.count("word/a.xml"), 4);
+    try {
+        OoxmlPackage::read(bytes, "ko-1.docx");
+        ADD_FAILURE() << "read";
+    } catch (const DomainError &e) {
+        EXPECT_TRUE(e.message().contains("часть word/a.xml в нём дважды")) << e.message().toStdString();
+    }
 }
