@@ -129,8 +129,10 @@ TEST(Backup, RotationRemovesCopiesLeftHalfWritten)
         QFile file(QDir(out.path()).filePath(f.name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half a copy");
-        if (f.old)
+        file.flush();
+        if (f.old) {
             ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
     }
     Backup::rotate(t.db(), out.path(), QDate(2026, 4, 10), false);
     const QStringList left = filesIn(out.path());

@@ -23,7 +23,7 @@ QCheckBox *checkBox(const char *name, const QString &text, QWidget *parent)
     return box;
 }
 
-QStringList columnOf(const Dataset &rows, QStringView field)
+QStringList namesIn(const Dataset &rows, QStringView field)
 {
     const int index = rows.requireIndex(field);
     QStringList names;
@@ -150,7 +150,7 @@ void TfmOtchet::addFilter(const ReportFilter &filter)
     } else if (filter.name == QLatin1String("workname") || filter.name == QLatin1String("clientfio")) {
         const bool employee = filter.name == QLatin1String("workname");
         // The client list's dataset works out every client's balance; the box needs only the names.
-        QComboBox *box = employee ? namesBox("employee", columnOf(dm().open(QStringLiteral("dbWork")), u"WORKNAME"), this)
+        QComboBox *box = employee ? namesBox("employee", namesIn(dm().open(QStringLiteral("dbWork")), u"WORKNAME"), this)
                                   : namesBox("client", ClientDirectory::names(dm().db()), this);
         connect(box, &QComboBox::currentTextChanged, this, [this, box] {
             // A name half typed reads nothing; an empty one or a listed one does.
