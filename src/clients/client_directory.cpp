@@ -69,6 +69,17 @@ Record<"SCLIENT"> clientRow(const ClientData &c, const CardType &card)
 
 namespace ClientDirectory {
 
+QStringList names(const Database &db)
+{
+    SqlQuery query(db, "select CLIENTFIO from SCLIENT where CLIENTDELETE = 0 order by kod");
+    query.exec();
+    const Row<"SCLIENT"> client(query);
+    QStringList names;
+    while (query.next())
+        names << client.text("CLIENTFIO");
+    return names;
+}
+
 qint64 add(Database &db, const ClientData &client, qint64 draft)
 {
     Transaction transaction(db);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -21,8 +22,13 @@ struct ClientData {
     qint64 proposed = 0;           // the number the card offered, 0 for none (Counters::take)
 };
 
-// The writes of the client directory (table SCLIENT).
+// The client directory (table SCLIENT): its writes, and the list of names.
 namespace ClientDirectory {
+
+// The names of the listed clients (those not taken off), in the order the
+// client list keeps them. Nothing else of the client is worked out, so a
+// filter box of names opens at once however long the salon's history.
+QStringList names(const Database &db);
 
 // Adds a client and returns its key. The client-number counter CLIENTNOMER
 // becomes the number on the card, also when it is lower than the counter;

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Backup {
 
@@ -88,6 +89,32 @@ void prune(const QString &folder, const QString &prefix, int keep)
         QFile::remove(dir.filePath(names[i]));
 }
 
+// A copy's temporary file (SafeFile::temporaryBeside of a day's or a
+// week's copy) and what SQLite keeps beside it.
+const QRegularExpression &leftoverName()
+{
+    static const QRegularExpression name(QStringLiteral(
+        R"(^(day-\d{4}-\d{2}-\d{2}|week-\d{4}-W\d{2})\.db\.[A-Za-z0-9]{6}\.tmp(-wal|-shm|-journal)?$)"));
+    return name;
+}
+
+// A start killed while copying leaves its half-written copy (as big as the
+// salon) under a temporary name; the next copy run takes it away. A copy
+// being written changes its file all the time, and the folder may be shared
+// with another salon's program: only a file untouched for a good while is
+// surely abandoned.
+void removeLeftovers(const QString &folder)
+{
+    constexpr qint64 abandonedAfterSecs = 15 * 60;
+    const QDateTime now = QDateTime::currentDateTime();
+    QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files)
+        if (leftoverName().match(file.fileName()).hasMatch()
+            && file.lastModified().secsTo(now) > abandonedAfterSecs)
+            QFile::remove(file.absoluteFilePath());
+}
+
 } // namespace
 
 void verify(const QString &filePath)
@@ -134,6 +161,7 @@ void write(const Database &db, const QString &target, bool overwrite)
 
 QStringList rotate(const Database &db, const QString &folder, const QDate &today, bool atEnd)
 {
+    removeLeftovers(folder);
     QStringList written;
     const QString daily = QDir(folder).filePath(QStringLiteral("day-%1.db").arg(today.toString(Qt::ISODate)));
     if (atEnd || !QFileInfo::exists(daily)) {

@@ -126,6 +126,26 @@ TEST(ClientDirectory, TheCardProposesTheCounterAndASaveTakesItsNumber)
     EXPECT_EQ(Counters::current(db, Counter::Client), 7);
 }
 
+// The names are the clients the client list shows, in its order: not
+// alphabetical, a namesake twice, a client taken off not at all.
+TEST(ClientDirectory, NamesAreTheListedClientsInTheListsOrder)
+{
+    TestDatabase t;
+    Database &db = t.db();
+    qint64 number = 0;
+    for (const char *name : {"Яковлева Яна", "Иванова Анна", "Борисова Вера", "Иванова Анна"})
+        ClientDirectory::add(db, SalonCards::client(name, ++number));
+    ClientDirectory::remove(db, ClientDirectory::add(db, SalonCards::client("Петрова Ольга", ++number)));
+    const QStringList expected{"Яковлева Яна", "Иванова Анна", "Борисова Вера", "Иванова Анна"};
+    EXPECT_EQ(ClientDirectory::names(db), expected);
+
+    const Dataset listed = dbClients(db);
+    QStringList shown;
+    for (int r = 0; r < listed.rowCount(); ++r)
+        shown << listed.text(r, listed.requireIndex(u"CLIENTFIO"));
+    EXPECT_EQ(ClientDirectory::names(db), shown);
+}
+
 class Subscriptions : public ::testing::Test
 {
 protected:

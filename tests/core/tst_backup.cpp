@@ -6,6 +6,7 @@
 #include "support/test_database.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,44 @@ TEST(Backup, RotationKeepsSevenDaysAndFourWeeks)
     EXPECT_EQ(cards(today), 0);
     EXPECT_EQ(Backup::rotate(t.db(), out.path(), QDate(2026, 4, 10), true), QStringList{today});
     EXPECT_EQ(cards(today), 1);
+}
+
+// A start killed while copying leaves its temporary copy; the next copy run
+// takes away those surely abandoned and nothing else of the folder.
+TEST(Backup, RotationRemovesCopiesLeftHalfWritten)
+{
+    TestDatabase t;
+    QTemporaryDir out;
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    struct Leftover { const char *name; bool old; bool goes; };
+    const Leftover files[] = {
+        {"day-2026-04-09.db.aB3xYz.tmp", true, true},
+        {"day-2026-04-09.db.aB3xYz.tmp-journal", true, true},
+        {"week-2026-W15.db.Q1w2E3.tmp", true, true},
+        {"week-2026-W15.db.Q1w2E3.tmp-wal", true, true},
+        // Perhaps another program's copy being written right now.
+        {"day-2026-04-10.db.k9L8m7.tmp", false, false},
+        // Finished copies and files not of the copies.
+        {"day-2026-04-08.db", true, false},
+        {"week-2026-W14.db", true, false},
+        {"notes.db.aB3xYz.tmp", true, false},
+        {"day-2026-04-09.db.tmp", true, false},
+        {"day-2026-04-09.db.aB3xYz.tmp.keep", true, false},
+    };
+    for (const Leftover &f : files) {
+        QFile file(QDir(out.path()).filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a copy");
+        file.flush();
+        if (f.old) {
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    Backup::rotate(t.db(), out.path(), QDate(2026, 4, 10), false);
+    const QStringList left = filesIn(out.path());
+    for (const Leftover &f : files)
+        EXPECT_EQ(left.contains(f.name), !f.goes) << f.name;
+    EXPECT_TRUE(left.contains("day-2026-04-10.db"));
 }
 
 TEST(Backup, RestoreChecksTheCopyAndKeepsTheReplacedDatabase)

@@ -1,4 +1,5 @@
 #include "app/ui/subsystem_windows.h"
+#include "clients/client_directory.h"
 #include "clients/ui/client_card_dialog.h"
 #include "core/datasets/journal_rows.h"
 #include "core/db/dataset_model.h"
@@ -132,8 +133,15 @@ private Q_SLOTS:
     void filtersNarrowTheRows()
     {
         salonMonth();
+        ClientDirectory::remove(m_f->db(), client(m_f->db(), "Борисова Вера"));
         auto orders = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport("completed-orders")), 1200, 600);
         orders->setPeriod(day(1), day(31));
+        // The listed clients by name, a client taken off not among them.
+        const QComboBox *clients = orders->findChild<QComboBox *>("client");
+        QStringList names;
+        for (int i = 0; i < clients->count(); ++i)
+            names << clients->itemText(i);
+        QCOMPARE(names, QStringList({QString(), QStringLiteral("Анна Иванова"), QStringLiteral("Ольга Д'Арк")}));
         orders->findChild<QComboBox *>("client")->setCurrentText(QStringLiteral("Ольга Д'Арк"));
         QCOMPARE(orders->figure("clients"), QStringLiteral("1"));
         QCOMPARE(orders->figure("services"), QStringLiteral("6"));

@@ -1,6 +1,7 @@
 #include "reports/ui/report_window.h"
 
 #include "cash/ui/cash_row_colours.h"
+#include "clients/client_directory.h"
 #include "core/db/dataset_model.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
@@ -22,8 +23,17 @@ QCheckBox *checkBox(const char *name, const QString &text, QWidget *parent)
     return box;
 }
 
-// A list of names from one field of a dataset, the first entry empty for "any".
-QComboBox *namesBox(const char *name, const Dataset &rows, QStringView field, QWidget *parent)
+QStringList namesIn(const Dataset &rows, QStringView field)
+{
+    const int index = rows.requireIndex(field);
+    QStringList names;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, index);
+    return names;
+}
+
+// A list of names, each once and sorted, the first entry empty for "any".
+QComboBox *namesBox(const char *name, QStringList names, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
@@ -34,10 +44,6 @@ QComboBox *namesBox(const char *name, const Dataset &rows, QStringView field, QW
     box->completer()->setFilterMode(Qt::MatchContains);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     box->addItem(QString());
-    const int index = rows.requireIndex(field);
-    QStringList names;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.text(r, index);
     names.removeDuplicates();
     names.sort(Qt::CaseInsensitive);
     box->addItems(names);
@@ -143,8 +149,9 @@ void TfmOtchet::addFilter(const ReportFilter &filter)
         value = [box]() -> QVariant { return box->isChecked() ? QVariant(true) : QVariant(); };
     } else if (filter.name == QLatin1String("workname") || filter.name == QLatin1String("clientfio")) {
         const bool employee = filter.name == QLatin1String("workname");
-        QComboBox *box = employee ? namesBox("employee", dm().open(QStringLiteral("dbWork")), u"WORKNAME", this)
-                                  : namesBox("client", dm().open(QStringLiteral("dbClients")), u"CLIENTFIO", this);
+        // The client list's dataset works out every client's balance; the box needs only the names.
+        QComboBox *box = employee ? namesBox("employee", namesIn(dm().open(QStringLiteral("dbWork")), u"WORKNAME"), this)
+                                  : namesBox("client", ClientDirectory::names(dm().db()), this);
         connect(box, &QComboBox::currentTextChanged, this, [this, box] {
             // A name half typed reads nothing; an empty one or a listed one does.
             if (box->currentText().isEmpty() || box->findText(box->currentText()) >= 0)
