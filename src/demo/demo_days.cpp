@@ -147,8 +147,14 @@ void Generator::sellGoods(OrderDraft &order, const Client &client, Money &total)
         return;
     Batch &batch = good.batches.front();
     const int count = std::min(batch.left, pick(1, 2));
-    order.goods.append({.materialname = good.name, .materialcount = count, .price = batch.price, .price_seb = batch.cost,
-                        .kod_smaterial = good.kod, .kod_umaterial = batch.receipt});
+    OrderGoodsLine line;
+    line.materialname = good.name;
+    line.materialcount = count;
+    line.price = batch.price;
+    line.price_seb = batch.cost;
+    line.kod_smaterial = good.kod;
+    line.kod_umaterial = batch.receipt;
+    order.goods.append(line);
     total += LineValue::goods(batch.price, count, Percent::fromWhole(client.cardPr));
     batch.left -= count;
     if (batch.left == 0)
