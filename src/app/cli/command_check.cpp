@@ -42,7 +42,7 @@ QStringList columnsOf(const Database &db, const QString &table)
     info.exec();
     QStringList names;
     while (info.next())
-        names << info.value(1).toString().toLower();
+        names << info.value("name").toString().toLower();
     return names;
 }
 
