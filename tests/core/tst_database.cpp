@@ -402,3 +402,20 @@ TEST(Sql, MoneyPercentRoundsLikeMoney)
     EXPECT_TRUE(SqlQuery::scalar(t.db(), "select money_percent(null, 10)").isNull());
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select money_percent(10000, null)").toLongLong(), 0);
 }
+
+// A server database made by an older program holds the percent function
+// with a subquery, which the planner cannot put into the query and runs
+// once a line: its owner's next connection puts the inlined form in place.
+TEST(Sql, AnOlderPercentFunctionIsReplacedByOneThePlannerInlines)
+{
+    TestDatabase t;
+    if (!Engine::onServer(t.db()))
+        GTEST_SKIP() << "a file's function is the program's own";
+    SqlQuery::run(t.db(), "CREATE OR REPLACE FUNCTION money_percent(amount numeric, percent double precision)"
+                          " RETURNS bigint LANGUAGE sql IMMUTABLE AS"
+                          " $$ SELECT q::bigint FROM (SELECT round(amount * percent / 100) AS q) AS p $$");
+    Database again(t.db().filePath());
+    EXPECT_FALSE(SqlQuery::scalar(again, "select prosrc ilike '%from%' from pg_proc where proname = 'money_percent'").toBool());
+    EXPECT_EQ(SqlQuery::scalar(again, "select money_percent(15, 50)").toLongLong(), 8);
+    EXPECT_EQ(SqlQuery::scalar(again, "select money_percent(5, 50)").toLongLong(), 2);
+}
