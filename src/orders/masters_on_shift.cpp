@@ -1,6 +1,7 @@
 #include "orders/masters_on_shift.h"
 
 #include "core/date_time.h"
+#include "core/day_mark.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -16,27 +17,29 @@ void add(Database &db, const QDate &day, qint64 kod_swork, const QTime &begin, c
         throw DomainError(QStringLiteral("Укажите дату!"));
     if (!begin.isValid() || !end.isValid() || end <= begin)
         throw DomainError(QStringLiteral("Время окончания смены должно быть позже времени начала!"));
-    if (!SqlQuery::scalar(db, "select 1 from SSMENA where smenaday = :day and kod_swork = :master and smenatype = 0",
-                          {{"day", day}, {"master", kod_swork}})
+    if (!SqlQuery::scalar(db, "select 1 from SSMENA where smenaday = :day and kod_swork = :master and smenatype = :shift",
+                          {{"day", day}, {"master", kod_swork}, {"shift", WorkShift}})
              .isNull())
         throw DomainError(QStringLiteral("Невозможно повторно добавить сотрудника в смену!"));
     const QVariant mark = SqlQuery::scalar(db, "select Kod from SSMENA where smenaday = :day and kod_swork = :master",
                                            {{"day", day}, {"master", kod_swork}});
     if (mark.isNull())
         SqlQuery::run(db, "insert into SSMENA (smenabegin, smenaend, smenaday, smenatype, kod_swork)"
-                          " values (:begin, :end, :day, 0, :master)",
+                          " values (:begin, :end, :day, :shift, :master)",
                       {{"begin", DateTime::timeValue(begin)}, {"end", DateTime::timeValue(end)}, {"day", day},
-                       {"master", kod_swork}});
+                       {"shift", WorkShift}, {"master", kod_swork}});
     else
-        SqlQuery::run(db, "update SSMENA set smenabegin = :begin, smenaend = :end, smenatype = 0 where Kod = :kod",
-                      {{"begin", DateTime::timeValue(begin)}, {"end", DateTime::timeValue(end)}, {"kod", mark}});
+        SqlQuery::run(db, "update SSMENA set smenabegin = :begin, smenaend = :end, smenatype = :shift where Kod = :kod",
+                      {{"begin", DateTime::timeValue(begin)}, {"end", DateTime::timeValue(end)}, {"shift", WorkShift},
+                       {"kod", mark}});
     transaction.commit();
 }
 
 void remove(Database &db, qint64 kod)
 {
     Transaction transaction(db);
-    if (SqlQuery::scalar(db, "select 1 from SSMENA where Kod = :kod and smenatype = 0", {{"kod", kod}}).isNull())
+    if (SqlQuery::scalar(db, "select 1 from SSMENA where Kod = :kod and smenatype = :shift",
+                          {{"kod", kod}, {"shift", WorkShift}}).isNull())
         throw DomainError(QStringLiteral("Смена мастера не найдена!"));
     SqlQuery::run(db, "delete from SSMENA where Kod = :kod", {{"kod", kod}});
     transaction.commit();

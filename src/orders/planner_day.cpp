@@ -2,6 +2,7 @@
 
 #include "clients/client_balance.h"
 #include "core/date_time.h"
+#include "core/day_mark.h"
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -108,10 +109,10 @@ PlannerDay load(const Database &db, const QDate &date)
     // stands leftmost.
     SqlQuery masters(db, "select a.kod_swork, b.WORKNAME, a.poswidth from SSMENA a"
                          " inner join SWORK b on b.ID = a.kod_swork"
-                         " where a.smenaday = :d and a.smenatype = 0 and b.WRK = 1"
+                         " where a.smenaday = :d and a.smenatype = :shift and b.WRK = 1"
                          " and b.DATAIN <= :d and (b.DATAOUT >= :d or b.DATAOUT is null)"
                          " order by a.Kod desc");
-    masters.bind("d", dt).exec();
+    masters.bind("d", dt).bind("shift", WorkShift).exec();
     const Row<"SSMENA"> shift(masters);
     const Row<"SWORK"> master(masters);
     while (masters.next()) {

@@ -2,6 +2,7 @@
 
 #include "core/datasets/journal_sql.h"
 #include "core/date_time.h"
+#include "core/day_mark.h"
 #include "core/db/engine.h"
 #include "core/db/sql_query.h"
 #include "core/money.h"
@@ -75,10 +76,10 @@ QString rashetSalarySql(const Dialect &dialect)
     const QString abonementMargin = QStringLiteral("(l.abonement_price-l.abonement_priceseb)");
     const QString hourly = QStringLiteral("CAST(ROUND(salary*%1*1.0/nullif(prcalendar,0)) AS INTEGER)");
     const QString fourParts = QStringLiteral("sumprice+sumprice1+abonement_sumprice+abonement_sumprice1");
-    const QString base = QStringLiteral(
+    const QString base = QString(QStringLiteral(
         "with shifts as (select s.kod_swork, sum(((s.smenaend-s.smenabegin+86400) % 86400)/3600) as otrabotano"
         "  from SSMENA s join SWORK w on w.ID=s.kod_swork"
-        "  where s.smenaday>=:first and s.smenaday<:next and s.smenatype=0 and %1 group by s.kod_swork),"
+        "  where s.smenaday>=:first and s.smenaday<:next and ") + isWorkShift("s") + QStringLiteral(" and %1 group by s.kod_swork),"
         " marks as (select s.kod_swork, sum(t.TP='Б') as countBolnichn,"
         "  sum(t.TP='О' or t.TP='К' or t.TP='Г' or t.TP='Д') as countOtpusknie"
         "  from SSMENA s join SSMENATYPE t on t.Kod=s.smenatype join SWORK w on w.ID=s.kod_swork"
@@ -105,7 +106,7 @@ QString rashetSalarySql(const Dialect &dialect)
         "  from SWORK d left join shifts sh on sh.kod_swork=d.ID left join marks mk on mk.kod_swork=d.ID"
         "  left join services sv on sv.kod_swork=d.ID left join goods gd on gd.kod_swork=d.ID"
         "  left join bonuses bn on bn.kod_swork=d.ID"
-        "  where (%8>=:ym or d.DATAOUT is null) and %9<=:ym and d.WORKDELETE=0)")
+        "  where (%8>=:ym or d.DATAOUT is null) and %9<=:ym and d.WORKDELETE=0)"))
         .arg(employedOn("s.smenaday"), orderIs("z", OrderState::Executed) + " and " + employedOn("z.dt"),
              percentOf(margin, moneyPercent("z.pr_work")), percentOf(margin, moneyPercent("l.prsalary")),
              percentOf(abonementMargin, moneyPercent("z.pr_work")),

@@ -2,6 +2,7 @@
 
 #include "core/datasets/dataset_query.h"
 #include "core/date_time.h"
+#include "core/day_mark.h"
 
 Dataset dbWork(const Database &db)
 {
@@ -33,8 +34,8 @@ Dataset dbLookupWork1(const Database &db)
 Dataset dbSmena(const Database &db, const QDate &smenaday)
 {
     return readDataset(db,
-                       "select * from SSMENA a inner join SWORK b on b.ID = a.kod_swork"
-                       " where a.smenaday = :smenaday and a.smenatype = 0 order by a.Kod",
+                       "select * from SSMENA a inner join SWORK b on b.ID = a.kod_swork where a.smenaday = :smenaday and "
+                           + isWorkShift("a") + " order by a.Kod",
                        {"SSMENA", "SWORK"}, {}, {{"smenaday", DateTime::dateValue(smenaday)}});
 }
 

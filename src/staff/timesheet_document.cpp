@@ -1,6 +1,7 @@
 #include "staff/timesheet_document.h"
 
 #include "core/data_module.h"
+#include "core/day_mark.h"
 #include "core/directories/organisation_details.h"
 #include "core/reports/a7rep.h"
 #include "staff/work_schedule.h"
@@ -61,7 +62,7 @@ QString print(const TDM &dm, int year, int month, const QDate &today, DocumentSi
             const WorkSchedule::Entry *entry = schedule.entry(employee.id, day);
             if (!entry) {
                 Rep.SetValue(dayMarker, QStringLiteral(" "));
-            } else if (entry->smenatype == 0) {
+            } else if (entry->smenatype == WorkShift) {
                 const qint64 hours = WorkSchedule::wholeHours(*entry);
                 Rep.SetValue(dayMarker, hours);
                 ++own.days;

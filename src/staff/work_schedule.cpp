@@ -1,6 +1,7 @@
 #include "staff/work_schedule.h"
 
 #include "core/date_time.h"
+#include "core/day_mark.h"
 #include "core/db/record_writer.h"
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
@@ -119,7 +120,7 @@ qint64 wholeHours(const Entry &entry)
 
 QString cellText(const Entry &entry)
 {
-    if (entry.smenatype != 0)
+    if (entry.smenatype != WorkShift)
         return entry.tp;
     const auto hhmm = [](const QTime &time) { return time.isValid() ? time.toString("hh:mm") : QString(); };
     return hhmm(entry.smenabegin) + '-' + hhmm(entry.smenaend);
@@ -134,8 +135,8 @@ void makeShift(Database &db, const Cell &cell)
     const ProgramParams params = ProgramParamsStore::read(db);
     Transaction transaction(db);
     Record<"SSMENA"> fresh;
-    fresh.set("smenatype", 0).set("smenabegin", seconds(params.TIMESTART)).set("smenaend", seconds(params.TIMEEND));
-    put(db, cell, Record<"SSMENA">().set("smenatype", 0), fresh);
+    fresh.set("smenatype", WorkShift).set("smenabegin", seconds(params.TIMESTART)).set("smenaend", seconds(params.TIMEEND));
+    put(db, cell, Record<"SSMENA">().set("smenatype", WorkShift), fresh);
     transaction.commit();
 }
 
@@ -144,7 +145,7 @@ void setHours(Database &db, const QList<Cell> &cells, const QTime &start, const 
     if (!start.isValid() || !end.isValid())
         throw DomainError(QStringLiteral("Укажите время начала и окончания смены!"));
     Record<"SSMENA"> hours;
-    hours.set("smenatype", 0).set("smenabegin", seconds(start)).set("smenaend", seconds(end));
+    hours.set("smenatype", WorkShift).set("smenabegin", seconds(start)).set("smenaend", seconds(end));
     eachEmployed(db, cells, [&](const Cell &cell) { put(db, cell, hours, hours); });
 }
 

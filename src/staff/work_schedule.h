@@ -9,7 +9,7 @@
 class Database;
 
 // The work schedule (SSMENA): at most one entry per employee and day, a
-// working shift (smenatype 0) with its hours or a day mark (the Kod of a
+// working shift (WorkShift) with its hours or a day mark (the Kod of a
 // SSMENATYPE row). Entries exist only within the employee's employment.
 namespace WorkSchedule {
 
