@@ -17,35 +17,6 @@
 
 namespace {
 
-bool hasTable(const Database &db, const QString &name)
-{
-    if (Engine::onServer(db))
-        return SqlQuery::scalar(db, "select count(*) from information_schema.tables"
-                                    " where table_schema = current_schema() and table_name = lower(:name)",
-                                {{"name", name}}).toInt() > 0;
-    return SqlQuery::scalar(db, "select count(*) from sqlite_master where type='table' and name=:name",
-                            {{"name", name}}).toInt() > 0;
-}
-
-QStringList columnsOf(const Database &db, const QString &table)
-{
-    if (Engine::onServer(db)) {
-        SqlQuery info(db, "select column_name from information_schema.columns"
-                          " where table_schema = current_schema() and table_name = lower(:name)");
-        info.bind("name", table).exec();
-        QStringList names;
-        while (info.next())
-            names << info.value("column_name").toString().toLower();
-        return names;
-    }
-    SqlQuery info(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    info.exec();
-    QStringList names;
-    while (info.next())
-        names << info.value("name").toString().toLower();
-    return names;
-}
-
 // The condition a value of the column is stored wrongly under, or an empty
 // string for a column every value of which reads back. Empty is NULL: an
 // empty text in a date column is as wrong as a date typed the way it is shown.
@@ -85,10 +56,9 @@ bool inWholeKopecks(const QString &table, const QString &column)
 
 // Rows whose money, percent, date or moment would not read back as stored,
 // and amounts that changed hands in fractions of a kopeck (marked "kopecks").
-QJsonArray encodingProblems(const Database &db, const TableDef &t)
+QJsonArray encodingProblems(const Database &db, const TableDef &t, const QSet<QString> &present)
 {
     QJsonArray found;
-    const QStringList present = columnsOf(db, t.name);
     for (const ColumnDef &c : t.columns) {
         if (!present.contains(c.name.toLower()))
             continue;
@@ -119,8 +89,8 @@ void checkPages(const Database &db, QStringList &problems)
     SqlQuery integrity(db, "PRAGMA integrity_check");
     integrity.exec();
     while (integrity.next())
-        if (integrity.value(0).toString() != QLatin1String("ok"))
-            problems << integrity.value(0).toString();
+        if (integrity.value("integrity_check").toString() != QLatin1String("ok"))
+            problems << integrity.value("integrity_check").toString();
 }
 
 // Looks at the database as it is: an older one is reported with its own
@@ -136,7 +106,9 @@ int check(const CliArgs &args)
     // The same structure a backup and a restore ask of a file: an empty file
     // or another program's database is no salon, whatever its tables.
     QStringList problems;
+    QHash<QString, QSet<QString>> present;
     try {
+        present = SalonCheck::columnsByTable(*db);
         problems << SalonCheck::structureProblems(*db);
         checkPages(*db, problems);
     } catch (const DbError &e) {
@@ -146,11 +118,11 @@ int check(const CliArgs &args)
     QJsonObject rows;
     QJsonArray encoding;
     for (const TableDef &t : Schema::tables()) {
-        if (hasTable(*db, t.name)) {
+        if (const auto columns = present.constFind(t.name.toLower()); columns != present.constEnd()) {
             QJsonArray wrongValues;
             try {
                 rows.insert(t.name, SqlQuery::scalar(*db, QStringLiteral("select count(*) from %1").arg(t.name)).toLongLong());
-                wrongValues = encodingProblems(*db, t);
+                wrongValues = encodingProblems(*db, t, *columns);
             } catch (const DbError &e) {
                 problems << QStringLiteral("%1: %2").arg(t.name, e.message());
             }

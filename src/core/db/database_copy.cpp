@@ -196,7 +196,7 @@ QStringList serverTablesPresent(const Database &db)
     SqlQuery query(db, QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()"));
     query.exec();
     while (query.next())
-        present << query.value(0).toString().toLower();
+        present << query.value("table_name").toString().toLower();
     return present;
 }
 

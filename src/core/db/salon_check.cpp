@@ -15,9 +15,6 @@
 
 namespace SalonCheck {
 
-namespace {
-
-// Every table of the database with its columns, names in lower case.
 QHash<QString, QSet<QString>> columnsByTable(const Database &db)
 {
     SqlQuery list(db, Engine::onServer(db)
@@ -31,6 +28,8 @@ QHash<QString, QSet<QString>> columnsByTable(const Database &db)
         tables[list.value(QStringLiteral("t")).toString().toLower()].insert(list.value(QStringLiteral("c")).toString().toLower());
     return tables;
 }
+
+namespace {
 
 qint64 applicationId(const Database &db)
 {

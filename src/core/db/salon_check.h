@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 class Database;
@@ -19,6 +21,10 @@ bool recognised(const Database &db);
 
 // Whether the file carries its mark (always on a server, which has none).
 bool marked(const Database &db);
+
+// Every table of the database with its columns, names in lower case; read
+// from the schema alone, so a damaged page of a table does not hide it.
+QHash<QString, QSet<QString>> columnsByTable(const Database &db);
 
 // The faults of the salon's structure, each as one line: no salon at all, or
 // a table or a column of its schema version missing, or a parameter table
