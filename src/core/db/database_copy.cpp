@@ -146,6 +146,12 @@ void compareTable(const Database &source, const Database &target, const TableDef
                             .arg(columnNames(table).join(", "), table.name, key);
     SqlQuery before(source, sql);
     SqlQuery after(target, sql);
+    // Both sides select the same columns: each is looked up by name once,
+    // not for every value of millions of rows.
+    QList<int> at;
+    for (const ColumnDef &c : table.columns)
+        at << before.indexOf(c.name.toLatin1().constData());
+    const int keyAt = before.indexOf(key.toLatin1().constData());
     qint64 done = std::numeric_limits<qint64>::min();
     for (;;) {
         const std::optional<qint64> nextBefore = keyAfter(source, table, key, done);
@@ -160,8 +166,8 @@ void compareTable(const Database &source, const Database &target, const TableDef
         bool hasBefore = before.next();
         bool hasAfter = after.next();
         while (hasBefore || hasAfter) {
-            const qint64 keyBefore = hasBefore ? before.value(key).toLongLong() : 0;
-            const qint64 keyAfter = hasAfter ? after.value(key).toLongLong() : 0;
+            const qint64 keyBefore = hasBefore ? before.value(keyAt).toLongLong() : 0;
+            const qint64 keyAfter = hasAfter ? after.value(keyAt).toLongLong() : 0;
             if (hasBefore && (!hasAfter || keyBefore < keyAfter)) {
                 found << QStringLiteral("%1 %2=%3: нет в копии").arg(table.name, key).arg(keyBefore);
                 hasBefore = before.next();
@@ -172,9 +178,10 @@ void compareTable(const Database &source, const Database &target, const TableDef
                 hasAfter = after.next();
                 continue;
             }
-            for (const ColumnDef &c : table.columns) {
-                const Value was = normalised(c, before.value(c.name));
-                const Value is = normalised(c, after.value(c.name));
+            for (qsizetype i = 0; i < table.columns.size(); ++i) {
+                const ColumnDef &c = table.columns[i];
+                const Value was = normalised(c, before.value(at[i]));
+                const Value is = normalised(c, after.value(at[i]));
                 if (was != is)
                     found << QStringLiteral("%1 %2=%3 %4: %5 → %6")
                                  .arg(table.name, key)
