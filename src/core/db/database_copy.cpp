@@ -147,11 +147,9 @@ void compareTable(const Database &source, const Database &target, const TableDef
     SqlQuery before(source, sql);
     SqlQuery after(target, sql);
     // Both sides select the same columns: each is looked up by name once,
-    // not for every value of millions of rows.
+    // when the first result names them, not for every value of millions of rows.
     QList<int> at;
-    for (const ColumnDef &c : table.columns)
-        at << before.indexOf(c.name.toLatin1().constData());
-    const int keyAt = before.indexOf(key.toLatin1().constData());
+    int keyAt = -1;
     qint64 done = std::numeric_limits<qint64>::min();
     for (;;) {
         const std::optional<qint64> nextBefore = keyAfter(source, table, key, done);
@@ -163,6 +161,11 @@ void compareTable(const Database &source, const Database &target, const TableDef
         const qint64 high = low + Range;
         before.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high).exec();
         after.bind(QStringLiteral("low"), low).bind(QStringLiteral("high"), high).exec();
+        if (at.isEmpty()) {
+            for (const ColumnDef &c : table.columns)
+                at << before.indexOf(c.name.toLatin1().constData());
+            keyAt = before.indexOf(key.toLatin1().constData());
+        }
         bool hasBefore = before.next();
         bool hasAfter = after.next();
         while (hasBefore || hasAfter) {
