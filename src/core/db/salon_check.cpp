@@ -65,6 +65,9 @@ QStringList structureProblems(const Database &db)
     QStringList problems;
     for (const TableDef &t : Schema::tables()) {
         const auto columns = present.constFind(t.name.toLower());
+        // A table a later step makes is not missing from a file of an earlier version.
+        if (columns == present.constEnd() && t.since > version)
+            continue;
         if (columns == present.constEnd()) {
             problems << QStringLiteral("Нет таблицы %1").arg(t.name);
             continue;

@@ -59,17 +59,22 @@ QString columnSql(const Database &db, const ColumnDef &c)
     return {};
 }
 
+void makeTable(Database &db, const TableDef &t)
+{
+    QStringList columns;
+    for (const ColumnDef &c : t.columns)
+        if (c.since <= t.since)
+            columns << columnSql(db, c);
+    SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, columns.join(", ")));
+    for (const QString &indexed : t.indexes)
+        SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(t.name, indexed));
+}
+
 void createTables(Database &db)
 {
-    for (const TableDef &t : tables()) {
-        QStringList columns;
-        for (const ColumnDef &c : t.columns)
-            if (c.since == 1)
-                columns << columnSql(db, c);
-        SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, columns.join(", ")));
-        for (const QString &indexed : t.indexes)
-            SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(t.name, indexed));
-    }
+    for (const TableDef &t : tables())
+        if (t.since == 1)
+            makeTable(db, t);
 }
 
 // What every salon's database starts with: the parameter row, the cash
@@ -152,6 +157,14 @@ const std::function<void(Database &)> steps[] = {
 };
 
 } // namespace
+
+void createTable(Database &db, const QString &name)
+{
+    const TableDef *t = table(name);
+    if (!t)
+        throw DbError(QStringLiteral("Нет описания таблицы %1").arg(name));
+    makeTable(db, *t);
+}
 
 int currentVersion()
 {

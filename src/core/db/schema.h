@@ -48,6 +48,9 @@ struct TableDef {
     QString name;
     QList<ColumnDef> columns;
     QStringList indexes;     // columns that joins and balances look rows up by
+    // The schema version whose step creates the table: step 1 makes the
+    // tables of version 1, a later step its own with createTable().
+    int since = 1;
 };
 
 namespace Schema {
@@ -59,6 +62,10 @@ int currentVersion();
 const QList<TableDef> &tables();
 const TableDef *table(const QString &name);          // case-insensitive
 const ColumnDef *column(const QString &table, const QString &column);
+
+// Makes a table a later step adds, with its indexes and the columns it has at
+// that version (a column added later still comes with its own ALTER step).
+void createTable(Database &db, const QString &name);
 
 // Makes the tables of currentVersion() in an empty file, inside the caller's
 // transaction when there is one.

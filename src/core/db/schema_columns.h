@@ -27,6 +27,8 @@ struct TableSpec {
     std::string_view name;
     std::span<const ColumnSpec> columns;
     std::span<const std::string_view> indexes;
+    // The schema version whose step creates the table (Schema::createTable).
+    int since = 1;
 };
 
 namespace Columns {

@@ -14,7 +14,7 @@ QList<TableDef> build()
 {
     QList<TableDef> tables;
     for (const SchemaData::TableSpec &t : SchemaData::all) {
-        TableDef table{qstring(t.name), {}, {}};
+        TableDef table{qstring(t.name), {}, {}, t.since};
         for (const SchemaData::ColumnSpec &c : t.columns)
             table.columns.append({qstring(c.name), c.kind, c.width, qstring(c.defaultValue), c.percent, c.since});
         for (std::string_view indexed : t.indexes)
