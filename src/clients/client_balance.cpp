@@ -92,7 +92,7 @@ Parts stored(const SqlQuery &row)
 // with no client row (a new card's draft rows before it is saved) has its
 // history added up instead.
 template<typename Figure>
-auto of(const Database &db, const QList<qint64> &clients, Figure figure)
+auto figuresOf(const Database &db, const QList<qint64> &clients, Figure figure)
 {
     QHash<qint64, decltype(figure(Parts()))> figures;
     figures.reserve(clients.size());
@@ -124,7 +124,7 @@ Money Parts::onCard() const
 
 Parts parts(const Database &db, qint64 client)
 {
-    return of(db, QList<qint64>{client}, [](const Parts &p) { return p; }).value(client);
+    return figuresOf(db, QList<qint64>{client}, [](const Parts &p) { return p; }).value(client);
 }
 
 QHash<qint64, Parts> partsOf(const Database &db, const QString &clientCondition,
@@ -149,7 +149,7 @@ Money of(const Database &db, qint64 client)
 
 QHash<qint64, Money> of(const Database &db, const QList<qint64> &clients)
 {
-    return of(db, clients, [](const Parts &p) { return p.calcbalance(); });
+    return figuresOf(db, clients, [](const Parts &p) { return p.calcbalance(); });
 }
 
 Money onCard(const Database &db, qint64 client)
@@ -159,7 +159,7 @@ Money onCard(const Database &db, qint64 client)
 
 QHash<qint64, Money> onCard(const Database &db, const QList<qint64> &clients)
 {
-    return of(db, clients, [](const Parts &p) { return p.onCard(); });
+    return figuresOf(db, clients, [](const Parts &p) { return p.onCard(); });
 }
 
 } // namespace ClientBalance

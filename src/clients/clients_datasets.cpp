@@ -35,7 +35,7 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
                                   {"SCLIENT"}, {{"calcbalance", ColumnKind::Money}}, values);
     int sums[std::size(ClientLedger::Columns)];
     for (std::size_t i = 0; i < std::size(sums); ++i)
-        sums[i] = clients.requireIndex(QLatin1String(ClientLedger::Columns[i]));
+        sums[i] = clients.requireIndex(QString::fromLatin1(ClientLedger::Columns[i]));
     const int balance = clients.requireIndex(u"calcbalance");
     for (QVariantList &cells : clients.rows) {
         const auto sum = [&](int i) {

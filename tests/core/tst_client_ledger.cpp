@@ -78,13 +78,13 @@ TEST(ClientLedger, EveryWriteMovesTheKeptSumsOfEachClientItTouches)
          "- 600 1950 406.35", "- - - -"},
         {"a line's price changed",
          [&] { run(db, "update ZSERVICE set price = :p where kod_zplan = :k and price = :was",
-                   {{"p", rub("500").units()}, {"k", first}, {"was", rub("400").units()}}); },
+                   {{"p", qint64(rub("500").units())}, {"k", first}, {"was", qint64(rub("400").units())}}); },
          "- 600 2050 406.35", "- - - -"},
         {"a subscription sold: count times its visits less its discount",
          [&] { sold = subscription(db, olga, 5, 10, {rub("1000"), rub("500")}); }, "- 600 2050 406.35", "6750 - - -"},
         {"a visit added to it",
          [&] { run(db, "insert into ABONEMENTCLIENTSERVICE (kod_abonementclient, kod_sclient, price) values (:a, :c, :p)",
-                   {{"a", sold}, {"c", olga}, {"p", rub("100").units()}}); },
+                   {{"a", sold}, {"c", olga}, {"p", qint64(rub("100").units())}}); },
          "- 600 2050 406.35", "7200 - - -"},
         {"its discount taken off",
          [&] { run(db, "update ABONEMENTCLIENT set abonementdiscount = 0 where kod = :a", {{"a", sold}}); },
@@ -185,7 +185,7 @@ TEST(ClientLedger, ASumThatIsNotTheHistoryIsFound)
     const qint64 anna = client(db, "Анна", 1), olga = client(db, "Ольга", 2);
     cash(db, anna, rub("1000"));
     serviceLine(db, order(db, anna, 2), rub("300"), 0, 0);
-    run(db, "update SCLIENT set sumkassa = :s where kod = :k", {{"s", rub("900").units()}, {"k", anna}});
+    run(db, "update SCLIENT set sumkassa = :s where kod = :k", {{"s", qint64(rub("900").units())}, {"k", anna}});
     run(db, "update SCLIENT set SumUslugi_all = 0 where kod = :k", {{"k", olga}});
     const QList<ClientLedger::Difference> found = ClientLedger::differences(db);
     const QList<ClientLedger::Difference> expected = {{anna, "Анна", rub("600"), rub("700")},

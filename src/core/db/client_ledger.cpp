@@ -93,7 +93,7 @@ QString update(const Watched &w, const QString &clients)
 
 QString triggerName(const Watched &w, const char *event = nullptr)
 {
-    QString name = QStringLiteral("ledger_%1").arg(QLatin1String(w.table).toLower());
+    QString name = QStringLiteral("ledger_%1").arg(QString::fromLatin1(w.table).toLower());
     return event ? name + '_' + QLatin1String(event) : name;
 }
 
