@@ -101,5 +101,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("balances/planner_load", plannerDay)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Closed while the application still stands.
+    dm.reset();
+    salon.reset();
     return 0;
 }
