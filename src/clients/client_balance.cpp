@@ -1,6 +1,7 @@
 #include "clients/client_balance.h"
 
 #include "core/datasets/line_values.h"
+#include "core/db/client_ledger.h"
 #include "core/db/sql_query.h"
 #include "core/order_state.h"
 
@@ -69,16 +70,42 @@ QHash<qint64, Parts> addUp(const Database &db, const QString &clientIs, const QL
     return sums;
 }
 
-// A client listed twice (two orders of one client in a day) is worked out once.
-template<typename Balance>
-QHash<qint64, Money> eachOnce(const QList<qint64> &clients, Balance balance)
+QString storedColumns()
 {
-    QHash<qint64, Money> balances;
-    balances.reserve(clients.size());
-    for (qint64 client : clients)
-        if (!balances.contains(client))
-            balances.insert(client, balance(client));
-    return balances;
+    QStringList columns;
+    for (const char *column : ClientLedger::Columns)
+        columns << QLatin1String(column);
+    return columns.join(", ");
+}
+
+// The sums the database keeps on the client's row (ClientLedger).
+Parts stored(const SqlQuery &row)
+{
+    const auto sum = [&](const char *column) {
+        const QVariant v = row.value(column);
+        return v.isNull() ? std::optional<Money>() : Money::fromUnits(v.toLongLong());
+    };
+    return {sum("SumAbonement_all"), sum("sumkassa"), sum("SumUslugi_all"), sum("SumMaterial_all")};
+}
+
+// Each client read once from its row, by one statement prepared once. A key
+// with no client row (a new card's draft rows before it is saved) has its
+// history added up instead.
+template<typename Figure>
+auto figuresOf(const Database &db, const QList<qint64> &clients, Figure figure)
+{
+    QHash<qint64, decltype(figure(Parts()))> figures;
+    figures.reserve(clients.size());
+    SqlQuery query(db, QStringLiteral("select %1 from SCLIENT where kod = :client").arg(storedColumns()));
+    for (qint64 client : clients) {
+        if (figures.contains(client))
+            continue;
+        query.bind("client", client);
+        query.exec();
+        figures.insert(client, figure(query.next() ? stored(query)
+                                                   : addUp(db, QStringLiteral("= :client"), {{"client", client}}).value(client)));
+    }
+    return figures;
 }
 
 } // namespace
@@ -97,16 +124,22 @@ Money Parts::onCard() const
 
 Parts parts(const Database &db, qint64 client)
 {
-    // Each sum follows an index on the client, so one client costs a few
-    // look-ups whatever the salon's history.
-    return addUp(db, QStringLiteral("= :client"), {{"client", client}}).value(client);
+    return figuresOf(db, QList<qint64>{client}, [](const Parts &p) { return p; }).value(client);
 }
 
 QHash<qint64, Parts> partsOf(const Database &db, const QString &clientCondition,
                              const QList<std::pair<QString, QVariant>> &values)
 {
-    return addUp(db, clientCondition.isEmpty() ? QString() : "in (select kod from SCLIENT where " + clientCondition + ")",
-                 values);
+    SqlQuery query(db, QStringLiteral("select kod, %1 from SCLIENT%2")
+                           .arg(storedColumns(), clientCondition.isEmpty() ? QString() : " where " + clientCondition));
+    for (const auto &[name, value] : values)
+        query.bind(name, value);
+    query.exec();
+    QHash<qint64, Parts> sums;
+    while (query.next())
+        if (const Parts p = stored(query); p.SumAbonement_all || p.sumkassa || p.SumUslugi_all || p.SumMaterial_all)
+            sums.insert(query.value("kod").toLongLong(), p);
+    return sums;
 }
 
 Money of(const Database &db, qint64 client)
@@ -116,7 +149,7 @@ Money of(const Database &db, qint64 client)
 
 QHash<qint64, Money> of(const Database &db, const QList<qint64> &clients)
 {
-    return eachOnce(clients, [&](qint64 client) { return of(db, client); });
+    return figuresOf(db, clients, [](const Parts &p) { return p.calcbalance(); });
 }
 
 Money onCard(const Database &db, qint64 client)
@@ -126,7 +159,7 @@ Money onCard(const Database &db, qint64 client)
 
 QHash<qint64, Money> onCard(const Database &db, const QList<qint64> &clients)
 {
-    return eachOnce(clients, [&](qint64 client) { return onCard(db, client); });
+    return figuresOf(db, clients, [](const Parts &p) { return p.onCard(); });
 }
 
 } // namespace ClientBalance

@@ -18,6 +18,10 @@ class Database;
 // ten-thousandth. Whether a client owes is decided here alone: each sum is
 // rounded to kopecks first, then they are combined (onCard, debt); the card,
 // the payment dialog and the appointment book all ask this.
+//
+// The sums are read from the client's row, where the database keeps them
+// (ClientLedger), so a balance costs one look-up however long the client's
+// history; only a key with no client row has its history added up.
 namespace ClientBalance {
 
 // The four sums of one client; a sum with nothing to add up is empty.

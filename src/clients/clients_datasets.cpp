@@ -1,6 +1,9 @@
 #include "clients/clients_datasets.h"
 
+#include <iterator>
+
 #include "clients/client_balance.h"
+#include "core/db/client_ledger.h"
 #include "core/datasets/dataset_query.h"
 #include "core/money.h"
 
@@ -26,29 +29,21 @@ Dataset dbClients(const Database &db, const ClientFilter &filter)
         }
     const QString clientCondition = conditions.join(" and ");
 
-    // The sums' columns come empty with the rows and are filled below.
-    const QList<DatasetColumn> totals = {{"SumAbonement_all", ColumnKind::Money}, {"sumkassa", ColumnKind::Money},
-                                         {"SumUslugi_all", ColumnKind::Money}, {"SumMaterial_all", ColumnKind::Money},
-                                         {"calcbalance", ColumnKind::Money}};
-    QString select = QStringLiteral("select *");
-    for (const DatasetColumn &total : totals)
-        select += QStringLiteral(", null as ") + total.name;
-    Dataset clients = readDataset(db, select + " from SCLIENT where " + clientCondition + " order by kod", {"SCLIENT"},
-                                  totals, values);
-    // With a filter the sums are limited to the listed clients, so one
-    // client costs a few index look-ups rather than a pass over every table.
-    const QHash<qint64, ClientBalance::Parts> sums =
-        ClientBalance::partsOf(db, conditions.size() == 1 ? QString() : clientCondition, values);
-    const int kod = clients.requireIndex(u"kod");
-    const int first = clients.requireIndex(totals.first().name);
+    // The four sums are kept on the client's row (ClientLedger); only the
+    // balance they make is worked out here.
+    Dataset clients = readDataset(db, "select *, null as calcbalance from SCLIENT where " + clientCondition + " order by kod",
+                                  {"SCLIENT"}, {{"calcbalance", ColumnKind::Money}}, values);
+    int sums[std::size(ClientLedger::Columns)];
+    for (std::size_t i = 0; i < std::size(sums); ++i)
+        sums[i] = clients.requireIndex(QString::fromLatin1(ClientLedger::Columns[i]));
+    const int balance = clients.requireIndex(u"calcbalance");
     for (QVariantList &cells : clients.rows) {
-        const ClientBalance::Parts parts = sums.value(cells[kod].toLongLong());
-        const std::optional<Money> *each[] = {&parts.SumAbonement_all, &parts.sumkassa, &parts.SumUslugi_all,
-                                              &parts.SumMaterial_all};
-        for (int i = 0; i < 4; ++i)
-            if (*each[i])
-                cells[first + i] = QVariant::fromValue(**each[i]);
-        cells[first + 4] = QVariant::fromValue(parts.calcbalance());
+        const auto sum = [&](int i) {
+            const QVariant &v = cells[sums[i]];
+            return v.isNull() ? std::optional<Money>() : v.value<Money>();
+        };
+        const ClientBalance::Parts parts{sum(0), sum(1), sum(2), sum(3)};
+        cells[balance] = QVariant::fromValue(parts.calcbalance());
     }
     return clients;
 }

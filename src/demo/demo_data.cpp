@@ -1,5 +1,6 @@
 #include "demo/demo_data.h"
 
+#include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/engine.h"
 #include "core/db/sqlite_dialect.h"
@@ -32,6 +33,9 @@ void Generator::run(const std::function<void(int)> &progress)
     // book and make two salons in one file.
     if (SqlQuery::scalar(m_db, "select count(*) from ZPLAN").toLongLong() > 0)
         throw DomainError(QStringLiteral("В базе уже есть заказы: демонстрационные данные добавляются только в новую базу."));
+    // Years of history are written here at once: the clients' balances are
+    // worked out once at the end rather than again with every row.
+    ClientLedger::suspend(m_db);
     prepareDays();
     organisation();
     cashArticles();
@@ -57,6 +61,7 @@ void Generator::run(const std::function<void(int)> &progress)
     }
     setParam("ZAKAZNOMER", m_orderNumber);
     setParam("umaterialnum", m_receiptNumber);
+    ClientLedger::resume(m_db);
     transaction.commit();
 }
 

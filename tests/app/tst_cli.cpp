@@ -450,6 +450,30 @@ TEST_F(Cli, CheckFindsValuesStoredInTheWrongForm)
         << run.out.toStdString();
 }
 
+// A client's kept balance that is not what the history adds up to is a
+// problem named with the client and both figures.
+TEST_F(Cli, CheckFindsAKeptBalanceThatIsNotTheHistory)
+{
+    {
+        Database base(db);
+        SqlQuery::run(base, "insert into SCLIENT (CLIENTKOD, CLIENTFIO) values (1, 'Анна')");
+        SqlQuery::run(base, "insert into SKASSA (KassaSumma, KassaData, kod_sclient) values (10000000, '2026-03-12 10:00:00',"
+                            " (select kod from SCLIENT))");
+        ASSERT_EQ(cli({"check", "--db", db}).code, 0);
+        SqlQuery::run(base, "update SCLIENT set sumkassa = 9000000");
+    }
+    const CliRun run = cli({"check", "--db", db});
+    EXPECT_EQ(run.code, 1) << run.out.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray balances = report["balances"].toArray();
+    ASSERT_EQ(balances.size(), 1) << run.out.toStdString();
+    EXPECT_EQ(balances[0]["client"].toString(), "Анна");
+    EXPECT_EQ(balances[0]["stored"].toString(), "900.00");
+    EXPECT_EQ(balances[0]["history"].toString(), "1000.00");
+    EXPECT_TRUE(report["problems"].toArray().contains(QJsonValue("Клиент Анна (код 1): хранимый баланс 900.00, по истории 1000.00")))
+        << run.out.toStdString();
+}
+
 // A page overwritten in the middle of the file: check still prints its
 // JSON, lists what SQLite's own check finds, and fails.
 TEST_F(Cli, CheckReportsADamagedPageInItsJson)

@@ -16,6 +16,7 @@
 #include "core/backup.h"
 #include "core/counters.h"
 #include "core/database_setup.h"
+#include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/database_copy.h"
 #include "core/db/schema.h"
@@ -245,8 +246,9 @@ void restoreBeside(Database &db, QRandomGenerator &)
 
 // A copy of the salon taken back one schema version and opened again, as
 // the program opens a file an older version wrote: the upgrade lands whole
-// or leaves the older file as it was. The last step of the schema adds
-// ix_SCLIENT_CLIENTKOD; a new step means a new way back here.
+// or leaves the older file as it was. The last step of the schema keeps the
+// clients' balances (columns, triggers, filled once); a new step means a new
+// way back here.
 void upgradeBeside(Database &db, QRandomGenerator &)
 {
     const QString file = besideSalon(db, FaultSideFiles::Upgraded);
@@ -254,7 +256,9 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     {
         Database older(file);
         Transaction transaction(older);
-        SqlQuery::run(older, "DROP INDEX ix_SCLIENT_CLIENTKOD");
+        ClientLedger::suspend(older);
+        for (const char *column : ClientLedger::Columns)
+            SqlQuery::run(older, QStringLiteral("ALTER TABLE SCLIENT DROP COLUMN %1").arg(QLatin1String(column)));
         SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
         transaction.commit();
     }

@@ -1,5 +1,6 @@
 #include "fault/salon_invariants.h"
 
+#include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
@@ -95,6 +96,13 @@ QStringList salonInvariantViolations(const Database &db)
     for (const Rule &rule : rules)
         if (const qint64 n = SqlQuery::scalar(db, QString::fromUtf8(rule.countSql)).toLongLong(); n != 0)
             found << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.what)).arg(n);
+    // Each client's kept balance is what the client's history adds up to,
+    // whatever write was cut short.
+    if (const QList<ClientLedger::Difference> differ = ClientLedger::differences(db); !differ.isEmpty())
+        found << QStringLiteral("хранимый баланс клиента не равен истории: %1 (первый — код %2: %3 против %4)")
+                     .arg(differ.size())
+                     .arg(differ.first().kod)
+                     .arg(differ.first().stored.toString(), differ.first().history.toString());
     SqlQuery users(db, "select prava from SUSER where userdelete = 0");
     users.exec();
     bool manager = false;

@@ -1,6 +1,7 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 
+#include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/engine.h"
 #include "core/db/salon_check.h"
@@ -137,13 +138,32 @@ int check(const CliArgs &args)
         }
     }
 
+    // Each client's kept balance against what the client's history adds up
+    // to; a salon from before balances were kept has none to compare.
+    QJsonArray balances;
+    if (present.value(QStringLiteral("sclient")).contains(QStringLiteral("sumkassa"))) {
+        try {
+            for (const ClientLedger::Difference &d : ClientLedger::differences(*db)) {
+                problems << QStringLiteral("Клиент %1 (код %2): хранимый баланс %3, по истории %4")
+                                .arg(d.fio)
+                                .arg(d.kod)
+                                .arg(d.stored.toString(), d.history.toString());
+                balances.append(QJsonObject{{"kod", d.kod}, {"client", d.fio}, {"stored", d.stored.toString()},
+                                            {"history", d.history.toString()}});
+            }
+        } catch (const DbError &e) {
+            problems << e.message();
+        }
+    }
+
     QJsonObject report{{"file", db->filePath()},
                        {"version", schemaVersion(*db)},
                        {"currentVersion", Schema::currentVersion()},
                        {"ok", problems.isEmpty()},
                        {"problems", QJsonArray::fromStringList(problems)},
                        {"rows", rows},
-                       {"encoding", encoding}};
+                       {"encoding", encoding},
+                       {"balances", balances}};
     printJson(QJsonDocument(report));
     return problems.isEmpty() ? 0 : 1;
 }
@@ -154,7 +174,7 @@ CliCommand checkCommand()
 {
     return {QStringLiteral("check"),
             QStringLiteral("проверка целостности, версия схемы, число строк таблиц и значения, записанные не в своём виде"
-                           " (суммы, проценты, даты) и суммы кассы, ордеров, премий и начислений не в целых копейках,"
-                           " в JSON; файл не меняется"),
+                           " (суммы, проценты, даты), суммы кассы, ордеров, премий и начислений не в целых копейках"
+                           " и хранимые балансы клиентов, не равные их истории, в JSON; файл не меняется"),
             {}, {}, {}, check};
 }

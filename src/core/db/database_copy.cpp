@@ -1,5 +1,6 @@
 #include "core/db/database_copy.h"
 
+#include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/engine.h"
 #include "core/db/schema.h"
@@ -57,10 +58,14 @@ void copy(const Database &source, Database &target)
     if (Schema::version(source) != Schema::currentVersion() || Schema::version(target) != Schema::currentVersion())
         throw DomainError(QStringLiteral("Обе базы данных должны иметь версию схемы %1.").arg(Schema::currentVersion()));
     Transaction transaction(target);
+    // The clients' balances are worked out once the whole history is in,
+    // not again with every copied row.
+    ClientLedger::suspend(target);
     for (const TableDef &table : Schema::tables()) {
         SqlQuery::run(target, QStringLiteral("delete from %1").arg(table.name));
         copyTable(source, target, table);
     }
+    ClientLedger::resume(target);
     Schema::continueKeys(target);
     transaction.commit();
 }

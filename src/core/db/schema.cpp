@@ -2,6 +2,7 @@
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 
+#include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/salon_check.h"
@@ -154,6 +155,18 @@ const std::function<void(Database &)> steps[] = {
     // (each of the demo's 50,000 clients scanned all before it) and by the
     // order editor finding a client by number.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SCLIENT_CLIENTKOD ON SCLIENT (CLIENTKOD)"); },
+    // Each client's balance kept on the client's row and moved by the
+    // database with every write, instead of re-added from the client's whole
+    // history by every list and by the appointment book; filled once here
+    // (about 1.5 s of CPU for the ten-year salon's 50,000 clients). There the
+    // book's busiest day fell from 18 to 0.4 ms of CPU and dbClients from
+    // 449 to 140 ms, which is now a read of the client rows alone.
+    [](Database &db) {
+        for (const char *column : ClientLedger::Columns)
+            SqlQuery::run(db, "ALTER TABLE SCLIENT ADD COLUMN " + columnSql(db, *Schema::column("SCLIENT", column)));
+        ClientLedger::install(db);
+        ClientLedger::fill(db);
+    },
 };
 
 } // namespace

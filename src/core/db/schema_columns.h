@@ -51,6 +51,9 @@ constexpr ColumnSpec duration(std::string_view name) { return {name, K::Duration
 constexpr ColumnSpec moneyPercent(std::string_view name) { return {name, K::Money, 0, {}, P::Money}; }
 constexpr ColumnSpec numberPercent(std::string_view name) { return {name, K::Number, 0, {}, P::Number}; }
 constexpr ColumnSpec wholePercent(std::string_view name) { return {name, K::Integer, 0, {}, P::Whole}; }
+// A sum the database keeps up to date itself (see ClientLedger); empty until
+// there is something to add up.
+constexpr ColumnSpec keptSum(std::string_view name, int since) { return {name, K::Money, 0, "NULL", P::None, since}; }
 
 inline constexpr ColumnSpec SPARAM[] = {
     key("kod"), timeOfDay("TIMESTART"), timeOfDay("TIMEEND"), timeOfDay("TIMEIND"), integer("CLIENTNOMER"),
@@ -108,7 +111,9 @@ inline constexpr ColumnSpec SCLIENT[] = {
     key("kod"), integer("CLIENTKOD"), text("CLIENTFIO", 150), date("CLIENTDAY"), text("CLIENTTEL", 100),
     text("CLIENTTEL2", 150), text("CLIENTADRES", 250), text("CLIENTPRIM", 250), text("CLIENTKARTA", 50),
     date("CLIENTKARTADATA"), text("CLIENTKARTANAME", 50), wholePercent("CLIENTKARTAPR"),
-    yesNo("CLIENTBLACK"), yesNo("CLIENTPRFIX"), yesNo("CLIENTDELETE")
+    yesNo("CLIENTBLACK"), yesNo("CLIENTPRFIX"), yesNo("CLIENTDELETE"),
+    // The four sums of the client's balance, kept by the database.
+    keptSum("SumAbonement_all", 7), keptSum("sumkassa", 7), keptSum("SumUslugi_all", 7), keptSum("SumMaterial_all", 7)
 };
 inline constexpr std::string_view SCLIENT_indexes[] = {"CLIENTFIO", "CLIENTKARTA"};
 inline constexpr ColumnSpec ZPLAN[] = {
