@@ -570,7 +570,7 @@ private Q_SLOTS:
         two.services = {QStringLiteral("Стрижка женская"), QStringLiteral("Маникюр с покрытием гель-лак"),
                         QStringLiteral("Укладка")};
         const QFontMetrics metrics(planner()->font());
-        const int wide = 1000, narrow = metrics.horizontalAdvance(QStringLiteral("Маникюр с пок. гель-лак"));
+        const int wide = 1000, narrow = metrics.horizontalAdvance(QStringLiteral("Маникюр с пок. гель-лак")) + 2;
         const QString time = QStringLiteral("10:00–11:00");
         const struct {
             const char *what;
