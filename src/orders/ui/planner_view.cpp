@@ -221,8 +221,11 @@ void PlannerView::setDay(const PlannerDay &day)
         m_cells = {};
     relayout();
     // Only a new page scrolls: a day read again after a change stays where the user looks.
+    // Today's opens at the current time, any other day at its opening hour.
     if (anotherDay) {
         m_scrollToNow = m_day.date == m_clock().date();
+        if (!m_scrollToNow)
+            verticalScrollBar()->setValue(0);
         scrollToNow();
     }
 }
@@ -506,7 +509,7 @@ void PlannerView::paintBlock(QPainter &painter, const PlannerItem &item, const Q
     const bool selected = item.kod == m_selected;
     painter.fillRect(rect, fill);
     if (item.state == BookState::ExecutedOwed)   // hatched, so it shows as owed in grey print too
-        painter.fillRect(rect, QBrush(fill.darker(125), Qt::BDiagPattern));
+        painter.fillRect(rect, QBrush(fill.darker(115), Qt::BDiagPattern));
     // A pre-booking is not sure yet: its border is dashed.
     QPen border(selected ? QColor(Qt::black) : fill.darker(item.state == BookState::ExecutedSettled ? 140 : 170),
                 selected ? 2 : 1, item.state == BookState::Booked && !selected ? Qt::DashLine : Qt::SolidLine);

@@ -60,7 +60,8 @@ public:
     {
         QStyleOptionViewItem fitted(option);
         const QString text = index.data().toString();
-        const int room = option.rect.width() - 4;
+        // The style keeps a few pixels of margin either side of the text.
+        const int room = option.rect.width() - 8;
         for (qreal size = fitted.font.pointSizeF(); size > 6 && QFontMetrics(fitted.font).horizontalAdvance(text) > room;
              size -= 0.5)
             fitted.font.setPointSizeF(size - 0.5);
@@ -124,6 +125,7 @@ TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     m_grid->horizontalHeader()->setMinimumSectionSize(24);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->setWordWrap(false);
     m_days = new DayCellDelegate(m_grid);
     m_grid->setItemDelegate(m_days);
     m_empty = new QLabel(QStringLiteral("В этом месяце нет ни одного работающего сотрудника."), m_grid->viewport());
@@ -182,7 +184,7 @@ void TfmGrafRabSotr::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The names give way to the days on a small screen, never below a short name.
-    m_grid->verticalHeader()->setFixedWidth(std::clamp(width() / 7, 130, 220));
+    m_grid->verticalHeader()->setFixedWidth(std::clamp(width() / 6, 130, 240));
 }
 
 void TfmGrafRabSotr::PlanGrafRabShow()

@@ -564,6 +564,13 @@ private Q_SLOTS:
         QVERIFY(QToolTip::text().contains(QStringLiteral("Петрова &lt;Оля&gt;")));
         QVERIFY(QToolTip::text().contains(QStringLiteral("Услуги: Стрижка, Укладка")));
         QToolTip::hideText();
+        const qint64 booked = stored(QTime(12, 0), QTime(13, 0), 0);
+        SqlQuery::run(db(), "update ZPLAN set ZAKAZTYPE = 2 where kod = :k", {{"k", stored(QTime(13, 0), QTime(14, 30))}});
+        m_journal->PlannerShow();
+        QCOMPARE(planner()->day().item(booked)->state, BookState::Booked);
+        QApplication::processEvents();   // the layout, once the empty day's word is gone
+        saveShot(m_journal.get(), "book-block-states");
+        item = planner()->day().item(kod);
 
         PlannerItem two = *item;
         two.caption = QStringLiteral("Петрова Ольга");
@@ -643,6 +650,7 @@ private Q_SLOTS:
         QVERIFY(busy.isValid());
         Rights rights;
         rights.fmMain = everyRight();
+        rights.fmMain.GrafRabSotrPrava = true;
         for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
             const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
             TfmMain main(dm, rights);
