@@ -176,6 +176,11 @@ protected:
         }
         painter.setPen(HourLine);
         painter.drawLine(width() - 1, 0, width() - 1, height());
+        // The current time's line starts here, so the eye finds it from the hours.
+        if (const int now = m_view->nowLineY(); now >= 0) {
+            painter.setPen(QPen(NowLine, 2));
+            painter.drawLine(width() - minutesWidth, now, width(), now);
+        }
     }
 
 private:
