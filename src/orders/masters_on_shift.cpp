@@ -45,4 +45,12 @@ void remove(Database &db, qint64 kod)
     transaction.commit();
 }
 
+int ordersOnShift(const Database &db, qint64 kod)
+{
+    return SqlQuery::scalar(db, "select count(*) from ZPLAN p inner join SSMENA s"
+                                " on s.kod_swork = p.kod_swork and s.smenaday = p.dt where s.Kod = :kod",
+                            {{"kod", kod}})
+        .toInt();
+}
+
 } // namespace MastersOnShift

@@ -17,4 +17,8 @@ void add(Database &db, const QDate &day, qint64 kod_swork, const QTime &begin, c
 // master's orders of that day stay.
 void remove(Database &db, qint64 kod);
 
+// How many orders the master of a shift (its SSMENA key) has on its day:
+// the orders that leave the book's page when the shift is taken away.
+int ordersOnShift(const Database &db, qint64 kod);
+
 } // namespace MastersOnShift

@@ -8,6 +8,9 @@
 #include "core/db/transaction.h"
 #include "core/money.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -89,6 +92,27 @@ QString stateLine(BookState state)
     return QStringLiteral("Тип заказа: Исполнен");
 }
 
+QString shortServiceName(const QString &name)
+{
+    static const QString vowels = QStringLiteral("аеёиоуыэюяaeiouy");
+    const auto isVowel = [](QChar c) { return vowels.contains(c.toLower()); };
+    QString plain = name;
+    plain.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)?")));
+    QStringList words = plain.simplified().split(' ', Qt::SkipEmptyParts);
+    for (qsizetype w = 1; w < words.size(); ++w) {
+        QString &word = words[w];
+        if (word.size() <= 5 || word.contains('-'))
+            continue;
+        qsizetype cut = 0;
+        while (cut < word.size() && !isVowel(word[cut]))
+            ++cut;
+        cut += 2;   // the vowel and the consonant after it: "женская" -> "жен."
+        if (cut < word.size() - 1 && !isVowel(word[cut - 1]))
+            word = word.left(cut) + '.';
+    }
+    return words.join(' ');
+}
+
 PlannerDay load(const Database &db, const QDate &date)
 {
     PlannerDay day;
@@ -120,7 +144,8 @@ PlannerDay load(const Database &db, const QDate &date)
         if (day.columnOf(kod) >= 0)
             continue;
         const int width = int(shift.integer("poswidth"));
-        day.columns.append({kod, master.text("WORKNAME"), width > 0 ? width : DefaultWidth});
+        const bool sized = width > 0 && width != DefaultWidth;
+        day.columns.append({kod, master.text("WORKNAME"), sized ? width : DefaultWidth, sized});
     }
     if (day.columns.isEmpty())
         return day;
@@ -151,6 +176,17 @@ PlannerDay load(const Database &db, const QDate &date)
             owing.append(item.kod_sclient);
         day.items.append(item);
     }
+
+    // What each block lists: the services of the order, as entered.
+    SqlQuery services(db, "select z.kod_zplan, z.zakazname from ZSERVICE z inner join ZPLAN p on p.kod = z.kod_zplan"
+                          " where p.dt = :d order by z.kod");
+    services.bind("d", dt).exec();
+    const Row<"ZSERVICE"> line(services);
+    QHash<qint64, QStringList> namesOf;
+    while (services.next())
+        namesOf[line.integer("kod_zplan")].append(line.text("zakazname"));
+    for (PlannerItem &item : day.items)
+        item.services = namesOf.value(item.kod);
 
     // The card's balance: each sum in kopecks first, so the book and the
     // card never disagree on whether the client owes.

@@ -17,6 +17,9 @@ struct PlannerColumn {
     qint64 kod_swork = 0;
     QString name;          // WORKNAME, the column's caption
     int width = 200;       // POSWIDTH stored for that day; 200 when none is stored
+    // The user dragged this column to its width for that day. An undragged
+    // column (the stored default) shares the book's width with the others.
+    bool sized = false;
 };
 
 // How the book shows an order: its state, an executed one told apart by
@@ -35,6 +38,7 @@ struct PlannerItem {
     BookState state = BookState::Booked;
     QString caption;           // the client's name
     QStringList lines;         // the block's text, top to bottom
+    QStringList services;      // the names of the order's service lines, in the order entered
     quint32 colour = 0;        // 0xRRGGBB of the fill; every fill but the settled white fades to white
 };
 
@@ -75,6 +79,12 @@ Slots slotsFor(qint64 opening, qint64 closing, qint64 slotLength);
 BookState displayState(OrderState zakaztype, const Money &clientBalance);
 quint32 stateColour(BookState state);
 QString stateLine(BookState state);
+
+// A service's name shortened for a narrow block: a remark in brackets goes,
+// and every long word after the first is cut after its first syllable's
+// consonant with a dot ("Стрижка женская" reads "Стрижка жен."), as names
+// are shortened on paper.
+QString shortServiceName(const QString &name);
 
 // Everything the appointment book shows for a day. Masters on shift are the
 // working shifts (SMENATYPE 0) of employees at work that day; the master

@@ -126,6 +126,46 @@ QString cellText(const Entry &entry)
     return hhmm(entry.smenabegin) + '-' + hhmm(entry.smenaend);
 }
 
+QString compactText(const Entry &entry)
+{
+    if (entry.smenatype != WorkShift)
+        return entry.tp;
+    const auto time = [](const QTime &t) {
+        if (!t.isValid())
+            return QString();
+        return t.minute() ? QStringLiteral("%1:%2").arg(t.hour()).arg(t.minute(), 2, 10, QChar('0'))
+                          : QString::number(t.hour());
+    };
+    return time(entry.smenabegin) + QChar(0x2013) + time(entry.smenaend);
+}
+
+bool isHoliday(const QDate &day)
+{
+    const int m = day.month(), d = day.day();
+    return (m == 1 && d <= 8) || (m == 2 && d == 23) || (m == 3 && d == 8) || (m == 5 && (d == 1 || d == 9))
+        || (m == 6 && d == 12) || (m == 11 && d == 4);
+}
+
+bool isDayOff(const QDate &day)
+{
+    const auto weekend = [](const QDate &d) { return d.dayOfWeek() >= 6; };
+    if (weekend(day) || isHoliday(day))
+        return true;
+    // A run of days off holding holidays that fell on a weekend gives that
+    // many working days off after it, one after another.
+    QDate d = day.addDays(-1);
+    int workingBefore = 0;
+    while (!weekend(d) && !isHoliday(d) && workingBefore < 3) {
+        ++workingBefore;
+        d = d.addDays(-1);
+    }
+    int owed = 0;
+    for (; weekend(d) || isHoliday(d); d = d.addDays(-1))
+        if (isHoliday(d) && weekend(d) && d.month() != 1)
+            ++owed;
+    return workingBefore < owed;
+}
+
 void makeShift(Database &db, const Cell &cell)
 {
     if (!employee(db, cell.kod_swork).employedOn(cell.day))

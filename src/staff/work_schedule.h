@@ -55,6 +55,19 @@ qint64 wholeHours(const Entry &entry);
 // (an hour not stored gives an empty side, so "-" when neither is).
 QString cellText(const Entry &entry);
 
+// The same, as compact as a cell of a whole month on one screen allows:
+// whole hours without their minutes ("9–21", "9:30–18"), a mark's code.
+QString compactText(const Entry &entry);
+
+// The public holidays of the labour code (1 to 8 January, 23 February,
+// 8 March, 1 and 9 May, 12 June, 4 November).
+bool isHoliday(const QDate &day);
+// A day off of the production calendar: a weekend, a holiday, or the
+// working day a holiday falling on a weekend moves to (January's holidays
+// excepted, as the labour code has it). The government's yearly transfers
+// of days off are not known here.
+bool isDayOff(const QDate &day);
+
 // The day becomes a working shift: an entry keeps its times, a new one gets
 // the salon's standard hours. Refused outside the employee's employment.
 void makeShift(Database &db, const Cell &cell);

@@ -98,8 +98,10 @@ TEST(PlannerDay, ColumnsOfTheMastersOnShiftAndTheirOrders)
     ASSERT_EQ(day.columns.size(), 2);
     EXPECT_EQ(day.columns[0].name, "Белла");
     EXPECT_EQ(day.columns[0].width, 200);
+    EXPECT_FALSE(day.columns[0].sized);
     EXPECT_EQ(day.columns[1].name, "Анна");
     EXPECT_EQ(day.columns[1].width, 350);
+    EXPECT_TRUE(day.columns[1].sized);
     EXPECT_EQ(Planner::load(s.db, OrderSalon::Day.addDays(7)).columns.size(), 0);
 
     ASSERT_EQ(day.items.size(), 2);
@@ -199,6 +201,31 @@ TEST(PlannerDay, OneDebtRuleForTheBookThePaymentAndTheCard)
         EXPECT_EQ(f.proposed, owes);
         EXPECT_EQ(Planner::load(s.db, OrderSalon::Day).item(order)->state, owes.isZero() ? BookState::ExecutedSettled : BookState::ExecutedOwed);   // the book
     }
+}
+
+// A block lists the order's services by name; a narrow one by their short names.
+TEST(PlannerDay, BlocksListTheServicesAndTheirShortNames)
+{
+    OrderSalon s;
+    const qint64 order = orderAt(s.db, s.anna, s.client, 0, {10, 0}, 60);
+    for (const char *name : {"Маникюр с покрытием гель-лак", "Стрижка женская"})
+        SqlQuery::run(s.db, "insert into ZSERVICE (kod_zplan, zakazname) values (:o, :n)",
+                      {{"o", order}, {"n", QString::fromUtf8(name)}});
+    const qint64 bare = orderAt(s.db, s.bella, s.client, 0, {12, 0}, 30);
+    const PlannerDay day = Planner::load(s.db, OrderSalon::Day);
+    EXPECT_EQ(day.item(order)->services, QStringList({"Маникюр с покрытием гель-лак", "Стрижка женская"}));
+    EXPECT_TRUE(day.item(bare)->services.isEmpty());
+
+    const std::pair<const char *, const char *> names[] = {
+        {"Стрижка женская", "Стрижка жен."},
+        {"Маникюр с покрытием гель-лак", "Маникюр с пок. гель-лак"},
+        {"Коррекция бровей", "Коррекция бров."},
+        {"Окрашивание волос (длинные)", "Окрашивание волос"},
+        {"Педикюр", "Педикюр"},
+        {"Маникюр классический", "Маникюр клас."},
+    };
+    for (const auto &[name, shortName] : names)
+        EXPECT_EQ(Planner::shortServiceName(QString::fromUtf8(name)), QString::fromUtf8(shortName)) << name;
 }
 
 TEST(PlannerDay, DisplayStateOfTheStoredStates)

@@ -97,6 +97,39 @@ TEST_F(Schedule, TheMonthsEmployeesAndCells)
         EXPECT_EQ(WorkSchedule::wholeHours(entry), whole) << WorkSchedule::cellText(entry).toStdString();
 }
 
+TEST(WorkSchedule, CompactCellsAndTheDaysOff)
+{
+    const std::pair<WorkSchedule::Entry, const char *> cells[] = {
+        {{0, QTime(9, 0), QTime(21, 0)}, "9–21"},
+        {{0, QTime(9, 30), QTime(18, 0)}, "9:30–18"},
+        {{0, QTime(10, 0), QTime(19, 5)}, "10–19:05"},
+        {{0, {}, {}}, "–"},
+        {{5, QTime(9, 0), QTime(18, 0), "Б"}, "Б"},
+    };
+    for (const auto &[entry, text] : cells)
+        EXPECT_EQ(WorkSchedule::compactText(entry), QString::fromUtf8(text));
+
+    struct DayCase {
+        QDate day;
+        bool off;
+        const char *why;
+    };
+    const DayCase days[] = {
+        {{2026, 3, 2}, false, "a Monday"},
+        {{2026, 3, 7}, true, "a Saturday"},
+        {{2026, 3, 8}, true, "a holiday on a Sunday"},
+        {{2026, 3, 9}, true, "the Monday the Sunday's holiday moves to"},
+        {{2026, 3, 10}, false, "the Tuesday after"},
+        {{2026, 5, 11}, true, "9 May on a Saturday gives Monday off"},
+        {{2026, 6, 12}, true, "Russia Day on a Friday"},
+        {{2026, 1, 5}, true, "the New Year holidays"},
+        {{2026, 1, 9}, false, "January's holidays on a weekend move nothing"},
+        {{2026, 2, 23}, true, "23 February"},
+    };
+    for (const DayCase &c : days)
+        EXPECT_EQ(WorkSchedule::isDayOff(c.day), c.off) << c.why;
+}
+
 TEST_F(Schedule, BonusesOnlyWithinEmploymentAndAboveZero)
 {
     const std::pair<WorkBonusData, const char *> cases[] = {

@@ -40,12 +40,31 @@ void TfmDeleteMaster::load(const QDate &day)
         m_grid->setCurrentRow(0);
 }
 
+QString TfmDeleteMaster::ordersLeaveQuestion(int orders)
+{
+    const int tens = orders % 100, units = orders % 10;
+    const char *word = (tens >= 11 && tens <= 14) || units == 0 || units >= 5 ? "заказов"
+                       : units == 1                                           ? "заказ"
+                                                                              : "заказа";
+    return QStringLiteral("У мастера на этот день %1 %2. Со страницы журнала они исчезнут и вернутся,"
+                          " когда мастер снова будет поставлен на смену.\nСнять мастера со смены?")
+        .arg(orders)
+        .arg(QString::fromUtf8(word));
+}
+
 void TfmDeleteMaster::accept()
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || !Prompt::confirmDelete(this))
+    if (row < 0)
         return;
     const qint64 kod = m_rows->value(row, u"Kod").toLongLong();
+    // Orders vanishing from the page without a word look lost: the user is
+    // told how many go before agreeing.
+    int orders = 0;
+    if (!runCommand(this, [&] { orders = MastersOnShift::ordersOnShift(m_dm.db(), kod); }))
+        return;
+    if (!(orders > 0 ? Prompt::confirm(this, ordersLeaveQuestion(orders)) : Prompt::confirmDelete(this)))
+        return;
     if (runCommand(this, [&] { MastersOnShift::remove(m_dm.db(), kod); }))
         QDialog::accept();
 }

@@ -8,7 +8,8 @@ class TDM;
 struct MainRights;
 
 // "Мастера в смене": the masters on a working shift on the day; "Удалить"
-// takes the chosen one off it once the user confirms.
+// takes the chosen one off it once the user confirms, told first how many
+// of the master's orders leave the book's page.
 class TfmDeleteMaster : public QDialog
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
 
     void load(const QDate &day);
     FlatListView *grid() const { return m_grid; }
+    // What is asked before a master with orders that day is taken off shift.
+    static QString ordersLeaveQuestion(int orders);
 
 public Q_SLOTS:
     // "Удалить"

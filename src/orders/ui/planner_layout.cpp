@@ -15,6 +15,33 @@ PlannerLayout::PlannerLayout(const Geometry &geometry, const QList<int> &columnW
     placeBlocks(blocks);
 }
 
+QList<int> PlannerLayout::fillWidths(const QList<int> &sized, int available, int minimum)
+{
+    int fixed = 0, sharing = 0;
+    for (const int width : sized) {
+        if (width > 0)
+            fixed += width;
+        else
+            ++sharing;
+    }
+    const int left = std::max(0, available - fixed);
+    const int share = sharing ? left / sharing : 0;
+    // The pixels a division leaves over go one each to the first columns, so
+    // the columns end exactly at the window's edge.
+    int spare = share >= minimum ? left - share * sharing : 0;
+    QList<int> widths;
+    widths.reserve(sized.size());
+    for (const int width : sized) {
+        if (width > 0) {
+            widths.append(width);
+            continue;
+        }
+        widths.append(std::max(minimum, share) + (spare > 0 ? 1 : 0));
+        --spare;
+    }
+    return widths;
+}
+
 QRect PlannerLayout::cell(int column, int row) const
 {
     return {m_columnLeft[column], row * m_geometry.rowHeight, m_columnWidth[column], m_geometry.rowHeight};

@@ -26,6 +26,11 @@ public:
         int rows = 0;
     };
 
+    // The widths of the columns when the book fills `available` pixels: a
+    // column the user sized (a width above 0) keeps it, the others share what
+    // is left equally, none narrower than `minimum` (the book then scrolls).
+    static QList<int> fillWidths(const QList<int> &sized, int available, int minimum);
+
     PlannerLayout() = default;
     PlannerLayout(const Geometry &geometry, const QList<int> &columnWidths, const QList<Block> &blocks);
 

@@ -5,7 +5,10 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -14,6 +17,10 @@
 namespace {
 
 constexpr int MinColumnWidth = 60;
+// Masters sharing the width never get narrower than this: their blocks
+// still show a client's name and time, and the book scrolls sideways instead.
+constexpr int SharedColumnWidth = 150;
+constexpr int MarkSize = 12;
 constexpr int BorderGrip = 4;   // pixels either side of a column border that catch the mouse
 constexpr int TextPadding = 4;
 
@@ -21,7 +28,7 @@ const QColor SlotLine(0xe4, 0xe7, 0xeb);
 const QColor HourLine(0xa9, 0xb0, 0xb8);
 const QColor ColumnLine(0xbd, 0xc3, 0xc9);
 const QColor Chosen(0x33, 0x7a, 0xd6, 0x55);
-const QColor Silver(0xc0, 0xc0, 0xc0);
+const QColor NowLine(0xd3, 0x2f, 0x2f);
 
 QFont hourFont(QFont font)
 {
@@ -169,6 +176,11 @@ protected:
         }
         painter.setPen(HourLine);
         painter.drawLine(width() - 1, 0, width() - 1, height());
+        // The current time's line starts here, so the eye finds it from the hours.
+        if (const int now = m_view->nowLineY(); now >= 0) {
+            painter.setPen(QPen(NowLine, 2));
+            painter.drawLine(width() - minutesWidth, now, width(), now);
+        }
     }
 
 private:
@@ -184,17 +196,70 @@ PlannerView::PlannerView(QWidget *parent)
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
+    m_clock = [] { return QDateTime::currentDateTime(); };
+    // The current time's line moves on by itself through the day.
+    auto *minute = new QTimer(this);
+    minute->setInterval(30 * 1000);
+    connect(minute, &QTimer::timeout, this, [this] {
+        if (m_day.date == m_clock().date()) {
+            viewport()->update();
+            m_timeBar->update();
+        }
+    });
+    minute->start();
     relayout();
+}
+
+void PlannerView::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    viewport()->update();
 }
 
 void PlannerView::setDay(const PlannerDay &day)
 {
+    const bool anotherDay = day.date != m_day.date;
     m_day = day;
     if (!m_day.item(m_selected))
         m_selected = 0;
     if (m_cells.column >= m_day.columns.size())
         m_cells = {};
     relayout();
+    // Only a new page scrolls: a day read again after a change stays where the user looks.
+    // Today's opens at the current time, any other day at its opening hour.
+    if (anotherDay) {
+        m_scrollToNow = m_day.date == m_clock().date();
+        if (!m_scrollToNow)
+            verticalScrollBar()->setValue(0);
+        scrollToNow();
+    }
+}
+
+int PlannerView::nowGridY() const
+{
+    const QDateTime now = m_clock();
+    if (m_day.date != now.date() || m_layout.geometry().rows == 0)
+        return -1;
+    const int y = m_layout.yOf(now.time().msecsSinceStartOfDay() / 60000);
+    return y >= 0 && y <= m_layout.gridHeight() ? y : -1;
+}
+
+int PlannerView::nowLineY() const
+{
+    const int y = nowGridY();
+    return y < 0 ? -1 : y - verticalScrollBar()->value();
+}
+
+void PlannerView::scrollToNow()
+{
+    // Before the page has its size the scroll range is not known yet; the
+    // first real size scrolls instead.
+    if (!m_scrollToNow || viewport()->height() < 2 * m_layout.geometry().rowHeight)
+        return;
+    m_scrollToNow = false;
+    const int y = nowGridY();
+    if (y >= 0)
+        verticalScrollBar()->setValue(y - viewport()->height() / 3);
 }
 
 void PlannerView::selectOrder(qint64 kod)
@@ -237,7 +302,67 @@ QRect PlannerView::orderRect(qint64 kod) const
 
 QString PlannerView::orderText(const PlannerItem &item)
 {
-    return (QStringList{item.caption} + item.lines).join('\n');
+    QStringList text = QStringList{item.caption} + item.lines;
+    if (!item.services.isEmpty())
+        text << QStringLiteral("Услуги: ") + item.services.join(QStringLiteral(", "));
+    return text.join('\n');
+}
+
+QString PlannerView::hintAt(const QPoint &viewportPos) const
+{
+    const int i = itemAt(viewportPos);
+    return i >= 0 ? orderText(m_day.items[i]) : QString();
+}
+
+QStringList PlannerView::blockLines(const PlannerItem &item, const QFontMetrics &metrics, int width, int lineCount)
+{
+    const auto fit = [&](const QString &text, int room) { return metrics.elidedText(text, Qt::ElideRight, room); };
+    // The first line leaves room for the state's mark.
+    QStringList lines{fit(item.caption, width - MarkSize - TextPadding)};
+    if (lineCount < 2)
+        return lines;
+    const QString time = item.start.toString(u"HH:mm") + QChar(0x2013) + item.end.toString(u"HH:mm");
+    QStringList services;
+    for (const QString &name : item.services)
+        services << (metrics.horizontalAdvance(name) <= width ? name : Planner::shortServiceName(name));
+    if (lineCount == 2) {
+        const QString rest = services.join(QStringLiteral(", "));
+        lines << fit(rest.isEmpty() ? time : time + QStringLiteral("  ") + rest, width);
+        return lines;
+    }
+    lines << time;
+    const int room = lineCount - 2;
+    for (int i = 0; i < services.size(); ++i) {
+        if (i == room - 1 && services.size() > room) {
+            lines << fit(services.mid(i).join(QStringLiteral(", ")), width);
+            break;
+        }
+        lines << fit(services[i], width);
+    }
+    return lines;
+}
+
+PlannerView::Mark PlannerView::markOf(BookState state)
+{
+    switch (state) {
+    case BookState::Booked: return Mark::Open;
+    case BookState::InWork: return Mark::Working;
+    case BookState::ExecutedOwed: return Mark::Owed;
+    case BookState::ExecutedSettled: break;
+    }
+    return Mark::Done;
+}
+
+QColor PlannerView::fillOf(BookState state)
+{
+    // The book's colours of old, softened so black text reads on every one of them.
+    switch (state) {
+    case BookState::Booked: return QColor(0xA6, 0xCA, 0xF0);
+    case BookState::InWork: return QColor(0x9C, 0xEB, 0x9C);
+    case BookState::ExecutedOwed: return QColor(0xF7, 0xA1, 0xA1);
+    case BookState::ExecutedSettled: break;
+    }
+    return QColor(Qt::white);
 }
 
 void PlannerView::relayout()
@@ -254,17 +379,20 @@ void PlannerView::relayout()
     g.timeBarWidth = TimeBar::widthFor(font());
     g.headerHeight = line + 14;
 
-    QList<int> widths;
-    widths.reserve(m_day.columns.size());
+    // The masters share the page's width; one dragged to a width keeps it.
+    if (viewportMargins() != QMargins(g.timeBarWidth, g.headerHeight, 0, 0))
+        setViewportMargins(g.timeBarWidth, g.headerHeight, 0, 0);
+    QList<int> sized;
+    sized.reserve(m_day.columns.size());
     for (const PlannerColumn &column : m_day.columns)
-        widths.append(std::max(MinColumnWidth, column.width));
+        sized.append(column.sized ? std::max(MinColumnWidth, column.width) : 0);
+    const QList<int> widths = PlannerLayout::fillWidths(sized, viewport()->width(), SharedColumnWidth);
     QList<PlannerLayout::Block> blocks;
     blocks.reserve(m_day.items.size());
     for (const PlannerItem &item : m_day.items)
         blocks.append({item.column, item.start.msecsSinceStartOfDay() / 60000, item.end.msecsSinceStartOfDay() / 60000});
     m_layout = PlannerLayout(g, widths, blocks);
 
-    setViewportMargins(g.timeBarWidth, g.headerHeight, 0, 0);
     updateScrollBars();
     viewport()->update();
     m_header->update();
@@ -274,6 +402,7 @@ void PlannerView::relayout()
 void PlannerView::setColumnWidth(int column, int width)
 {
     m_day.columns[column].width = width;
+    m_day.columns[column].sized = true;
     relayout();
 }
 
@@ -297,7 +426,8 @@ void PlannerView::updateScrollBars()
 void PlannerView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    relayout();
+    scrollToNow();
 }
 
 void PlannerView::scrollContentsBy(int, int)
@@ -367,41 +497,91 @@ void PlannerView::paintEvent(QPaintEvent *event)
         if (!rect.isEmpty() && rect.intersects(visible))
             paintBlock(painter, m_day.items[i], rect);
     }
+
+    if (const int now = nowGridY(); now >= 0) {
+        painter.setPen(QPen(NowLine, 2));
+        painter.drawLine(0, now, gridWidth, now);
+        painter.setBrush(NowLine);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(0, now), 5, 5);
+    }
 }
 
 void PlannerView::paintBlock(QPainter &painter, const PlannerItem &item, const QRect &cell) const
 {
     const QRect rect = cell.adjusted(1, 1, -2, -1);
-    const QColor colour = QColor::fromRgb(item.colour);
+    const QColor fill = fillOf(item.state);
     const bool selected = item.kod == m_selected;
-    const bool plain = item.colour == 0xffffff;
-    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
-    fill.setColorAt(0, selected ? Silver : colour);
-    fill.setColorAt(1, selected ? colour : plain ? colour : QColor(Qt::white));
     painter.fillRect(rect, fill);
-    painter.setPen(QPen(selected ? QColor(Qt::black) : (plain ? HourLine : colour.darker(160)), selected ? 2 : 1));
+    if (item.state == BookState::ExecutedOwed)   // hatched, so it shows as owed in grey print too
+        painter.fillRect(rect, QBrush(fill.darker(115), Qt::BDiagPattern));
+    // A pre-booking is not sure yet: its border is dashed.
+    QPen border(selected ? QColor(Qt::black) : fill.darker(item.state == BookState::ExecutedSettled ? 140 : 170),
+                selected ? 2 : 1, item.state == BookState::Booked && !selected ? Qt::DashLine : Qt::SolidLine);
+    painter.setPen(border);
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 
     painter.save();
     const QRect text = rect.adjusted(TextPadding, 2, -TextPadding, -2);
     painter.setClipRect(rect);
-    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font());
+    const int lineCount = std::max(1, text.height() / metrics.height());
+    const QStringList lines = blockLines(item, metrics, text.width(), lineCount);
     QFont bold = font();
     bold.setBold(true);
     int y = text.top();
-    const auto line = [&](const QString &s, const QFont &f) {
-        painter.setFont(f);
-        const QFontMetrics m(f);
-        painter.drawText(QRect(text.left(), y, text.width(), m.height()), Qt::AlignLeft | Qt::AlignTop,
-                         m.elidedText(s, Qt::ElideRight, text.width()));
-        y += m.height();
-    };
-    line(item.caption, bold);
-    const int lineHeight = QFontMetrics(font()).height();
-    for (const QString &s : item.lines) {
-        if (y + lineHeight > text.bottom() + 1)
-            break;
-        line(s, font());
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.setFont(i == 0 ? bold : font());
+        painter.setPen(i == 1 ? QColor(0x30, 0x30, 0x30) : QColor(Qt::black));
+        painter.drawText(QRect(text.left(), y, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                         i == 0 ? QFontMetrics(bold).elidedText(lines[i], Qt::ElideRight,
+                                                                text.width() - MarkSize - TextPadding)
+                                : lines[i]);
+        y += metrics.height();
+    }
+    painter.restore();
+    const int markTop = text.top() + std::max(0, (metrics.height() - MarkSize) / 2);
+    paintMark(painter, markOf(item.state), QRect(text.right() - MarkSize + 1, markTop, MarkSize, MarkSize));
+}
+
+void PlannerView::paintMark(QPainter &painter, Mark mark, const QRect &box) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(box).adjusted(1, 1, -1, -1);
+    QPen pen(QColor(0x20, 0x20, 0x20), 1.6);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    switch (mark) {
+    case Mark::Open:   // an empty ring: a place kept
+        painter.drawEllipse(r);
+        break;
+    case Mark::Working: {   // the "play" triangle: the work is going on
+        QPainterPath path;
+        path.moveTo(r.left() + 1, r.top());
+        path.lineTo(r.right(), r.center().y());
+        path.lineTo(r.left() + 1, r.bottom());
+        path.closeSubpath();
+        painter.fillPath(path, pen.color());
+        break;
+    }
+    case Mark::Owed:   // a filled disc with an exclamation: money to take
+        painter.setBrush(pen.color());
+        painter.drawEllipse(r);
+        painter.setPen(QPen(Qt::white, 1.6));
+        painter.drawLine(QPointF(r.center().x(), r.top() + 2.5), QPointF(r.center().x(), r.center().y() + 1));
+        painter.drawPoint(QPointF(r.center().x(), r.bottom() - 2));
+        break;
+    case Mark::Done: {   // a tick: done and paid
+        QPainterPath path;
+        path.moveTo(r.left(), r.center().y());
+        path.lineTo(r.left() + r.width() * 0.4, r.bottom());
+        path.lineTo(r.right(), r.top());
+        painter.setPen(QPen(pen.color(), 2));
+        painter.drawPath(path);
+        break;
+    }
     }
     painter.restore();
 }
@@ -411,8 +591,10 @@ bool PlannerView::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const int i = itemAt(help->pos());
+        // The hint is the order's text as it is: a name with "<" in it is not markup.
         if (i >= 0)
-            QToolTip::showText(help->globalPos(), orderText(m_day.items[i]), viewport(),
+            QToolTip::showText(help->globalPos(),
+                               Qt::convertFromPlainText(orderText(m_day.items[i]), Qt::WhiteSpaceNoWrap), viewport(),
                                m_layout.blocks()[i].translated(-horizontalScrollBar()->value(),
                                                               -verticalScrollBar()->value()));
         else

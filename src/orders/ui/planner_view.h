@@ -4,6 +4,9 @@
 #include "orders/ui/planner_layout.h"
 
 #include <QAbstractScrollArea>
+#include <QDateTime>
+
+#include <functional>
 
 // The appointment book of one day, as the salon looks at it all day: the
 // hours down the left, a column per master on shift whose width the user
@@ -14,7 +17,9 @@
 // Dragging over empty cells of a column chooses a time (the booking menu
 // opens when the mouse is let go); a click selects an order, a right click
 // asks for its menu, a double click or Enter asks to edit it. Pointing at an
-// order shows its whole text.
+// order shows its whole text. The masters' columns fill the width unless a
+// column was dragged to its own width for that day; on today's page a line
+// marks the current time, and the page opens scrolled to it.
 class PlannerView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -49,6 +54,27 @@ public:
     QWidget *header() const;
     // The full text of an order, as its hint shows it.
     static QString orderText(const PlannerItem &item);
+    // The hint shown when the pointer rests at a point of the viewport: the
+    // full text of the order there, empty over free cells.
+    QString hintAt(const QPoint &viewportPos) const;
+
+    // What a block shows at a glance, top to bottom in `lineCount` lines of
+    // `width` pixels: the client, the time, then the services (each by its
+    // full name when it fits, else its short one; what does not fit on its
+    // own line shares the last one). A block of one line shows the client.
+    static QStringList blockLines(const PlannerItem &item, const QFontMetrics &metrics, int width, int lineCount);
+    // The small mark of a state in a block's corner, so the state reads
+    // without its colour (in print, or for a colour-blind eye).
+    enum class Mark { Open, Working, Owed, Done };
+    static Mark markOf(BookState state);
+    // The flat fill of a state; an owed order is hatched over it too.
+    static QColor fillOf(BookState state);
+
+    // Where the current time's line is drawn in the viewport, -1 when the
+    // day shown is not today or the moment lies outside its rows.
+    int nowLineY() const;
+    // The clock the book reads "now" from; tests set their own.
+    void setClock(std::function<QDateTime()> clock);
 
 Q_SIGNALS:
     // Empty cells were chosen and the mouse let go (or Enter pressed on them).
@@ -80,6 +106,10 @@ private:
     int itemAt(const QPoint &viewportPos) const;   // index into m_day.items, -1 when none
     void setColumnWidth(int column, int width);    // while a border is dragged
     void paintBlock(QPainter &painter, const PlannerItem &item, const QRect &rect) const;
+    void paintMark(QPainter &painter, Mark mark, const QRect &box) const;
+    int nowGridY() const;
+    // Opening today's page, the current time stands a third of the way down.
+    void scrollToNow();
 
     PlannerDay m_day;
     PlannerLayout m_layout;
@@ -88,4 +118,6 @@ private:
     qint64 m_selected = 0;
     Cells m_cells;
     int m_anchorRow = -1;   // the row a drag over empty cells started on; -1 when not dragging
+    std::function<QDateTime()> m_clock;
+    bool m_scrollToNow = false;   // a new day was shown and waits for its size to scroll to now
 };

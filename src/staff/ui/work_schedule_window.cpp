@@ -1,6 +1,7 @@
 #include "staff/ui/work_schedule_window.h"
 
 #include "core/data_module.h"
+#include "core/day_mark.h"
 #include "core/directories/program_params.h"
 #include "core/ui/change_watch.h"
 #include "core/ui/run_command.h"
@@ -13,10 +14,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +41,47 @@ QColor textColour(const QColor &background)
 {
     return background.lightness() < 110 ? Qt::white : Qt::black;
 }
+
+const QColor DayOffShade(0xF3, 0xE4, 0xE4);
+const QColor DayOffText(0xB7, 0x1C, 0x1C);
+const QColor Today(0x26, 0xA0, 0xDA);
+
+const char *const WeekDays[] = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
+
+// A day's cell: its text shrinks rather than being cut when a shift's
+// minutes make it long, and today's column is framed.
+class DayCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int todayColumn = -1;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem fitted(option);
+        const QString text = index.data().toString();
+        // The style keeps a few pixels of margin either side of the text.
+        const int room = option.rect.width() - 8;
+        for (qreal size = fitted.font.pointSizeF(); size > 6 && QFontMetrics(fitted.font).horizontalAdvance(text) > room;
+             size -= 0.5)
+            fitted.font.setPointSizeF(size - 0.5);
+        QStyledItemDelegate::paint(painter, fitted, index);
+        if (index.column() == todayColumn) {
+            painter->save();
+            painter->setPen(QPen(Today, 2));
+            painter->drawLine(option.rect.topLeft() + QPoint(1, 0), option.rect.bottomLeft() + QPoint(1, 1));
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight() + QPoint(0, 1));
+            painter->restore();
+        }
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
 
 } // namespace
 
@@ -70,10 +117,21 @@ TfmGrafRabSotr::TfmGrafRabSotr(TDM &dm, QWidget *parent)
     bold.setBold(true);
     m_grid->horizontalHeader()->setFont(bold);
     m_grid->verticalHeader()->setFont(bold);
-    m_grid->verticalHeader()->setFixedWidth(250);
-    m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A whole month stands on one screen: the days share the width left by
+    // the names, and a cell holds "9–21" or a mark's letter.
+    m_grid->verticalHeader()->setFixedWidth(200);
+    m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->verticalHeader()->setDefaultSectionSize(23);
-    m_grid->horizontalHeader()->setDefaultSectionSize(100);
+    m_grid->horizontalHeader()->setMinimumSectionSize(24);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->setWordWrap(false);
+    m_days = new DayCellDelegate(m_grid);
+    m_grid->setItemDelegate(m_days);
+    m_empty = new QLabel(QStringLiteral("В этом месяце нет ни одного работающего сотрудника."), m_grid->viewport());
+    m_empty->setObjectName("noEmployees");
+    auto *emptyLayout = new QVBoxLayout(m_grid->viewport());
+    emptyLayout->addWidget(m_empty, 0, Qt::AlignCenter);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
@@ -122,35 +180,65 @@ void TfmGrafRabSotr::setMonth(int year, int month)
     PlanGrafRabShow();
 }
 
+void TfmGrafRabSotr::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The names give way to the days on a small screen, never below a short name.
+    m_grid->verticalHeader()->setFixedWidth(std::clamp(width() / 6, 130, 240));
+}
+
 void TfmGrafRabSotr::PlanGrafRabShow()
 {
     m_stale = false;
     runCommand(this, [&] {
         m_shown = WorkSchedule::month(m_dm.db(), m_period->year(), m_period->month());
     });
-    // A month in which nobody works shows no grid at all.
-    m_grid->setVisible(!m_shown.employees.isEmpty());
+    // A month in which nobody works keeps its days, with a word in place of the rows.
+    m_empty->setVisible(m_shown.employees.isEmpty());
     const int days = m_shown.first.daysInMonth();
+    const QDate today = m_today();
     m_grid->clear();
     m_grid->setRowCount(int(m_shown.employees.size()));
     m_grid->setColumnCount(days);
-    QStringList dayNumbers;
-    for (int day = 1; day <= days; ++day)
-        dayNumbers << QString::number(day);
-    m_grid->setHorizontalHeaderLabels(dayNumbers);
+    static_cast<DayCellDelegate *>(m_days)->todayColumn =
+        today.year() == m_shown.first.year() && today.month() == m_shown.first.month() ? today.day() - 1 : -1;
+    QFont bold = m_grid->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int day = 1; day <= days; ++day) {
+        const QDate date = m_shown.first.addDays(day - 1);
+        auto *header = new QTableWidgetItem(
+            QStringLiteral("%1\n%2").arg(day).arg(QString::fromUtf8(WeekDays[date.dayOfWeek() - 1])));
+        if (WorkSchedule::isDayOff(date)) {
+            header->setForeground(DayOffText);
+            header->setBackground(DayOffShade);
+            header->setToolTip(WorkSchedule::isHoliday(date) ? QStringLiteral("Праздничный день")
+                                                              : QStringLiteral("Выходной день"));
+        }
+        if (date == today) {
+            header->setBackground(Today);
+            header->setForeground(QColor(Qt::white));
+            header->setToolTip(QStringLiteral("Сегодня"));
+        }
+        m_grid->setHorizontalHeaderItem(day - 1, header);
+    }
     for (int row = 0; row < m_shown.employees.size(); ++row) {
         const WorkSchedule::Employee &employee = m_shown.employees[row];
-        m_grid->setVerticalHeaderItem(row, new QTableWidgetItem(employee.workname));
+        auto *name = new QTableWidgetItem(employee.workname);
+        name->setToolTip(employee.workname);
+        m_grid->setVerticalHeaderItem(row, name);
         for (int day = 1; day <= days; ++day) {
+            const QDate date = m_shown.first.addDays(day - 1);
+            const QColor plain = WorkSchedule::isDayOff(date) ? DayOffShade : QColor(Qt::white);
             auto *item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignCenter);
             if (const WorkSchedule::Entry *entry = m_shown.entry(employee.id, day)) {
-                const QColor colour = markColour(entry->smenatype);
-                item->setText(WorkSchedule::cellText(*entry));
+                const QColor colour = entry->smenatype == WorkShift ? plain : markColour(entry->smenatype);
+                item->setText(WorkSchedule::compactText(*entry));
+                item->setToolTip(WorkSchedule::cellText(*entry));
                 item->setBackground(colour);
                 item->setForeground(textColour(colour));
             } else {
-                item->setBackground(Qt::white);
+                item->setBackground(plain);
             }
             m_grid->setItem(row, day - 1, item);
         }

@@ -8,16 +8,23 @@
 #include "orders/ui/order_lines_model.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/planner_view.h"
+#include "staff/ui/staff_windows.h"
+#include "staff/ui/work_schedule_window.h"
 #include "support/modal_step.h"
 #include "support/salon_rows.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
+#include <QToolTip>
 #include <QTimeEdit>
 
 #include <memory>
@@ -485,19 +492,189 @@ private Q_SLOTS:
         OrderBook::remove(db(), kod);   // the client card, another tab
         QVERIFY(planner()->day().items.isEmpty());
 
-        // The first column's border dragged from 200 to 350 pixels: kept for that day.
+        // The first column's border dragged 150 pixels wider: kept for that day.
         QWidget *header = planner()->header();
         const int border = planner()->plannerLayout().columnWidth(0);
         QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 5));
         QTest::mouseMove(header, QPoint(border + 150, 5));
         QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + 150, 5));
         const PlannerColumn &first = planner()->day().columns[0];
-        QCOMPARE(first.width, 350);
-        QCOMPARE(Planner::load(db(), Day).columns[0].width, 350);
+        QCOMPARE(first.width, border + 150);
+        QCOMPARE(Planner::load(db(), Day).columns[0].width, border + 150);
         m_journal->setDay(Day.addDays(1));   // nobody on shift
         QVERIFY(!planner()->isVisible());
         m_journal->setDay(Day);
-        QCOMPARE(planner()->plannerLayout().columnWidth(0), 350);
+        QCOMPARE(planner()->plannerLayout().columnWidth(0), border + 150);
+    }
+
+    // Three masters on a wide screen fill it, with nothing to scroll; a
+    // column dragged to a width keeps it for that day and the others share the rest.
+    void theBooksColumnsFillTheWidth()
+    {
+        SalonRows::shift(db(), SalonRows::employee(db(), "Вера"), Day);
+        m_journal = shown(std::make_unique<TfmZurnalZakazov>(m_f->dm(), m_rights, *m_fmNewZakaz), 1600, 800);
+        m_journal->setDay(Day);
+        const auto filled = [this] {
+            const PlannerLayout &layout = planner()->plannerLayout();
+            QCOMPARE(layout.columnCount(), 3);
+            QCOMPARE(layout.gridWidth(), planner()->viewport()->width());
+            QCOMPARE(planner()->horizontalScrollBar()->maximum(), 0);
+        };
+        filled();
+        QVERIFY(planner()->plannerLayout().columnWidth(0) > 400);
+
+        QWidget *header = planner()->header();
+        const int border = planner()->plannerLayout().columnWidth(0);
+        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 5));
+        QTest::mouseMove(header, QPoint(300, 5));
+        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(300, 5));
+        QCOMPARE(planner()->plannerLayout().columnWidth(0), 300);
+        filled();
+        m_journal->setDay(Day.addDays(-1));
+        m_journal->setDay(Day);
+        QCOMPARE(planner()->plannerLayout().columnWidth(0), 300);
+        filled();
+
+        // A narrower window: the shared columns narrow with it, the dragged one stays.
+        m_journal->resize(1100, 700);
+        QCOMPARE(planner()->plannerLayout().columnWidth(0), 300);
+        filled();
+    }
+
+    // A block shows the client, the time and the services at a glance; the
+    // hint holds the whole text, a name with "<" in it shown as typed.
+    void aBlockShowsTheClientTimeAndServicesAndItsHintTheWholeText()
+    {
+        SqlQuery::run(db(), "update SCLIENT set CLIENTFIO = 'Петрова <Оля>' where kod = :c", {{"c", m_client}});
+        const qint64 kod = stored(QTime(10, 0), QTime(11, 0));
+        SqlQuery::run(db(), "insert into ZSERVICE (kod_zplan, zakazname) values (:k, 'Укладка')", {{"k", kod}});
+        openJournal();
+        const PlannerItem *item = onlyItem();
+        QVERIFY(item);
+        const QString number = QString::number(item->zakaznomer);
+        const QString hint = planner()->hintAt(planner()->orderRect(kod).center());
+        QCOMPARE(hint, QStringLiteral("Петрова <Оля>\nНомер заказа:%1 - Клиент: Петрова <Оля>\n10:00 - 11:00\n"
+                                      "Тип заказа: В работе\nУслуги: Стрижка, Укладка").arg(number));
+        QCOMPARE(planner()->hintAt(planner()->cellRect(0, 30).center()), QString());
+
+        QHelpEvent help(QEvent::ToolTip, planner()->orderRect(kod).center(),
+                        grid()->mapToGlobal(planner()->orderRect(kod).center()));
+        QApplication::sendEvent(grid(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QStringLiteral("Петрова &lt;Оля&gt;")));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("Услуги: Стрижка, Укладка")));
+        QToolTip::hideText();
+        const qint64 booked = stored(QTime(12, 0), QTime(13, 0), 0);
+        SqlQuery::run(db(), "update ZPLAN set ZAKAZTYPE = 2 where kod = :k", {{"k", stored(QTime(13, 0), QTime(14, 30))}});
+        m_journal->PlannerShow();
+        QCOMPARE(planner()->day().item(booked)->state, BookState::Booked);
+        QApplication::processEvents();   // the layout, once the empty day's word is gone
+        saveShot(m_journal.get(), "book-block-states");
+        item = planner()->day().item(kod);
+
+        PlannerItem two = *item;
+        two.caption = QStringLiteral("Петрова Ольга");
+        two.services = {QStringLiteral("Стрижка женская"), QStringLiteral("Маникюр с покрытием гель-лак"),
+                        QStringLiteral("Укладка")};
+        const QFontMetrics metrics(planner()->font());
+        const int wide = 1000, narrow = metrics.horizontalAdvance(QStringLiteral("Маникюр с пок. гель-лак")) + 2;
+        const QString time = QStringLiteral("10:00–11:00");
+        const struct {
+            const char *what;
+            int width, lines;
+            QStringList expected;
+        } cases[] = {
+            {"room for all", wide, 6, {"Петрова Ольга", time, "Стрижка женская", "Маникюр с покрытием гель-лак", "Укладка"}},
+            {"narrow: a name too long for it goes short", narrow, 6,
+             {"Петрова Ольга", time, "Стрижка женская", "Маникюр с пок. гель-лак", "Укладка"}},
+            {"what does not fit shares the last line", wide, 4,
+             {"Петрова Ольга", time, "Стрижка женская", "Маникюр с покрытием гель-лак, Укладка"}},
+            {"two lines: the time and the services", wide, 2,
+             {"Петрова Ольга", time + "  Стрижка женская, Маникюр с покрытием гель-лак, Укладка"}},
+            {"one line: the client", wide, 1, {"Петрова Ольга"}},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(PlannerView::blockLines(two, metrics, c.width, c.lines), c.expected);
+
+        // Each state has a mark and a fill of its own, and black text reads on every fill.
+        QSet<int> marks;
+        QSet<QRgb> fills;
+        for (const BookState state : {BookState::Booked, BookState::InWork, BookState::ExecutedOwed,
+                                      BookState::ExecutedSettled}) {
+            marks.insert(int(PlannerView::markOf(state)));
+            fills.insert(PlannerView::fillOf(state).rgb());
+            QVERIFY(PlannerView::fillOf(state).lightness() > 150);
+        }
+        QCOMPARE(marks.size(), 4);
+        QCOMPARE(fills.size(), 4);
+    }
+
+    // On today's page a line marks the current time and the page opens
+    // scrolled to it; another day has no line.
+    void todaysPageOpensAtTheCurrentTimeLine()
+    {
+        m_journal = shown(std::make_unique<TfmZurnalZakazov>(m_f->dm(), m_rights, *m_fmNewZakaz), 1100, 400);
+        planner()->setClock([] { return QDateTime(Day, QTime(18, 10)); });
+        m_journal->setDay(Day.addDays(1));
+        QCOMPARE(planner()->nowLineY(), -1);
+        m_journal->setDay(Day);
+        const int y = planner()->nowLineY();
+        QVERIFY(planner()->verticalScrollBar()->value() > 0);
+        QVERIFY2(y > 0 && y < planner()->viewport()->height(), qPrintable(QString::number(y)));
+        // 18:10 lies two-thirds of the way through the row of 18:00.
+        const int row = 36;   // 9:00 + 36 quarters
+        QCOMPARE(y, planner()->cellRect(0, row).top() + planner()->plannerLayout().geometry().rowHeight * 10 / 15);
+        // A change read again keeps the place the user looks at.
+        planner()->verticalScrollBar()->setValue(0);
+        m_journal->PlannerShow();
+        QCOMPARE(planner()->verticalScrollBar()->value(), 0);
+    }
+
+    // Pictures for review of the book on the busiest day of a demo salon
+    // (TAVRENIX_DEMO_DB, a copy is used) and of that month's schedule, in
+    // the main window at the two screen sizes the salon's computers have.
+    void demoSalonShots()
+    {
+        const QString demo = qEnvironmentVariable("TAVRENIX_DEMO_DB");
+        if (demo.isEmpty() || qEnvironmentVariableIsEmpty("TAVRENIX_SHOTS"))
+            QSKIP("TAVRENIX_DEMO_DB and TAVRENIX_SHOTS name a demo database and a folder for the pictures");
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("demo.db");
+        QVERIFY(QFile::copy(demo, copy));
+        Database base(copy);
+        TDM dm(base);
+        const QDate busy = SqlQuery::scalar(base, "select dt from ZPLAN where dt <= :today group by dt"
+                                                  " order by count(*) desc, dt desc limit 1",
+                                            {{"today", QDate::currentDate().toString(Qt::ISODate)}})
+                               .toDate();
+        QVERIFY(busy.isValid());
+        Rights rights;
+        rights.fmMain = everyRight();
+        rights.fmMain.GrafRabSotrPrava = true;
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            TfmMain main(dm, rights);
+            Orders::registerWindows(main);
+            Staff::registerWindows(main);
+            main.resize(size);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            main.run(MenuCommand::ZurnalZakazov);
+            auto *journal = qobject_cast<TfmZurnalZakazov *>(main.openWindow(MenuCommand::ZurnalZakazov));
+            QVERIFY(journal);
+            journal->planner()->setClock([busy] { return QDateTime(busy, QTime(14, 20)); });
+            journal->setDay(busy.addDays(-1));
+            journal->setDay(busy);
+            QTest::qWait(50);
+            saveShot(&main, "book-busy-day-" + tag);
+            main.run(MenuCommand::GrafRabSotr);
+            auto *schedule = qobject_cast<TfmGrafRabSotr *>(main.openWindow(MenuCommand::GrafRabSotr));
+            QVERIFY(schedule);
+            schedule->setToday([busy] { return busy; });
+            schedule->setMonth(busy.year(), busy.month());
+            QTest::qWait(50);
+            saveShot(&main, "work-schedule-demo-" + tag);
+        }
     }
 };
 

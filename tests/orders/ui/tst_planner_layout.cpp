@@ -84,3 +84,25 @@ TEST(PlannerLayout, FindsCellsAndBlocksUnderThePointer)
     EXPECT_EQ(layout.blockAt({250, 10}), 1);
     EXPECT_EQ(layout.blockAt({50, 10}), -1);
 }
+
+// The book fills the window: undragged columns (0) share what the dragged
+// ones leave, down to a narrowest width, past which the book scrolls.
+TEST(PlannerLayout, ColumnsShareTheWidthADraggedOneKeeps)
+{
+    struct WidthCase {
+        const char *what;
+        QList<int> sized;
+        int available;
+        QList<int> expected;
+    };
+    const WidthCase cases[] = {
+        {"three masters fill 1600 pixels", {0, 0, 0}, 1600, {534, 533, 533}},
+        {"a dragged column keeps its width, the others share the rest", {0, 350, 0}, 1000, {325, 350, 325}},
+        {"too many masters for the window: each at the narrowest, scrolling", {0, 0, 0, 0}, 400, {140, 140, 140, 140}},
+        {"dragged columns wider than the window leave the others the narrowest", {900, 0}, 800, {900, 140}},
+        {"only dragged columns: the book is as wide as they are", {300, 250}, 1600, {300, 250}},
+        {"no masters", {}, 1600, {}},
+    };
+    for (const WidthCase &c : cases)
+        EXPECT_EQ(PlannerLayout::fillWidths(c.sized, c.available, 140), c.expected) << c.what;
+}

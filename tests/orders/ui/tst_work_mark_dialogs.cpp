@@ -189,6 +189,50 @@ private Q_SLOTS:
         QCOMPARE(value("select count(*) from SSMENA where smenatype = 0").toInt(), 1);
         QCOMPARE(value("select count(*) from SSMENA where kod_swork = " + QString::number(m_olga)).toInt(), 0);
     }
+
+    // Orders leave the book's page with their master's shift: the user is
+    // told how many before agreeing, and "No" keeps the master and the orders.
+    void takingAMasterWithOrdersOffSaysHowManyLeaveThePage()
+    {
+        SalonRows::shift(db(), m_olga, Day);
+        for (const int hour : {10, 12, 15})
+            order(QTime(hour, 0), 60, 0);
+        SqlQuery::run(db(), "insert into ZPLAN (zakaznomer, dt, kod_swork) values (9, '2026-03-03', :m)", {{"m", m_anna}});
+        const auto chooseAnna = [this](QWidget *dialog) {
+            auto *grid = dialog->findChild<FlatListView *>("grid");
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                if (grid->model()->index(row, 0).data().toString() == QStringLiteral("Анна Петрова"))
+                    grid->setCurrentRow(row);
+        };
+        onNextDialog([&](QWidget *dialog) {
+            chooseAnna(dialog);
+            m_f->prompt().answers = {false};
+            clickButton(dialog, "ok");
+            QVERIFY(dialog->isVisible());
+            clickButton(dialog, "cancel");
+        });
+        QVERIFY(!takeMasterOffShift(m_journal.get(), m_f->dm(), allRights(), Day));
+        const QString asked = QStringLiteral("У мастера на этот день 3 заказа. Со страницы журнала они исчезнут и"
+                                             " вернутся, когда мастер снова будет поставлен на смену.\nСнять мастера"
+                                             " со смены?");
+        QCOMPARE(m_f->prompt().messages, QStringList{asked});
+        QCOMPARE(value("select count(*) from SSMENA where smenatype = 0").toInt(), 2);
+
+        onNextDialog([&](QWidget *dialog) {
+            chooseAnna(dialog);
+            m_f->prompt().answers = {true};
+            clickButton(dialog, "ok");
+        });
+        QVERIFY(takeMasterOffShift(m_journal.get(), m_f->dm(), allRights(), Day));
+        QCOMPARE(value("select count(*) from SSMENA where kod_swork = " + QString::number(m_anna)).toInt(), 0);
+        QCOMPARE(value("select count(*) from ZPLAN").toInt(), 4);   // the orders stay, off the page
+
+        const std::pair<int, const char *> counts[] = {{1, "1 заказ."}, {2, "2 заказа."}, {5, "5 заказов."},
+                                                       {11, "11 заказов."}, {21, "21 заказ."}, {104, "104 заказа."}};
+        for (const auto &[orders, words] : counts)
+            QVERIFY2(TfmDeleteMaster::ordersLeaveQuestion(orders).contains(QString::fromUtf8(" ") + QString::fromUtf8(words)),
+                     words);
+    }
 };
 
 QTEST_MAIN(TestWorkMarkDialogs)

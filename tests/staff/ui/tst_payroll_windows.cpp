@@ -28,7 +28,9 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -96,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->columnCount(), 31);
         QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("Смирнова Анна"));
-        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("09:00-17:30"));
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("9–17:30"));
+        QCOMPARE(grid->item(0, 1)->toolTip(), QStringLiteral("09:00-17:30"));
         QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Б"));
         QCOMPARE(grid->item(0, 2)->background().color(), QColor(0x800080));   // sick leave is mark 5, purple
         QCOMPARE(grid->item(1, 3)->background().color(), QColor(0xFF0000));   // leave is mark 1
@@ -110,9 +113,9 @@ private Q_SLOTS:
             clickButton(dialog, "ok");
         });
         menuAction(window->menu(), QStringLiteral("Установить время работы"))->trigger();
-        QCOMPARE(grid->item(0, 8)->text(), QStringLiteral("11:00-20:00"));
-        QCOMPARE(grid->item(0, 10)->text(), QStringLiteral("11:00-20:00"));
-        QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("11:00-20:00"));
+        QCOMPARE(grid->item(0, 8)->text(), QStringLiteral("11–20"));
+        QCOMPARE(grid->item(0, 10)->text(), QStringLiteral("11–20"));
+        QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("11–20"));
         QCOMPARE(grid->item(1, 10)->text(), QString());
 
         // A day mark from the menu, then a double click outside the employment.
@@ -124,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(m_f->prompt().messages[0].startsWith(QStringLiteral("Невозможно создать в этот день")));
         QCOMPARE(grid->item(1, 20)->text(), QString());
         Q_EMIT grid->cellDoubleClicked(0, 15);
-        QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("09:00-21:00"));
+        QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("9–21"));
         QCOMPARE(SqlQuery::scalar(db(), "select count(*) from SSMENA where smenaday>='2026-03-09'").toLongLong(), 7);
         saveShot(window.get(), "work-schedule");
 
@@ -141,9 +144,44 @@ private Q_SLOTS:
         EmployeeDirectory::add(db(), irina);
         QCOMPARE(grid->rowCount(), 3);
 
-        // Nobody employed: no grid.
+        // Nobody employed: the days stay where they were, with a word instead of rows.
         window->setMonth(2024, 6);
-        QVERIFY(!grid->isVisible());
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(grid->columnCount(), 30);
+        QVERIFY(window->noEmployees()->isVisible());
+        window->setMonth(2026, 3);
+        QVERIFY(!window->noEmployees()->isVisible());
+    }
+
+    // A whole month fits 1366×768 without scrolling sideways; weekends and
+    // holidays are shaded and named by their weekday, today is marked.
+    void scheduleShowsAWholeMonthWithDaysOffAndToday()
+    {
+        for (int i = 0; i < 10; ++i)
+            employee(db(), QStringLiteral("Мастер с длинной фамилией %1").arg(i), QDate(2025, 1, 1), {}, rub("1000"));
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            auto window = std::make_unique<TfmGrafRabSotr>(m_f->dm());
+            window->setToday([] { return day(12); });
+            window = shown(std::move(window), size.width(), size.height());
+            window->setMonth(2026, 3);
+            QTableWidget *grid = window->grid();
+            QCOMPARE(grid->columnCount(), 31);
+            QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(grid->columnWidth(0) >= 24);
+            saveShot(window.get(), QStringLiteral("work-schedule-%1x%2").arg(size.width()).arg(size.height()));
+
+            const auto header = [grid](int d) { return grid->horizontalHeaderItem(d - 1); };
+            QCOMPARE(header(2)->text(), QStringLiteral("2\nпн"));
+            // 7 and 8 March: a Saturday and a holiday on a Sunday, which gives Monday the 9th off.
+            for (const int off : {1, 7, 8, 9, 14})
+                QCOMPARE(header(off)->background().color(), QColor(0xF3, 0xE4, 0xE4));
+            QCOMPARE(header(10)->background().style(), Qt::NoBrush);
+            QCOMPARE(header(8)->toolTip(), QStringLiteral("Праздничный день"));
+            QCOMPARE(grid->item(0, 6)->background().color(), QColor(0xF3, 0xE4, 0xE4));   // an empty Saturday
+            QCOMPARE(grid->item(0, 5)->background().color(), QColor(Qt::white));
+            QCOMPARE(header(12)->toolTip(), QStringLiteral("Сегодня"));
+        }
     }
 
     void scheduleWindowPrintsTheTimesheet()
