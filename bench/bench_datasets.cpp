@@ -8,9 +8,11 @@
 // (as they are for a file with TAVRENIX_BENCH_REAL_TIME=1, to set the two
 // engines side by side).
 
+#include "bench_markdown.h"
 #include "bench_salon.h"
 #include "app/subsystems.h"
 #include "core/data_module.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -139,13 +141,35 @@ QList<Case> cases()
     };
 }
 
+// Each dataset beside its scan, as a table to paste: the ratio is what the
+// goals are set on.
+void printRatios(const std::vector<MarkdownTable::Row> &rows, bool realTime)
+{
+    std::printf("\n| Dataset | Rows | Dataset | Scan | Ratio |\n|---|---:|---:|---:|---:|\n");
+    for (const MarkdownTable::Row &dataset : rows) {
+        if (dataset.name.rfind("dataset/", 0) != 0)
+            continue;
+        const std::string name = dataset.name.substr(8);
+        for (const MarkdownTable::Row &scan : rows)
+            if (scan.name == "scan/" + name) {
+                const double a = realTime ? dataset.wall : dataset.cpu, b = realTime ? scan.wall : scan.cpu;
+                const auto found = dataset.values.find("rows");
+                std::printf("| %s | %.0f | %s ms | %s ms | %s |\n", name.c_str(),
+                            found == dataset.values.end() ? 0.0 : found->second, MarkdownTable::number(a).c_str(),
+                            MarkdownTable::number(b).c_str(), MarkdownTable::number(a / b).c_str());
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     registerSubsystemDatasets();
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = benchSalonPath(argc, argv, "bench_datasets");
     if (path.isEmpty())
@@ -163,7 +187,9 @@ int main(int argc, char **argv)
                 b->UseRealTime();
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
+    MarkdownTable table(markdown);
+    benchmark::RunSpecifiedBenchmarks(&table);
+    printRatios(table.rows(), realTime);
     benchmark::Shutdown();
     salon.reset();
     return 0;
