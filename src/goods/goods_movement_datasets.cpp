@@ -34,32 +34,44 @@ void bindPeriod(SqlQuery &query, const DatasetParams &p)
 // written off against each and what is left. The write-offs are summed in
 // one pass grouped by the receipt they draw on, from the (kod_umaterial,
 // materialcount) index, and only those of the receipts shown: a month costs
-// the same after ten years.
+// the same after ten years. The sums are joined to their receipts here: a
+// join in SQL made SQLite store the sums and index them again, which cost
+// more than the two readings together.
 Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 {
     const bool whole = !given(p, "dtstart") && !given(p, "dtend");
     const QString receipts = period(p, "dt").add("spisanie=0").where();
-    const QString drawnOn = whole ? QStringLiteral(" where kod_umaterial>0")
-                                  : " where kod_umaterial in (select kod from UMATERIAL" + receipts + ")";
     SqlQuery query(db,
         "select a.num as num, a.dt as dt, a.kod as kod, a.kod_smaterial as kod_smaterial,"
         " a.materialcount as materialcount, a.materialprice as materialprice, a.price as price,"
         " b.MATERIALNAME as materialname, a.materialkod as materialkod, a.MATERIALARTIC as materialartic,"
-        " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, w.cntspisanie as cntspisanie,"
-        " null as ostatok"
+        " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, null as cntspisanie, null as ostatok"
         " from UMATERIAL a left join SMATERIAL b on a.kod_smaterial=b.KOD"
-        " left join (select kod_umaterial, sum(materialcount) as cntspisanie from UMATERIAL" + drawnOn
-        + " group by kod_umaterial) w on w.kod_umaterial=a.kod"
         + period(p, "a.dt").add("a.spisanie=0").where() + " order by a.num, a.kod");
     bindPeriod(query, p);
     query.exec();
     Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"},
                                  {{"cntspisanie", ColumnKind::Integer}, {"ostatok", ColumnKind::Integer}});
+
+    SqlQuery spent(db, "select kod_umaterial, sum(materialcount) as cnt from UMATERIAL"
+                           + (whole ? QStringLiteral(" where kod_umaterial>0")
+                                    : " where kod_umaterial in (select kod from UMATERIAL" + receipts + ")")
+                           + " group by kod_umaterial");
+    bindPeriod(spent, p);
+    spent.exec();
+    QHash<qint64, QVariant> spentOn;
+    while (spent.next())
+        spentOn.insert(spent.value("kod_umaterial").toLongLong(), spent.value("cnt").toLongLong());
+
+    const int key = rows.requireIndex(u"kod");
     const int received = rows.requireIndex(u"materialcount");
     const int writtenOff = rows.requireIndex(u"cntspisanie");
     const int left = rows.requireIndex(u"ostatok");
-    for (int r = 0; r < rows.rowCount(); ++r)
-        rows.rows[r][left] = rows.integer(r, received) - rows.integer(r, writtenOff);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList &row = rows.rows[r];
+        row[writtenOff] = spentOn.value(rows.integer(r, key));
+        row[left] = rows.integer(r, received) - rows.integer(r, writtenOff);
+    }
     return rows;
 }
 
