@@ -67,7 +67,9 @@ void shown(benchmark::State &state)
     settleEvents();
     for (auto _ : state) {
         view.setDay(Planner::load(*salon, busiest));
-        benchmark::DoNotOptimize(view.grab());
+        // Painted once, on the screen's backing store, as the window is;
+        // grab() would paint the day a second time into a picture.
+        view.repaint();
         settleEvents();
     }
 }
