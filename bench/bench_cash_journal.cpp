@@ -7,6 +7,7 @@
 // make the database with bench/make-db.sh. Work on a copy: the schema is
 // brought up to date first.
 
+#include "bench_markdown.h"
 #include "bench_salon.h"
 #include "app/subsystems.h"
 #include "cash/cash_journal_document.h"
@@ -14,6 +15,7 @@
 #include "cash/ui/cash_journal_window.h"
 #include "cash/ui/cash_order_dialog.h"
 #include "core/data_module.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -99,11 +101,13 @@ void printBusiestDay(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerSubsystemDatasets();
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = benchSalonPath(argc, argv, "bench_cash_journal");
     if (path.isEmpty())
@@ -121,7 +125,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("cash_journal/print_busiest_day", printBusiestDay)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    runBenchmarks(markdown);
     benchmark::Shutdown();
     salon.reset();
     return 0;

@@ -5,6 +5,7 @@
 // bench_client_directory [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE.
 // The payments are written into a copy of the file in a temporary folder.
 
+#include "bench_markdown.h"
 #include "bench_salon.h"
 #include "app/subsystems.h"
 #include "clients/client_account.h"
@@ -12,6 +13,7 @@
 #include "clients/ui/client_directory_window.h"
 #include "clients/ui/client_rows_model.h"
 #include "core/data_module.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -27,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -86,20 +89,31 @@ void directoryShown(benchmark::State &state)
     }
 }
 
-// One letter more or less in the name filter, until the list is painted.
+// A keystroke in the name filter, until the list is painted with the
+// balances of the rows it brought into view (worked out a turn of the event
+// loop after the rows, so the loop is run until it settles). Each keystroke
+// types a prefix not typed before, so its rows' balances are not yet known.
 void filterKeystroke(benchmark::State &state)
 {
     auto window = shownDirectory();
     window->findChild<QCheckBox *>("nameFilterOn")->setChecked(true);
     auto *name = window->findChild<QLineEdit *>("nameFilter");
-    const QStringList typed = {QStringLiteral("и"), QStringLiteral("ив"), QStringLiteral("ива"), QStringLiteral("иван"),
-                               QStringLiteral("ива"), QStringLiteral("ив")};
+    QStringList typed;
+    SqlQuery prefixes(*salon, "select substr(CLIENTFIO, 1, 3) as prefix from SCLIENT where CLIENTDELETE = 0"
+                              " group by substr(CLIENTFIO, 1, 3) order by count(*) desc, 1");
+    prefixes.exec();
+    while (prefixes.next())
+        typed << prefixes.value("prefix").toString();
     int next = 0;
+    qint64 listed = 0;
     for (auto _ : state) {
         name->setText(typed[next++ % typed.size()]);
+        settleEvents();
         window->grid()->repaint();
+        listed += window->grid()->model()->rowCount();
     }
-    state.counters["listed"] = window->grid()->model()->rowCount();
+    state.counters["listed"] = double(listed) / double(std::max<qint64>(1, state.iterations()));
+    state.counters["prefixes"] = double(typed.size());
 }
 
 // A payment recorded for a client: the write, the directory hearing of it,
@@ -142,9 +156,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Allocator::settle();
     DateTime::settleLocalZone();
     QApplication app(argc, argv);
     registerSubsystemDatasets();
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = benchSalonPath(argc, argv, "bench_client_directory");
     if (path.isEmpty())
@@ -173,7 +189,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("clients/row_after_order_completed/" + who).c_str(), rowAfterOrderCompleted, client)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    runBenchmarks(markdown);
     benchmark::Shutdown();
     dm.reset();
     salon.reset();

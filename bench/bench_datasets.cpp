@@ -1,16 +1,20 @@
 // Times the data module's datasets on a large salon, each beside the time
-// SQLite takes for one plain scan of the tables that dataset reads.
+// SQLite takes for one plain scan of the tables that dataset reads, and
+// prints a table of the two and their ratio.
 //
-// bench_datasets [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
-// make the database with bench/make-db.sh. DATABASE may be a server's
-// postgres://USER@HOST:PORT/DB (moved there with tavrenix-cli migrate): its
-// work is done in the server's process, so the times are then on the clock
-// (as they are for a file with TAVRENIX_BENCH_REAL_TIME=1, to set the two
-// engines side by side).
+// bench_datasets [benchmark flags] [--markdown] [DATABASE], or
+// TAVRENIX_BENCH_DB=DATABASE; make the database with bench/make-db.sh.
+// DATABASE may be a server's postgres://USER@HOST:PORT/DB (moved there with
+// tavrenix-cli migrate): its work is done in the server's process, whose CPU
+// time is read from /proc when the server runs on this computer (counter
+// server_ms) and added to the program's in the ratio table; the times are on
+// the clock as well (as they are for a file with TAVRENIX_BENCH_REAL_TIME=1).
 
+#include "bench_markdown.h"
 #include "bench_salon.h"
 #include "app/subsystems.h"
 #include "core/data_module.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -19,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -63,20 +68,61 @@ struct Case {
     QStringList tables;  // what the reference scan reads
 };
 
+// The CPU time the server's process for this connection has used, in
+// nanoseconds (Linux: /proc/PID/schedstat, readable when the server runs on
+// this computer under a user we may look at); -1 when it cannot be read.
+// A server does its work in its own process, so the program's CPU time
+// alone would hide it, and the clock is no measure on a shared machine.
+qint64 serverPid = 0;
+
+qint64 serverCpuNs()
+{
+    if (serverPid <= 0)
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/schedstat").arg(serverPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const qint64 ns = stat.readAll().split(' ').value(0).toLongLong(&ok);
+    return ok ? ns : -1;
+}
+
+// Counts the server's CPU time over the benchmark's iterations, in
+// milliseconds per iteration, as the counter "server_ms".
+class ServerCpu
+{
+public:
+    explicit ServerCpu(benchmark::State &state) : m_state(state), m_start(serverCpuNs()) {}
+    ~ServerCpu()
+    {
+        const qint64 end = serverCpuNs();
+        if (m_start >= 0 && end >= 0 && m_state.iterations() > 0)
+            m_state.counters["server_ms"] = double(end - m_start) / 1e6 / double(m_state.iterations());
+    }
+
+private:
+    benchmark::State &m_state;
+    qint64 m_start;
+};
+
 void runDataset(benchmark::State &state, const Case &c)
 {
     const TDM dm(*salon);
     qint64 rows = 0;
-    for (auto _ : state) {
-        const Dataset d = dm.open(c.dataset, c.params);
-        rows = d.rowCount();
-        benchmark::DoNotOptimize(rows);
+    {
+        const ServerCpu server(state);
+        for (auto _ : state) {
+            const Dataset d = dm.open(c.dataset, c.params);
+            rows = d.rowCount();
+            benchmark::DoNotOptimize(rows);
+        }
     }
     state.counters["rows"] = double(rows);
 }
 
 void runScan(benchmark::State &state, const Case &c)
 {
+    const ServerCpu server(state);
     for (auto _ : state)
         for (const QString &table : c.tables) {
             const QVariant v = scalar(Scans.value(table));
@@ -139,13 +185,46 @@ QList<Case> cases()
     };
 }
 
+// Each dataset beside its scan, as a table to paste: the ratio is what the
+// goals are set on. CPU time; on a server the program's and the server's
+// together, when the server's could be read.
+void printRatios(const std::vector<MarkdownTable::Row> &rows, bool realTime)
+{
+    const auto cost = [realTime](const MarkdownTable::Row &row) {
+        const auto server = row.values.find("server_ms");
+        return server != row.values.end() ? row.cpu + server->second : realTime ? row.wall : row.cpu;
+    };
+    const auto shortName = [](std::string name) {
+        const std::string suffix = "/real_time";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            name.resize(name.size() - suffix.size());
+        return name;
+    };
+    std::printf("\n| Dataset | Rows | Dataset | Scan | Ratio |\n|---|---:|---:|---:|---:|\n");
+    for (const MarkdownTable::Row &dataset : rows) {
+        if (dataset.name.rfind("dataset/", 0) != 0)
+            continue;
+        const std::string name = shortName(dataset.name.substr(8));
+        for (const MarkdownTable::Row &scan : rows)
+            if (shortName(scan.name) == "scan/" + name) {
+                const double a = cost(dataset), b = cost(scan);
+                const auto found = dataset.values.find("rows");
+                std::printf("| %s | %.0f | %s ms | %s ms | %s |\n", name.c_str(),
+                            found == dataset.values.end() ? 0.0 : found->second, MarkdownTable::number(a).c_str(),
+                            MarkdownTable::number(b).c_str(), MarkdownTable::number(a / b).c_str());
+            }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     registerSubsystemDatasets();
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = benchSalonPath(argc, argv, "bench_datasets");
     if (path.isEmpty())
@@ -154,6 +233,8 @@ int main(int argc, char **argv)
     const bool realTime = server || qEnvironmentVariableIsSet("TAVRENIX_BENCH_REAL_TIME");
     salon = std::make_unique<Database>(path);
     Schema::migrate(*salon);
+    if (server)
+        serverPid = scalar("select pg_backend_pid()").toLongLong();
     for (const Case &c : cases()) {
         const std::string name = c.name.toStdString();
         for (auto *b : {benchmark::RegisterBenchmark(("dataset/" + name).c_str(), runDataset, c),
@@ -163,7 +244,9 @@ int main(int argc, char **argv)
                 b->UseRealTime();
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
+    MarkdownTable table(markdown);
+    benchmark::RunSpecifiedBenchmarks(&table);
+    printRatios(table.rows(), realTime);
     benchmark::Shutdown();
     salon.reset();
     return 0;

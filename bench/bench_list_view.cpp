@@ -5,6 +5,7 @@
 //
 // bench_list_view [benchmark flags]; the rows are made in memory.
 
+#include "bench_markdown.h"
 #include "core/db/dataset_model.h"
 #include "core/money.h"
 #include "core/ui/flat_list_view.h"
@@ -120,13 +121,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     rows();
     benchmark::RegisterBenchmark("list/flat_list_view_50000", flatListView)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("list/table_measuring_rows_50000", tableMeasuringRows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks();
+    runBenchmarks(markdown);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,10 +5,13 @@
 // bench_order_book [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh.
 
+#include "bench_markdown.h"
 #include "bench_salon.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/sqlite_statements.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "orders/order_book.h"
@@ -70,17 +73,23 @@ void bookOrder(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = benchSalonPath(argc, argv, "bench_order_book");
     if (path.isEmpty())
         return 1;
     salon = std::make_unique<Database>(path);
     Schema::migrate(*salon);
+    // TAVRENIX_BENCH_UNKEPT=1: every statement prepared afresh, as before
+    // statements were kept, to measure what keeping them saves.
+    if (qEnvironmentVariableIntValue("TAVRENIX_BENCH_UNKEPT") == 1)
+        salon->statements().keepAtMost(0);
     benchmark::RegisterBenchmark("planner/busiest day", loadDay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("orders/book one", bookOrder)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    runBenchmarks(markdown);
     benchmark::Shutdown();
     salon.reset();
     return 0;

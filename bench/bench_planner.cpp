@@ -1,11 +1,14 @@
-// Times the planner on the busiest day of a large salon: laying the day out
+// Times the planner on the busiest day of a large salon: the day read, laid
+// out and painted as the user waits for it, and, apart, laying the day out
 // (columns, rows and every block in its lane) and painting it once,
-// offscreen. Reading the day is bench_order_book's.
+// offscreen. Reading the day alone is bench_order_book's.
 //
 // bench_planner [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh. The file is only read.
 
+#include "bench_markdown.h"
 #include "bench_salon.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/sql_query.h"
@@ -53,14 +56,34 @@ void paint(benchmark::State &state)
         benchmark::DoNotOptimize(view.grab());
 }
 
+// What the user waits for on turning to the day: the day read (shifts,
+// orders, the balances of clients with an executed order), laid out,
+// painted, and the event loop run until nothing more is pending.
+void shown(benchmark::State &state)
+{
+    PlannerView view;
+    view.resize(1600, 900);
+    view.show();
+    settleEvents();
+    for (auto _ : state) {
+        view.setDay(Planner::load(*salon, busiest));
+        // Painted once, on the screen's backing store, as the window is;
+        // grab() would paint the day a second time into a picture.
+        view.repaint();
+        settleEvents();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = benchSalonPath(argc, argv, "bench_planner");
     if (path.isEmpty())
@@ -84,9 +107,10 @@ int main(int argc, char **argv)
                 QStringLiteral("planner-%1-%2.png").arg(QLatin1String(name), QFileInfo(path).baseName())));
         }
     }
+    benchmark::RegisterBenchmark("planner/day read, laid out and painted", shown)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("planner/lay out", layOut)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("planner/paint 1600x900", paint)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    runBenchmarks(markdown);
     benchmark::Shutdown();
     salon.reset();
     return 0;

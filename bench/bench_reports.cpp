@@ -2,12 +2,17 @@
 // the client statement's template and saved, as a long journal prints.
 // With a demo salon in TAVRENIX_BENCH_DB it also times each management
 // report's data for the last year of the salon: the rows, the figures under
-// them and the chart, as the window and the command line get them.
+// them and the chart, as the window and the command line get them; and the
+// completed-orders and cash reports' windows opened and a year shown in them,
+// offscreen.
 //
 // bench_reports [benchmark flags]; the templates are looked for as the
 // program does (TAVRENIX_TEMPLATES, else Templates beside the program).
 
+#include "bench_markdown.h"
+#include "bench_salon.h"
 #include "app/subsystems.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -16,8 +21,10 @@
 #include "core/reports/a7rep.h"
 #include "core/reports/document_sink.h"
 #include "reports/management_reports.h"
+#include "reports/ui/report_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QStandardPaths>
 #include <QDate>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -80,13 +87,44 @@ void ReportYear(benchmark::State &state, const ManagementReport *report)
     state.counters["rows"] = double(rows);
 }
 
+// What the user waits for: the report's window opened (its first reading,
+// of the period it opens on), then the year chosen and shown, grid, sums,
+// figures and chart painted, the event loop run until it settles.
+void ReportWindowYear(benchmark::State &state, const ManagementReport *report)
+{
+    TDM dm(*salon);
+    const auto [from, to] = lastYear();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        TfmOtchet window(dm, *report);
+        window.resize(1400, 800);
+        window.show();
+        settleEvents();
+        window.setPeriod(from, to);
+        settleEvents();
+        rows = window.rows()->rowCount();
+        state.PauseTiming();
+        window.close();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The windows remember their periods: in a folder of the benchmark's
+    // own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     registerSubsystemDatasets();
+    const bool markdown = MarkdownTable::requested(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString path = QString::fromLocal8Bit(std::getenv("TAVRENIX_BENCH_DB"));
     if (!path.isEmpty() && QFileInfo::exists(path)) {
@@ -95,8 +133,12 @@ int main(int argc, char **argv)
         for (const ManagementReport &report : managementReports())
             benchmark::RegisterBenchmark(QString("report/" + report.name + "/year").toStdString().c_str(), ReportYear, &report)
                 ->Unit(benchmark::kMillisecond);
+        for (const char *name : {"completed-orders", "cash"})
+            benchmark::RegisterBenchmark(QString("window/%1/year").arg(name).toStdString().c_str(), ReportWindowYear,
+                                         &managementReport(QLatin1String(name)))
+                ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    runBenchmarks(markdown);
     benchmark::Shutdown();
     salon.reset();
     return 0;

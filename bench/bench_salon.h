@@ -2,6 +2,9 @@
 
 #include "core/db/server_address.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QString>
 
@@ -20,4 +23,16 @@ inline QString benchSalonPath(int argc, char **argv, const char *program)
         return {};
     }
     return path;
+}
+
+// Runs the event loop until the work a window left for it is done: posted
+// events, zero timers (a list's balances a turn after its rows), deferred
+// deletes. A few rounds, since one round's work may post more.
+inline void settleEvents()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }

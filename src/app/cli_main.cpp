@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "app/subsystems.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/errors.h"
 
@@ -98,6 +99,7 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    Allocator::settle();
     DateTime::settleLocalZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrenix"));

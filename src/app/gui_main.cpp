@@ -1,6 +1,7 @@
 #include "app/subsystems.h"
 #include "cli/cli_parser.h"
 #include "app/ui/subsystem_windows.h"
+#include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/safe_file.h"
 #include "core/ui/guarded_application.h"
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerWithoutWindow(argc, argv))
         return *answered;
+    Allocator::settle();
     DateTime::settleLocalZone();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrenix"));

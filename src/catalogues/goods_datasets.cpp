@@ -35,7 +35,8 @@ Dataset dbMaterial(const Database &db)
         " select * from ("
         "  select b.KOD as kod, b.KOD_TOP as kod_top, b.TTOP as ttop, b.MATERIALNAME as materialname, g.cnt as cnt,"
         "   '' as artl, '' as matkod, '' as shtr, 0 as matprice, 0 as mprice, g.spent as cntspisanie, ' ' as mname,"
-        "   0 as kod_umaterial"
+        "   0 as kod_umaterial, null as ostatok, null as prihodstr, null as rashodstr, null as ostatokstr,"
+        "   null as matpricestr, null as mpricestr"
         "  from SMATERIAL b"
         "  left join (select kod_smaterial, sum(materialcount) as cnt, sum(spent) as spent from stocked"
         "   group by kod_smaterial) g on g.kod_smaterial = b.KOD"
@@ -45,7 +46,7 @@ Dataset dbMaterial(const Database &db)
         "   'номер накладной:' || case when d.num < 0 then CAST(d.num AS TEXT)"
         "    else ' ' || coalesce(CAST(d.num AS TEXT), '') end,"
         "   d.materialcount, d.MATERIALARTIC, d.materialkod, d.MATERIALSHTR, d.materialprice, d.price, d.spent,"
-        "   m.MATERIALNAME, d.kod"
+        "   m.MATERIALNAME, d.kod, null, null, null, null, null, null"
         "  from stocked d left join SMATERIAL m on m.KOD = d.kod_smaterial"
         " ) as q order by ttop = 2, kod, kod_umaterial",
         {},
@@ -53,14 +54,18 @@ Dataset dbMaterial(const Database &db)
          {"materialname", ColumnKind::Text}, {"cnt", ColumnKind::Integer}, {"artl", ColumnKind::Text},
          {"matkod", ColumnKind::Text}, {"shtr", ColumnKind::Text}, {"matprice", ColumnKind::Money},
          {"mprice", ColumnKind::Money}, {"cntspisanie", ColumnKind::Integer}, {"mname", ColumnKind::Text},
-         {"kod_umaterial", ColumnKind::Link}});
+         {"kod_umaterial", ColumnKind::Link}, {"ostatok", ColumnKind::Integer}, {"prihodstr", ColumnKind::Text},
+         {"rashodstr", ColumnKind::Text}, {"ostatokstr", ColumnKind::Text}, {"matpricestr", ColumnKind::Text},
+         {"mpricestr", ColumnKind::Text}});
 
-    const int left = rows.addColumn("ostatok", ColumnKind::Integer);
-    const int received = rows.addColumn("prihodstr", ColumnKind::Text);
-    const int spent = rows.addColumn("rashodstr", ColumnKind::Text);
-    const int leftText = rows.addColumn("ostatokstr", ColumnKind::Text);
-    const int buyText = rows.addColumn("matpricestr", ColumnKind::Text);
-    const int sellText = rows.addColumn("mpricestr", ColumnKind::Text);
+    // The computed columns come with the rows (null in the select), so no
+    // row's list of values grows after it was read.
+    const int left = rows.requireIndex(u"ostatok");
+    const int received = rows.requireIndex(u"prihodstr");
+    const int spent = rows.requireIndex(u"rashodstr");
+    const int leftText = rows.requireIndex(u"ostatokstr");
+    const int buyText = rows.requireIndex(u"matpricestr");
+    const int sellText = rows.requireIndex(u"mpricestr");
     const int kind = rows.requireIndex(u"ttop");
     const int receivedCount = rows.requireIndex(u"cnt");
     const int writtenOff = rows.requireIndex(u"cntspisanie");

@@ -3,6 +3,8 @@
 #include "core/datasets/journal_sql.h"
 #include "core/db/sql_query.h"
 
+#include <QHash>
+
 using namespace JournalSql;
 
 namespace {
@@ -29,47 +31,116 @@ void bindPeriod(SqlQuery &query, const DatasetParams &p)
 }
 
 // The receipts of a period (every receipt without one) with the pieces
-// written off against each and what is left. Only the write-offs of the
-// receipts shown are summed, so a month costs the same after ten years.
+// written off against each and what is left. The write-offs are summed in
+// one pass grouped by the receipt they draw on, from the (kod_umaterial,
+// materialcount) index, and only those of the receipts shown: a month costs
+// the same after ten years. The sums are joined to their receipts here: a
+// join in SQL made SQLite store the sums and index them again, which cost
+// more than the two readings together.
 Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 {
+    const bool whole = !given(p, "dtstart") && !given(p, "dtend");
     const QString receipts = period(p, "dt").add("spisanie=0").where();
     SqlQuery query(db,
         "select a.num as num, a.dt as dt, a.kod as kod, a.kod_smaterial as kod_smaterial,"
         " a.materialcount as materialcount, a.materialprice as materialprice, a.price as price,"
         " b.MATERIALNAME as materialname, a.materialkod as materialkod, a.MATERIALARTIC as materialartic,"
-        " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, w.cntspisanie as cntspisanie"
+        " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, null as cntspisanie, null as ostatok"
         " from UMATERIAL a left join SMATERIAL b on a.kod_smaterial=b.KOD"
-        " left join (select kod_umaterial, sum(materialcount) as cntspisanie from UMATERIAL"
-        "  where kod_umaterial in (select kod from UMATERIAL" + receipts + ") group by kod_umaterial) w"
-        " on w.kod_umaterial=a.kod"
-        " where a.kod in (select kod from UMATERIAL" + receipts + ") order by a.num, a.kod");
+        + period(p, "a.dt").add("a.spisanie=0").where() + " order by a.num, a.kod");
     bindPeriod(query, p);
     query.exec();
-    Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"}, {{"cntspisanie", ColumnKind::Integer}});
+    Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"},
+                                 {{"cntspisanie", ColumnKind::Integer}, {"ostatok", ColumnKind::Integer}});
+
+    SqlQuery spent(db, "select kod_umaterial, sum(materialcount) as cnt from UMATERIAL"
+                           + (whole ? QStringLiteral(" where kod_umaterial>0")
+                                    : " where kod_umaterial in (select kod from UMATERIAL" + receipts + ")")
+                           + " group by kod_umaterial");
+    bindPeriod(spent, p);
+    spent.exec();
+    QHash<qint64, QVariant> spentOn;
+    while (spent.next())
+        spentOn.insert(spent.value("kod_umaterial").toLongLong(), spent.value("cnt").toLongLong());
+
+    const int key = rows.requireIndex(u"kod");
     const int received = rows.requireIndex(u"materialcount");
     const int writtenOff = rows.requireIndex(u"cntspisanie");
-    compute(rows, "ostatok", ColumnKind::Integer, [&](int r) {
-        return rows.integer(r, received) - rows.integer(r, writtenOff);
-    });
+    const int left = rows.requireIndex(u"ostatok");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList &row = rows.rows[r];
+        row[writtenOff] = spentOn.value(rows.integer(r, key));
+        row[left] = rows.integer(r, received) - rows.integer(r, writtenOff);
+    }
     return rows;
 }
 
 // The write-offs of a period (every write-off without one) with the
-// receipt each draws on and the good's name.
+// receipt each draws on and the good's name. A salon has few receipts
+// against many write-offs: the receipts drawn on are read once, then each
+// write-off shares its receipt's values, instead of SQLite looking the
+// receipt and its good up again for every write-off.
 Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 {
     const QString writeOffs = period(p, "a.dt").add("a.spisanie=1").where();
     SqlQuery query(db,
-        "select a.materialcount as materialcount, c.MATERIALNAME as MATERIALNAME, b.num as num, a.dt as dt,"
-        " a.kod as kod, b.kod_smaterial as kod_smaterial, b.materialprice as materialprice, b.price as price,"
-        " b.materialkod as materialkod, b.MATERIALARTIC as MATERIALARTIC, b.MATERIALSHTR as MATERIALSHTR,"
+        "select a.materialcount as materialcount, null as MATERIALNAME, null as num, a.dt as dt,"
+        " a.kod as kod, null as kod_smaterial, null as materialprice, null as price,"
+        " null as materialkod, null as MATERIALARTIC, null as MATERIALSHTR,"
         " a.fio as fio, a.prim as prim, a.kod_umaterial as kod_umaterial, a.kod_zmaterial as kod_zmaterial"
-        " from UMATERIAL a left join UMATERIAL b on a.kod_umaterial=b.kod left join SMATERIAL c on b.kod_smaterial=c.KOD"
-        + writeOffs + " order by a.dt, a.kod");
+        " from UMATERIAL a" + writeOffs + " order by a.dt, a.kod");
     bindPeriod(query, p);
     query.exec();
-    return Dataset::read(query, {"UMATERIAL", "SMATERIAL"});
+    Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"});
+
+    // Every receipt when the whole history is listed, else those the
+    // period's write-offs draw on; a write-off naming any other row finds
+    // it by its key below.
+    const QString batchColumns =
+        "select b.kod as kod, c.MATERIALNAME as MATERIALNAME, b.num as num, b.kod_smaterial as kod_smaterial,"
+        " b.materialprice as materialprice, b.price as price, b.materialkod as materialkod,"
+        " b.MATERIALARTIC as MATERIALARTIC, b.MATERIALSHTR as MATERIALSHTR"
+        " from UMATERIAL b left join SMATERIAL c on b.kod_smaterial=c.KOD";
+    const bool whole = !given(p, "dtstart") && !given(p, "dtend");
+    SqlQuery batches(db, batchColumns
+                             + (whole ? QStringLiteral(" where b.spisanie=0")
+                                      : " where b.kod in (select a.kod_umaterial from UMATERIAL a" + writeOffs + ")"));
+    bindPeriod(batches, p);
+    batches.exec();
+    Dataset drawnOn = Dataset::read(batches, {"UMATERIAL", "SMATERIAL"});
+    QHash<qint64, int> batchRow;
+    batchRow.reserve(drawnOn.rowCount());
+    const int batchKey = drawnOn.requireIndex(u"kod");
+    for (int r = 0; r < drawnOn.rowCount(); ++r)
+        batchRow.insert(drawnOn.integer(r, batchKey), r);
+
+    static const QStringList shared = {"MATERIALNAME", "num", "kod_smaterial", "materialprice", "price",
+                                       "materialkod", "MATERIALARTIC", "MATERIALSHTR"};
+    QList<std::pair<int, int>> fill;   // (column of the write-offs, of the receipts)
+    for (const QString &column : shared)
+        fill.append({rows.requireIndex(column), drawnOn.requireIndex(column)});
+    const int link = rows.requireIndex(u"kod_umaterial");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant &key = rows.value(r, link);
+        if (key.isNull())
+            continue;
+        const qint64 kod = key.value<qint64>();
+        int from = batchRow.value(kod, -1);
+        if (from < 0) {
+            SqlQuery one(db, batchColumns + " where b.kod=:kod");
+            one.bind("kod", kod).exec();
+            const Dataset found = Dataset::read(one, {"UMATERIAL", "SMATERIAL"});
+            if (found.rowCount() == 0)
+                continue;
+            from = drawnOn.rowCount();
+            drawnOn.rows.append(found.rows.first());
+            batchRow.insert(kod, from);
+        }
+        QVariantList &row = rows.rows[r];
+        for (const auto &[to, source] : fill)
+            row[to] = drawnOn.rows.at(from).at(source);
+    }
+    return rows;
 }
 
 } // namespace

@@ -70,6 +70,9 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
 // master, on days the employee has any schedule entry for, and their lines
 // marked done. The salary parts divide by the month's calendar hours; a
 // month whose calendar holds no hours is treated as one without a calendar.
+// The schedule days an order must fall on are looked for within the month
+// too (the same rows): the server otherwise gathered every schedule day of
+// the history before looking for the month's orders on them.
 QString rashetSalarySql(const Dialect &dialect)
 {
     const QString margin = QStringLiteral("(l.price-l.price_seb)");
@@ -86,7 +89,8 @@ QString rashetSalarySql(const Dialect &dialect)
         "  where s.smenaday>=:first and s.smenaday<:next and %1 group by s.kod_swork),"
         " orders as materialized (select z.kod, z.kod_swork, z.pr_work from ZPLAN z join SWORK w on w.ID=z.kod_swork"
         "  where z.dt>=:first and z.dt<:next and %2"
-        "  and exists (select 1 from SSMENA s where s.kod_swork=z.kod_swork and s.smenaday=z.dt)),"
+        "  and exists (select 1 from SSMENA s where s.kod_swork=z.kod_swork and s.smenaday=z.dt"
+        "   and s.smenaday>=:first and s.smenaday<:next)),"
         " services as (select z.kod_swork, sum(%3) as sumprice, sum(%4) as sumprice1,"
         "  sum(%5) as abonement_sumprice, sum(%6) as abonement_sumprice1"
         "  from orders z join ZSERVICE l on l.kod_zplan=z.kod where l.ch=1 group by z.kod_swork),"
@@ -176,7 +180,8 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
         " join %1 l on l.kod_zplan=z.kod"
         " where w.ID=:kod_swork and z.dt>=:dat1 and z.dt<=:dat2"
         " and w.DATAIN<=z.dt and (w.DATAOUT>=z.dt or w.DATAOUT is null)"
-        " and exists (select 1 from SSMENA s where s.kod_swork=w.ID and s.smenaday=z.dt)"
+        " and exists (select 1 from SSMENA s where s.kod_swork=w.ID and s.smenaday=z.dt"
+        "  and s.smenaday>=:dat1 and s.smenaday<=:dat2)"
         " and l.ch=1 and %2 order by z.dt, z.zakaztimebegin, z.kod, l.kod");
     // The columns of a service line, or of a goods line with its quantity and
     // no percent or subscription part of its own. Sotrudniku, the employee's

@@ -4,6 +4,7 @@
 #include "core/db/salon_check.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
+#include "core/db/sqlite_statements.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
@@ -375,6 +376,93 @@ TEST(Sql, RepeatedNamedParameterBindsOnce)
     EXPECT_EQ(SqlQuery::scalar(t.db(), "select :x + :x * 2", {{"x", 5}}).toInt(), 15);
 }
 
+// A statement let go is kept prepared for the next reader of its text; it
+// comes back with no values bound, holding no read of the file, and follows
+// a change of the table it reads.
+TEST(Sql, AStatementLetGoIsKeptAndComesBackClean)
+{
+    TestDatabase t;
+    if (Engine::onServer(t.db()))
+        GTEST_SKIP() << "a server connection keeps its statements on the server (PgStatementCache)";
+    SqliteStatements &kept = t.db().statements();
+    const QString text = "select :x as x";
+    const int before = kept.kept();
+    EXPECT_EQ(SqlQuery::scalar(t.db(), text, {{"x", 7}}).toInt(), 7);
+    EXPECT_EQ(kept.kept(), before + 1);
+    // Taken back, not prepared again, and without the last reader's value.
+    {
+        SqlQuery again(t.db(), text);
+        EXPECT_EQ(kept.kept(), before);
+        again.exec();
+        ASSERT_TRUE(again.next());
+        EXPECT_TRUE(again.value("x").isNull());
+    }
+    EXPECT_EQ(kept.kept(), before + 1);
+
+    // Two readers of one text at once each read their own rows.
+    for (const char *name : {"А", "Б", "В"})
+        SqlQuery::run(t.db(), "insert into SKARTA (KARTANAME) values (:n)", {{"n", QString::fromUtf8(name)}});
+    const QString cards = "select KARTANAME from SKARTA where KARTANAME >= :from order by KARTANAME";
+    SqlQuery outer(t.db(), cards);
+    outer.bind("from", "А").exec();
+    QStringList pairs;
+    while (outer.next()) {
+        SqlQuery inner(t.db(), cards);
+        inner.bind("from", outer.value("KARTANAME")).exec();
+        while (inner.next())
+            pairs << outer.value("KARTANAME").toString() + inner.value("KARTANAME").toString();
+    }
+    EXPECT_EQ(pairs, QStringList({"АА", "АБ", "АВ", "ББ", "БВ", "ВВ"}));
+
+    // A reader let go after its first row leaves no read open behind it: a
+    // write by another connection shows at the next reading.
+    {
+        SqlQuery first(t.db(), "select KARTANAME from SKARTA order by KARTANAME");
+        first.exec();
+        ASSERT_TRUE(first.next());
+    }
+    {
+        Database other(t.path());
+        SqlQuery::run(other, "insert into SKARTA (KARTANAME) values ('Г')");
+    }
+    EXPECT_EQ(count(t.db(), "select count(*) from SKARTA where KARTANAME in ('А', 'Б', 'В', 'Г')"), 4);
+    {
+        SqlQuery first(t.db(), "select KARTANAME from SKARTA order by KARTANAME");
+        first.exec();
+        QStringList names;
+        while (first.next())
+            names << first.value("KARTANAME").toString();
+        EXPECT_TRUE(names.contains("Г"));
+    }
+
+    // A kept statement reads a column added since it was prepared.
+    const QString all = "select * from SKARTA where KARTANAME = 'А'";
+    SqlQuery::scalar(t.db(), all);
+    SqlQuery::run(t.db(), "alter table SKARTA add column extra INTEGER default 5");
+    SqlQuery added(t.db(), all);
+    added.exec();
+    ASSERT_TRUE(added.next());
+    EXPECT_EQ(added.value("extra").toInt(), 5);
+}
+
+TEST(Sql, KeptStatementsStartAfreshPastTheirLimit)
+{
+    TestDatabase t;
+    if (Engine::onServer(t.db()))
+        GTEST_SKIP() << "a file connection's cache";
+    SqliteStatements &kept = t.db().statements();
+    kept.keepAtMost(3);
+    EXPECT_LE(kept.kept(), 3);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(SqlQuery::scalar(t.db(), QStringLiteral("select %1").arg(i)).toInt(), i);
+        EXPECT_LE(kept.kept(), 3);
+    }
+    kept.keepAtMost(0);
+    EXPECT_EQ(kept.kept(), 0);
+    SqlQuery::scalar(t.db(), "select 1");
+    EXPECT_EQ(kept.kept(), 0);
+}
+
 TEST(DataModule, MonthNamesAndUnknownDataset)
 {
     EXPECT_EQ(TDM::month(1), "Январь");
@@ -394,7 +482,14 @@ TEST(Sql, MoneyPercentRoundsLikeMoney)
 {
     TestDatabase t;
     struct Case { qint64 amount; double percent; };
-    const Case cases[] = {{12345, 10}, {12355, 10}, {-12345, 10}, {33333, 12.5}, {5, 50}, {15, 50}, {1000000, 0}};
+    // Halves either way of zero; a percent with more than millionths; and
+    // amounts and percents either side of where the server's bigint
+    // arithmetic gives way to numeric.
+    const Case cases[] = {{12345, 10}, {12355, 10}, {-12345, 10}, {33333, 12.5}, {5, 50}, {15, 50}, {1000000, 0},
+                          {-5, 50}, {-15, 50}, {25, 10}, {-25, 10}, {35, 10}, {-35, 10}, {7, 33.3333333},
+                          {-7, 33.3333333}, {1000000, 0.0000125}, {1000000, -0.0000125}, {3999999999, 999.999},
+                          {4000000000, 50}, {-4000000000, 50}, {123456789, 1000}, {123456789, -1000},
+                          {1000000000000, 250}, {-1000000000000, 12.5}, {150000000, 17.5}};
     for (const Case &c : cases)
         EXPECT_EQ(SqlQuery::scalar(t.db(), "select money_percent(:a, :p)", {{"a", c.amount}, {"p", c.percent}}).toLongLong(),
                   Money::fromUnits(c.amount).percent(Percent::fromNumber(c.percent)).units())
@@ -411,11 +506,19 @@ TEST(Sql, AnOlderPercentFunctionIsReplacedByOneThePlannerInlines)
     TestDatabase t;
     if (!Engine::onServer(t.db()))
         GTEST_SKIP() << "a file's function is the program's own";
-    SqlQuery::run(t.db(), "CREATE OR REPLACE FUNCTION money_percent(amount numeric, percent double precision)"
-                          " RETURNS bigint LANGUAGE sql IMMUTABLE AS"
-                          " $$ SELECT q::bigint FROM (SELECT round(amount * percent / 100) AS q) AS p $$");
-    Database again(t.db().filePath());
-    EXPECT_FALSE(SqlQuery::scalar(again, "select prosrc ilike '%from%' from pg_proc where proname = 'money_percent'").toBool());
-    EXPECT_EQ(SqlQuery::scalar(again, "select money_percent(15, 50)").toLongLong(), 8);
-    EXPECT_EQ(SqlQuery::scalar(again, "select money_percent(5, 50)").toLongLong(), 2);
+    // With a subquery; and without one, but all in numeric, which the
+    // planner inlines yet works out slowly.
+    const char *older[] = {
+        " $$ SELECT q::bigint FROM (SELECT round(amount * percent / 100) AS q) AS p $$",
+        " $$ SELECT round(amount * round(CAST(COALESCE(percent, 0) * 1000000 AS numeric)) / 100000000)::bigint $$",
+    };
+    for (const char *body : older) {
+        SqlQuery::run(t.db(), QStringLiteral("CREATE OR REPLACE FUNCTION money_percent(amount numeric, percent double precision)"
+                                             " RETURNS bigint LANGUAGE sql IMMUTABLE AS") + QLatin1String(body));
+        Database again(t.db().filePath());
+        EXPECT_FALSE(SqlQuery::scalar(again, "select prosrc ilike '%from%' from pg_proc where proname = 'money_percent'").toBool());
+        EXPECT_TRUE(SqlQuery::scalar(again, "select prosrc ilike '%abs(amount) < 4000000000%' from pg_proc where proname = 'money_percent'").toBool());
+        EXPECT_EQ(SqlQuery::scalar(again, "select money_percent(15, 50)").toLongLong(), 8);
+        EXPECT_EQ(SqlQuery::scalar(again, "select money_percent(5, 50)").toLongLong(), 2);
+    }
 }

@@ -246,9 +246,8 @@ void restoreBeside(Database &db, QRandomGenerator &)
 
 // A copy of the salon taken back one schema version and opened again, as
 // the program opens a file an older version wrote: the upgrade lands whole
-// or leaves the older file as it was. The last step of the schema keeps the
-// clients' balances (columns, triggers, filled once); a new step means a new
-// way back here.
+// or leaves the older file as it was. The last step of the schema adds
+// ix_UMATERIAL_spisanie_dt; a new step means a new way back here.
 void upgradeBeside(Database &db, QRandomGenerator &)
 {
     const QString file = besideSalon(db, FaultSideFiles::Upgraded);
@@ -256,9 +255,7 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     {
         Database older(file);
         Transaction transaction(older);
-        ClientLedger::suspend(older);
-        for (const char *column : ClientLedger::Columns)
-            SqlQuery::run(older, QStringLiteral("ALTER TABLE SCLIENT DROP COLUMN %1").arg(QLatin1String(column)));
+        SqlQuery::run(older, "DROP INDEX ix_UMATERIAL_spisanie_dt");
         SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
         transaction.commit();
     }

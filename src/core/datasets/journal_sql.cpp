@@ -22,7 +22,10 @@ QString percentOf(const QString &amount, const QString &percent)
 
 QString moneyPercent(const QString &column)
 {
-    return QStringLiteral("COALESCE(%1,0)/10000.0").arg(column);
+    // A floating division on both engines: on the server 10000.0 is a
+    // numeric, and the percent function names its percent in several places,
+    // each of which the planner would divide in numeric again.
+    return QStringLiteral("COALESCE(%1,0)/CAST(10000 AS DOUBLE PRECISION)").arg(column);
 }
 
 Conditions &Conditions::add(const QString &condition)

@@ -4,6 +4,7 @@
 #include "core/db/pg_dialect.h"
 #include "core/db/server_address.h"
 #include "core/db/sqlite_dialect.h"
+#include "core/db/sqlite_statements.h"
 #include "core/errors.h"
 
 #include <QAtomicInt>
@@ -123,6 +124,7 @@ Database::Database(const QString &filePath, Access access)
     , m_name(QStringLiteral("tavrenix-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
     , m_access(access)
     , m_changes(std::make_unique<ChangeNotice>())
+    , m_statements(std::make_unique<SqliteStatements>())
 {
     if (ServerAddress::isServer(filePath)) {
         openServer(m_name, filePath, access);
@@ -146,6 +148,7 @@ Database::Database(const QString &filePath, Access access)
 
 Database::~Database()
 {
+    m_statements->clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();

@@ -6,6 +6,7 @@
 #include <memory>
 
 class ChangeNotice;
+class SqliteStatements;
 
 // The one connection to the salon's database file. Opening it sets the
 // journal to WAL and installs the text functions that ignore letter case in
@@ -40,6 +41,9 @@ public:
     // Announces the tables each landed write changed.
     ChangeNotice &changes() const { return *m_changes; }
 
+    // The file connection's statements kept prepared (see sqlite_statements.h).
+    SqliteStatements &statements() const { return *m_statements; }
+
 private:
     friend class Transaction;
     QString m_filePath;
@@ -47,4 +51,5 @@ private:
     Access m_access;
     int m_depth = 0;
     std::unique_ptr<ChangeNotice> m_changes;
+    std::unique_ptr<SqliteStatements> m_statements;
 };

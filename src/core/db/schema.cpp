@@ -167,6 +167,11 @@ const std::function<void(Database &)> steps[] = {
         ClientLedger::install(db);
         ClientLedger::fill(db);
     },
+    // Receipts and write-offs share UMATERIAL, a salon's write-offs
+    // outnumbering its receipts forty to one: the stock and the receipts
+    // list read the receipts alone, and the write-offs list reads its rows
+    // in date order, without a pass over the other kind.
+    [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_UMATERIAL_spisanie_dt ON UMATERIAL (spisanie, dt)"); },
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/pg_statement.h"
+#include "core/db/sqlite_statements.h"
 #include "core/errors.h"
 #include "core/money.h"
 
@@ -45,6 +46,10 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql)
         return;
     }
     m_db = handleOf(db);
+    m_sql = sql;
+    m_statement = db.statements().take(sql);
+    if (m_statement)
+        return;
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * 2), &m_statement, nullptr) != SQLITE_OK) {
         const QString text = errorText(m_db);
         sqlite3_finalize(m_statement);
@@ -54,7 +59,8 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql)
 
 SqlQuery::~SqlQuery()
 {
-    sqlite3_finalize(m_statement);
+    if (m_statement)
+        m_owner->statements().giveBack(m_sql, m_statement);
 }
 
 void SqlQuery::fail() const

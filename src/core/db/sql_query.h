@@ -71,6 +71,7 @@ private:
     bool step();
 
     const Database *m_owner;
+    QString m_sql;   // the kept statement's text, for giving it back
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     bool m_stepped = false;     // stepped since the last reset: binding must reset first
