@@ -1,9 +1,12 @@
 #include "core/ui/flat_list_view.h"
 
 #include "core/db/dataset_model.h"
+#include "core/money.h"
 #include "core/ui/window_memory.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QStyle>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -71,6 +74,102 @@ FlatListView::FlatListView(DatasetModel *model, QWidget *parent)
     // The proxy hears of a reset first, so by the time these run the rows on screen are the new ones.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &FlatListView::rememberCurrent);
     connect(model, &QAbstractItemModel::modelReset, this, &FlatListView::restoreCurrent);
+    // A column the user drags wider or narrower: the name column keeps what
+    // the user gave it as its own width; another column dragged changes the
+    // spare width.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (m_sizing)
+            return;
+        if (column == m_nameColumn)
+            m_nameWidth = width;
+        else
+            giveSpareWidth();
+    });
+}
+
+void FlatListView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    giveSpareWidth();
+}
+
+void FlatListView::fitColumns()
+{
+    const QScopedValueRollback sizing(m_sizing, true);
+    resizeColumnsToContents();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        setColumnWidth(column, columnWidth(column) + 12);
+    fitFigures();
+    // The widest text column names the record: a client, a master, a service.
+    const Dataset &rows = m_model->dataset();
+    int widest = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int field = m_model->fieldIndex(column);
+        if (field >= 0 && rows.columns.at(field).kind == ColumnKind::Text && !isColumnHidden(column)
+            && columnWidth(column) > widest) {
+            widest = columnWidth(column);
+            m_nameColumn = column;
+        }
+    }
+    m_nameWidth = widest;
+}
+
+// Fitting to contents measures the rows around the top only; a figure's
+// width grows with its size, so the largest and the smallest of all rows
+// are the widest.
+void FlatListView::fitFigures()
+{
+    const Dataset &rows = m_model->dataset();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 16;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int field = m_model->fieldIndex(column);
+        if (field < 0)
+            continue;
+        const ColumnKind kind = rows.columns.at(field).kind;
+        QVariant least, most;
+        if (kind == ColumnKind::Money) {
+            Money low, high;
+            for (const QVariantList &row : rows.rows) {
+                const Money m = row.at(field).value<Money>();
+                low = std::min(low, m);
+                high = std::max(high, m);
+            }
+            least = QVariant::fromValue(low);
+            most = QVariant::fromValue(high);
+        } else if (kind == ColumnKind::Integer || kind == ColumnKind::Number || kind == ColumnKind::Duration) {
+            double low = 0, high = 0;
+            for (const QVariantList &row : rows.rows) {
+                const double v = row.at(field).toDouble();
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            least = kind == ColumnKind::Number ? QVariant(low) : QVariant(qint64(low));
+            most = kind == ColumnKind::Number ? QVariant(high) : QVariant(qint64(high));
+        } else {
+            continue;
+        }
+        const QFontMetrics metrics(font());
+        const int needed = std::max(metrics.horizontalAdvance(DatasetModel::displayText(least, kind)),
+                                    metrics.horizontalAdvance(DatasetModel::displayText(most, kind)))
+                           + padding;
+        if (columnWidth(column) < needed)
+            setColumnWidth(column, needed);
+    }
+}
+
+void FlatListView::giveSpareWidth()
+{
+    if (m_nameColumn < 0 || m_nameColumn >= m_model->columnCount() || m_sizing)
+        return;
+    int others = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (column != m_nameColumn && !isColumnHidden(column))
+            others += columnWidth(column);
+    const int width = std::max(m_nameWidth, viewport()->width() - others);
+    if (width != columnWidth(m_nameColumn)) {
+        const QScopedValueRollback sizing(m_sizing, true);
+        setColumnWidth(m_nameColumn, width);
+    }
 }
 
 void FlatListView::setRowColours(Colours colours)
@@ -135,11 +234,9 @@ void FlatListView::restoreCurrent()
     if (!m_fitted && m_model->rowCount() > 0) {
         m_fitted = true;
         // The columns the user left last time, or else fitted to the rows.
-        if (!WindowMemory::keepColumns(horizontalHeader())) {
-            resizeColumnsToContents();
-            for (int column = 0; column < m_model->columnCount(); ++column)
-                setColumnWidth(column, columnWidth(column) + 12);
-        }
+        if (!WindowMemory::keepColumns(horizontalHeader()))
+            fitColumns();
+        giveSpareWidth();
     }
     const int row = findKey(m_keptKey);
     if (row >= 0) {

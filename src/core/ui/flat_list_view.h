@@ -22,6 +22,12 @@ struct RowColours {
 // same height, so a list of fifty thousand clients shows without measuring
 // each of them. With a key field the current row stays on the same record
 // whenever the rows are read again.
+//
+// Columns are fitted once, to the first rows read: a money or number column
+// to the widest figure among all of them (a million further down is not
+// cut), the others to the rows on screen. Width the grid has to spare goes
+// to the widest text column, the one naming the record, not to grey space
+// at the right; a column the user drags keeps its width.
 class FlatListView : public QTableView
 {
     Q_OBJECT
@@ -51,9 +57,18 @@ public:
     // The dataset row whose key field holds `key`, -1 when none does.
     int findKey(const QVariant &key) const;
 
+    // The column that takes the spare width, -1 while none does.
+    int nameColumn() const { return m_nameColumn; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rememberCurrent();
     void restoreCurrent();
+    void fitColumns();
+    void fitFigures();
+    void giveSpareWidth();
 
     DatasetModel *m_model;
     QSortFilterProxyModel *m_sorted;
@@ -61,4 +76,7 @@ private:
     QVariant m_keptKey;
     int m_keptPlace = -1;   // the row on screen the current record had
     bool m_fitted = false;  // whether the columns were fitted to the rows
+    int m_nameColumn = -1;  // the text column that takes the spare width
+    int m_nameWidth = 0;    // its own width, without the spare
+    bool m_sizing = false;  // the widths change by the grid's own hand
 };
