@@ -111,7 +111,7 @@ private Q_SLOTS:
         dialog.prepareNew(Today);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(dialog.footer()->text().contains(QStringLiteral("Всего начислено:")));
+        QVERIFY(dialog.footer()->text().replace(QChar(0x00A0), ' ').contains(QStringLiteral("Всего начислено:")));
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         QVERIFY(buttons);
         QList<QWidget *> mustShow{dialog.footer()};
@@ -170,9 +170,16 @@ private Q_SLOTS:
             if (MenuCommand(command) == MenuCommand::Kassa)
                 journal->setDay(Today);
             else
-                journal->setPeriod(Today.addMonths(-1), Today);
+                journal->setPeriod(Today.addYears(-1), Today);
             QTest::qWait(50);
             checkColumns(journal->grid(), name + ' ' + sizeName(screen));
+            // «Время» holds a time of day, whatever the dataset keeps.
+            const QAbstractItemModel *shown = journal->grid()->model();
+            for (int column = 0; column < shown->columnCount(); ++column)
+                if (shown->headerData(column, Qt::Horizontal).toString() == QStringLiteral("Время"))
+                    QVERIFY2(QTime::fromString(shown->index(0, column).data().toString(), QStringLiteral("HH:mm")).isValid()
+                                 || QTime::fromString(shown->index(0, column).data().toString(), QStringLiteral("HH:mm:ss")).isValid(),
+                             qPrintable(name + ": " + shown->index(0, column).data().toString()));
             saveShot(&main, QStringLiteral("%1-%2").arg(name, sizeName(screen)));
         }
     }

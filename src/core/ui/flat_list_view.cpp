@@ -6,10 +6,12 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QStyleOptionHeader>
 #include <QStyle>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -28,7 +30,6 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return !filter || filter(sourceRow); }
 
 public:
-
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (colours && (role == Qt::ForegroundRole || role == Qt::BackgroundRole)) {
@@ -41,6 +42,55 @@ public:
     }
 };
 
+// A long caption goes onto two lines, broken at the space nearest its
+// middle, rather than widen a column of short figures
+// («Временная нетрудоспособность» over «0,00»). The model's caption stays
+// as it is; only the header draws and measures it broken.
+class WrappedCaptions : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+    static QString wrapped(QString text)
+    {
+        if (text.size() <= 14 || text.contains('\n'))
+            return text;
+        int best = -1;
+        for (int at = text.indexOf(' '); at >= 0; at = text.indexOf(' ', at + 1))
+            if (best < 0 || std::abs(at - text.size() / 2) < std::abs(best - text.size() / 2))
+                best = at;
+        if (best > 0)
+            text[best] = '\n';
+        return text;
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->text = wrapped(option->text);
+    }
+
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (!model())
+            return size;
+        const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const QString lines = wrapped(caption);
+        if (lines == caption)
+            return size;
+        QFont bold = font();
+        bold.setBold(true);   // a header may draw its captions bold; measure the wider
+        const QFontMetrics metrics(bold);
+        const QStringList parts = lines.split('\n');
+        const int widest = std::max(metrics.horizontalAdvance(parts.first()), metrics.horizontalAdvance(parts.last()));
+        size.setWidth(size.width() - metrics.horizontalAdvance(caption) + widest);
+        size.setHeight(std::max(size.height(), 2 * metrics.lineSpacing() + 6));
+        return size;
+    }
+};
+
 } // namespace
 
 FlatListView::FlatListView(DatasetModel *model, QWidget *parent)
@@ -50,6 +100,9 @@ FlatListView::FlatListView(DatasetModel *model, QWidget *parent)
 {
     m_sorted->setSortRole(DatasetModel::SortRole);
     m_sorted->setSourceModel(model);
+    auto *header = new WrappedCaptions(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    setHorizontalHeader(header);
     setModel(m_sorted);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -149,11 +202,18 @@ void FlatListView::fitFigures()
             continue;
         }
         const QFontMetrics metrics(font());
-        const int needed = std::max(metrics.horizontalAdvance(DatasetModel::displayText(least, kind)),
-                                    metrics.horizontalAdvance(DatasetModel::displayText(most, kind)))
-                           + padding;
-        if (columnWidth(column) < needed)
-            setColumnWidth(column, needed);
+        const int figures = std::max(metrics.horizontalAdvance(DatasetModel::displayText(least, kind)),
+                                     metrics.horizontalAdvance(DatasetModel::displayText(most, kind)));
+        // The caption, broken onto its lines, sets the least width; room the
+        // header keeps for a sort mark on every column is not width the
+        // figures need.
+        QFont bold = horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics captionMetrics(bold);
+        int caption = 0;
+        for (const QString &line : WrappedCaptions::wrapped(m_model->headerData(column, Qt::Horizontal).toString()).split('\n'))
+            caption = std::max(caption, captionMetrics.horizontalAdvance(line));
+        setColumnWidth(column, std::max(figures + padding, caption + padding));
     }
 }
 

@@ -104,7 +104,7 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
     for (const ReportColumn &column : report.columns) {
         if (column.hidden)
             continue;
-        columns.append({column.field, column.caption});
+        columns.append({column.field, column.caption, column.timeOfDay});
         if (column.footerSum)
             totals.append({column.field, {}});
     }
