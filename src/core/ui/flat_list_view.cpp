@@ -133,10 +133,9 @@ FlatListView::FlatListView(DatasetModel *model, QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (m_sizing)
             return;
-        if (column == m_nameColumn)
-            m_nameWidth = width;
-        else
-            giveSpareWidth();
+        if (m_ownWidths.contains(column))
+            m_ownWidths[column] = width;
+        giveSpareWidth();
     });
 }
 
@@ -156,15 +155,17 @@ void FlatListView::fitColumns()
     // The widest text column names the record: a client, a master, a service.
     const Dataset &rows = m_model->dataset();
     int widest = 0;
+    m_ownWidths.clear();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int field = m_model->fieldIndex(column);
-        if (field >= 0 && rows.columns.at(field).kind == ColumnKind::Text && !isColumnHidden(column)
-            && columnWidth(column) > widest) {
+        if (field < 0 || rows.columns.at(field).kind != ColumnKind::Text || isColumnHidden(column))
+            continue;
+        m_ownWidths.insert(column, columnWidth(column));
+        if (columnWidth(column) > widest) {
             widest = columnWidth(column);
             m_nameColumn = column;
         }
     }
-    m_nameWidth = widest;
 }
 
 // Fitting to contents measures the rows around the top only; a figure's
@@ -221,14 +222,31 @@ void FlatListView::giveSpareWidth()
 {
     if (m_nameColumn < 0 || m_nameColumn >= m_model->columnCount() || m_sizing)
         return;
-    int others = 0;
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        if (column != m_nameColumn && !isColumnHidden(column))
-            others += columnWidth(column);
-    const int width = std::max(m_nameWidth, viewport()->width() - others);
-    if (width != columnWidth(m_nameColumn)) {
-        const QScopedValueRollback sizing(m_sizing, true);
-        setColumnWidth(m_nameColumn, width);
+    // Less than this and a name no longer reads, even elided.
+    const int floor = fontMetrics().averageCharWidth() * 11;
+    int figures = 0, ownText = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        if (m_ownWidths.contains(column))
+            ownText += m_ownWidths.value(column);
+        else
+            figures += columnWidth(column);
+    }
+    const int room = viewport()->width() - figures;
+    const QScopedValueRollback sizing(m_sizing, true);
+    for (auto own = m_ownWidths.cbegin(); own != m_ownWidths.cend(); ++own) {
+        if (own.key() >= m_model->columnCount() || isColumnHidden(own.key()))
+            continue;
+        int width = own.value();
+        if (room >= ownText) {
+            if (own.key() == m_nameColumn)
+                width += room - ownText;
+        } else if (ownText > 0) {
+            width = std::max(std::min(floor, own.value()), int(qint64(own.value()) * room / ownText));
+        }
+        if (width != columnWidth(own.key()))
+            setColumnWidth(own.key(), width);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QTableView>
 
@@ -27,7 +28,9 @@ struct RowColours {
 // to the widest figure among all of them (a million further down is not
 // cut), the others to the rows on screen. Width the grid has to spare goes
 // to the widest text column, the one naming the record, not to grey space
-// at the right; a column the user drags keeps its width.
+// at the right; when the grid is too narrow the text columns give up width
+// (down to a floor, their text elided) before any figure goes out of sight.
+// A width the user drags becomes that column's own.
 class FlatListView : public QTableView
 {
     Q_OBJECT
@@ -77,6 +80,6 @@ private:
     int m_keptPlace = -1;   // the row on screen the current record had
     bool m_fitted = false;  // whether the columns were fitted to the rows
     int m_nameColumn = -1;  // the text column that takes the spare width
-    int m_nameWidth = 0;    // its own width, without the spare
+    QHash<int, int> m_ownWidths;   // each text column's fitted or dragged width
     bool m_sizing = false;  // the widths change by the grid's own hand
 };

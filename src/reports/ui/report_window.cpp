@@ -116,6 +116,9 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
         m_figures = new ReportFiguresPanel(this);
         addAtFoot(m_figures);
     }
+    // The chart tells the shape at a glance; a wider one only takes the
+    // width the grid's figures need.
+    m_chart->setMaximumWidth(280);
     addBesideGrid(m_chart);
     connect(rows(), &QAbstractItemModel::modelReset, this, &TfmOtchet::showSummary);
     if (FlatListView::Colours colours = rowColours(report, rows()->dataset()))
