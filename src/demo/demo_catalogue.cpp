@@ -262,7 +262,9 @@ void Generator::subscriptions(const QDate &firstDay)
 {
     subscriptionTypes();
     qint64 nomer = param("ABONEMENTNOMER");
-    const int sales = std::max(int(m_types.size()), m_size.clients / 30);
+    // As many as the trade sells, about one for each hundred visits; a
+    // register of fifty thousand clients who mostly never come buys no more.
+    const int sales = std::max(int(m_types.size()), m_size.ordersPerDay * 365 * m_size.years / 100);
     for (int i = 0; i < sales; ++i) {
         Client &client = anyClient();
         const int type = i < m_types.size() ? i : pick(0, int(m_types.size()) - 1);

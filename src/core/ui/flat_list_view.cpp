@@ -127,14 +127,19 @@ FlatListView::FlatListView(DatasetModel *model, QWidget *parent)
     // The proxy hears of a reset first, so by the time these run the rows on screen are the new ones.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &FlatListView::rememberCurrent);
     connect(model, &QAbstractItemModel::modelReset, this, &FlatListView::restoreCurrent);
-    // A column the user drags wider or narrower: the name column keeps what
-    // the user gave it as its own width; another column dragged changes the
-    // spare width.
+    // A column the user (or a footer too wide for it) resizes changes the
+    // width the text columns share.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (m_sizing)
             return;
-        if (m_ownWidths.contains(column))
-            m_ownWidths[column] = width;
+        Q_UNUSED(width);
+        // A text column sized by hand keeps that width from then on; the
+        // name column sized by hand ends the sharing altogether.
+        if (column == m_nameColumn) {
+            m_nameColumn = -1;
+            m_ownWidths.clear();
+        }
+        m_ownWidths.remove(column);
         giveSpareWidth();
     });
 }

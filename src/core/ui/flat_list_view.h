@@ -30,7 +30,8 @@ struct RowColours {
 // to the widest text column, the one naming the record, not to grey space
 // at the right; when the grid is too narrow the text columns give up width
 // (down to a floor, their text elided) before any figure goes out of sight.
-// A width the user drags becomes that column's own.
+// A text column the user sizes keeps that width; sizing the name column
+// ends the sharing.
 class FlatListView : public QTableView
 {
     Q_OBJECT
@@ -80,6 +81,6 @@ private:
     int m_keptPlace = -1;   // the row on screen the current record had
     bool m_fitted = false;  // whether the columns were fitted to the rows
     int m_nameColumn = -1;  // the text column that takes the spare width
-    QHash<int, int> m_ownWidths;   // each text column's fitted or dragged width
+    QHash<int, int> m_ownWidths;   // each text column's fitted width, while it shares
     bool m_sizing = false;  // the widths change by the grid's own hand
 };
