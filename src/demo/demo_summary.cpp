@@ -67,8 +67,11 @@ Summary summary(const Database &db, const QDateTime &now)
     }
 
     QList<Money> balances;
-    for (const ClientBalance::Parts &parts : ClientBalance::partsOf(db))
-        balances.append(parts.calcbalance());
+    // The cash desk's rows of no client gather under key 0: not a client.
+    const QHash<qint64, ClientBalance::Parts> parts = ClientBalance::partsOf(db);
+    for (auto client = parts.cbegin(); client != parts.cend(); ++client)
+        if (client.key() != 0)
+            balances.append(client.value().calcbalance());
     std::sort(balances.begin(), balances.end());
     s.clients = int(balances.size());
     if (!balances.isEmpty())
