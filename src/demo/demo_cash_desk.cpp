@@ -4,6 +4,7 @@
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
+#include "demo/demo_data.h"
 
 #include <QList>
 
@@ -11,7 +12,7 @@
 
 namespace DemoData {
 
-void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, int seed)
+void monthlyCashDesk(Database &db, const QDate &firstDay, const QDateTime &now, int seed)
 {
     struct Article {
         qint64 kod;
@@ -28,13 +29,16 @@ void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, in
     std::mt19937 random(std::uint32_t(seed) * 7919u + 17u);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     Transaction transaction(db);
-    for (QDate month(firstDay.year(), firstDay.month(), 1); month <= today; month = month.addMonths(1)) {
+    for (QDate month(firstDay.year(), firstDay.month(), 1); month <= now.date(); month = month.addMonths(1)) {
         for (const Article &article : articles) {
-            const QDate day = month.addDays(pick(0, month.daysInMonth() - 1));
-            if (day < firstDay || day > today)
+            QDate day = month.addDays(pick(0, month.daysInMonth() - 1));
+            while (isPublicHoliday(day))
+                day = day.addDays(1);
+            const QDateTime moment(day, QTime(pick(9, 20), pick(0, 59)));
+            if (day < firstDay || moment > now)
                 continue;
             CashOperation op;
-            op.KassaData = QDateTime(day, QTime(pick(9, 20), pick(0, 59)));
+            op.KassaData = moment;
             op.pr_rash = article.income;
             op.KassaMoney = pick(0, 1) == 1;
             op.amount = Money::fromRoubles(100 * pick(5, 150));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
 class Database;
 
@@ -9,7 +10,8 @@ namespace DemoData {
 // Once a month, one operation under every cash article of the salon,
 // written through the cash desk's own commands: the rent and the bills, the
 // float put in and the takings taken to the bank, a certificate sold, a
-// refund; cash ones with their cash order.
-void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, int seed);
+// refund; cash ones with their cash order. None on a public holiday, none
+// after now.
+void monthlyCashDesk(Database &db, const QDate &firstDay, const QDateTime &now, int seed);
 
 } // namespace DemoData

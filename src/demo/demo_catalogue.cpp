@@ -47,10 +47,11 @@ Generator::Generator(Database &db, const Size &size)
     , m_size(size)
     , m_random(size.seed)
     , m_today(size.today.isValid() ? size.today : QDate::currentDate())
+    , m_now(nowOf(size))
 {
 }
 
-const Client &Generator::anyClient()
+Client &Generator::anyClient()
 {
     const double u = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
     const auto index = std::min(m_clients.size() - 1, size_t(double(m_clients.size()) * u * u));
@@ -97,7 +98,8 @@ void Generator::staff(const QDate &firstDay)
     qint64 nomer = param("worknomer");
     for (int i = 0; i <= m_size.masters; ++i) {
         const bool master = i < m_size.masters;
-        const int pr = master ? 30 + 5 * pick(0, 4) : 0;
+        // A master's own percent of the margin comes on top of the service's.
+        const int pr = master ? 10 + 5 * pick(0, 2) : 0;
         EmployeeData e;
         e.tabnomerint = ++nomer;
         e.WORKNAME = personName(m_random);
@@ -108,7 +110,8 @@ void Generator::staff(const QDate &firstDay)
         e.CANPR = master;
         e.PR = pr;
         e.CANSALARY = master ? chance(30) : true;
-        e.SALARY = master ? Money::fromRoubles(15000) : Money::fromRoubles(45000);
+        // Most masters live on their percent alone; the administrator on the salary.
+        e.SALARY = !master ? Money::fromRoubles(45000) : e.CANSALARY ? Money::fromRoubles(15000) : Money();
         e.WRK = master;
         const qint64 id = EmployeeDirectory::add(m_db, e);
         if (master)
@@ -123,14 +126,14 @@ void Generator::services()
     struct Item { const char *name; int minutes; int price; int pr; };
     const std::pair<const char *, QList<Item>> groups[] = {
         {"Парикмахерские услуги",
-         {{"Стрижка женская", 60, 1800, 40}, {"Стрижка мужская", 40, 1000, 40}, {"Окрашивание волос", 120, 4500, 35},
-          {"Укладка", 45, 1200, 40}, {"Мелирование", 150, 5200, 35}, {"Детская стрижка", 30, 700, 40}}},
+         {{"Стрижка женская", 60, 1800, 30}, {"Стрижка мужская", 40, 1000, 30}, {"Окрашивание волос", 120, 4500, 25},
+          {"Укладка", 45, 1200, 30}, {"Мелирование", 150, 5200, 25}, {"Детская стрижка", 30, 700, 30}}},
         {"Ногтевой сервис",
-         {{"Маникюр классический", 60, 1100, 45}, {"Маникюр с покрытием гель-лак", 90, 2000, 45},
-          {"Педикюр", 90, 2200, 45}, {"Наращивание ногтей", 150, 3500, 40}}},
+         {{"Маникюр классический", 60, 1100, 35}, {"Маникюр с покрытием гель-лак", 90, 2000, 35},
+          {"Педикюр", 90, 2200, 35}, {"Наращивание ногтей", 150, 3500, 30}}},
         {"Косметология",
-         {{"Чистка лица", 75, 3000, 30}, {"Пилинг", 45, 2500, 30}, {"Массаж лица", 40, 1600, 35},
-          {"Коррекция бровей", 20, 500, 50}}},
+         {{"Чистка лица", 75, 3000, 20}, {"Пилинг", 45, 2500, 20}, {"Массаж лица", 40, 1600, 25},
+          {"Коррекция бровей", 20, 500, 40}}},
     };
     int code = 0;
     for (const auto &[groupName, items] : groups) {
@@ -152,13 +155,36 @@ void Generator::services()
             m_services.append({kod, QString::fromUtf8(item.name), item.minutes * 60LL, cost, price, item.pr, noDiscount});
         }
     }
-    m_subscriptionService = 6;   // "Маникюр классический"
     promotions();
 }
 
-// Two promotions that overlap on manicure: a season's discount all working
-// day, then a deeper one on the quiet morning hours of the nail services.
-// The morning one is saved last, so it gives the percent where both are in force.
+void Generator::addPromotion(const QString &name, const Promotion &promotion)
+{
+    PromotionData data;
+    data.ActionName = name;
+    data.ActionDataBegin = promotion.begin;
+    data.ActionDataEnd = promotion.end;
+    data.ActionTimeBegin = promotion.timeBegin;
+    data.ActionTimeEnd = promotion.timeEnd;
+    data.ActionPr = promotion.percent;
+    data.services = promotion.services;
+    Promotions::add(m_db, data);
+    m_promotions.append(promotion);
+}
+
+int Generator::promotionPercent(qint64 service, const QDate &date, qint64 seconds) const
+{
+    for (auto p = m_promotions.crbegin(); p != m_promotions.crend(); ++p)
+        if (p->begin <= date && date <= p->end && p->timeBegin <= seconds && seconds < p->timeEnd
+            && p->services.contains(service))
+            return p->percent;
+    return 0;
+}
+
+// Every spring of the history a colouring promotion; then two that overlap
+// on manicure: a season's discount all working day, and a deeper one on the
+// quiet morning hours of the nail services. The morning one is saved last,
+// so it gives the percent where both are in force.
 void Generator::promotions()
 {
     const auto servicesNamed = [&](std::initializer_list<const char *> names) {
@@ -169,25 +195,17 @@ void Generator::promotions()
                     kods << s.kod;
         return kods;
     };
-    PromotionData season;
-    season.ActionName = QStringLiteral("Сезон красоты");
-    season.ActionDataBegin = m_today.addMonths(-1);
-    season.ActionDataEnd = m_today.addMonths(2);
-    season.ActionTimeBegin = param("TIMESTART");
-    season.ActionTimeEnd = param("TIMEEND");
-    season.ActionPr = 10;
-    season.services = servicesNamed({"Стрижка женская", "Укладка", "Маникюр классический", "Маникюр с покрытием гель-лак"});
-    Promotions::add(m_db, season);
-
-    PromotionData morning;
-    morning.ActionName = QStringLiteral("Утренний маникюр");
-    morning.ActionDataBegin = m_today.addMonths(-6);
-    morning.ActionDataEnd = m_today.addMonths(6);
-    morning.ActionTimeBegin = 10 * 3600;
-    morning.ActionTimeEnd = 14 * 3600;
-    morning.ActionPr = 15;
-    morning.services = servicesNamed({"Маникюр классический", "Маникюр с покрытием гель-лак", "Педикюр"});
-    Promotions::add(m_db, morning);
+    const qint64 opening = param("TIMESTART"), closing = param("TIMEEND");
+    for (int year = m_today.year() - m_size.years; year <= m_today.year(); ++year)
+        addPromotion(QStringLiteral("Весеннее окрашивание %1").arg(year),
+                     {QDate(year, 3, 1), QDate(year, 4, 15), opening, closing, 10,
+                      servicesNamed({"Окрашивание волос", "Мелирование"})});
+    addPromotion(QStringLiteral("Сезон красоты"),
+                 {m_today.addMonths(-1), m_today.addMonths(2), opening, closing, 10,
+                  servicesNamed({"Стрижка женская", "Укладка", "Маникюр классический", "Маникюр с покрытием гель-лак"})});
+    addPromotion(QStringLiteral("Утренний маникюр"),
+                 {m_today.addMonths(-6), m_today.addMonths(6), 10 * 3600, 14 * 3600, 15,
+                  servicesNamed({"Маникюр классический", "Маникюр с покрытием гель-лак", "Педикюр"})});
 }
 
 void Generator::goods()
@@ -234,26 +252,30 @@ void Generator::cardsAndClients(const QDate &firstDay)
         }
         // One client in a hundred is black-listed, and at least one is.
         c.CLIENTBLACK = chance(1) || i == m_size.clients / 2;
-        m_clients.push_back({ClientDirectory::add(m_db, c), withCard ? cards[card].second : 0});
+        m_clients.push_back({ClientDirectory::add(m_db, c), withCard ? cards[card].second : 0, Money()});
     }
 }
 
-// Five-visit manicure subscriptions, paid when sold; the orders of the
-// client within the subscription's period then use its visits.
+// Subscriptions of every type, paid when sold; the client's orders within
+// the subscription's period then use its visits.
 void Generator::subscriptions(const QDate &firstDay)
 {
-    const QString typeName = QStringLiteral("Маникюр: 5 посещений");
-    const qint64 type = subscriptionTypes(typeName);
-    const Money price = ClientSubscriptions::visitPrices(m_db, type) * 5;
+    subscriptionTypes();
     qint64 nomer = param("ABONEMENTNOMER");
-    const int sales = std::max(1, m_size.clients / 30);
+    // As many as the trade sells, about one for each hundred visits; a
+    // register of fifty thousand clients who mostly never come buys no more.
+    const int sales = std::max(int(m_types.size()), m_size.ordersPerDay * 365 * m_size.years / 100);
     for (int i = 0; i < sales; ++i) {
-        const Client &client = anyClient();
-        const QDate sold = firstDay.addDays(pick(0, std::max(1, m_size.years * 365 - 30)));
+        Client &client = anyClient();
+        const int type = i < m_types.size() ? i : pick(0, int(m_types.size()) - 1);
+        const SubscriptionType &t = m_types.at(type);
+        QDate sold = firstDay.addDays(pick(0, std::max(1, m_size.years * 365 - 30)));
+        while (!open(sold))
+            sold = sold.addDays(1);
         const QDate end = sold.addMonths(3);
-        const qint64 ab = ClientSubscriptions::sell(m_db, client.kod,
-                                                    {++nomer, type, sold, end, 5, 0, price, QDateTime(sold, QTime(11, 0))});
-        m_subscriptions[client.kod].append({ab, nomer, sold, end, 5});
+        const qint64 ab = ClientSubscriptions::sell(
+            m_db, client.kod, {++nomer, t.kod, sold, end, t.visits, 0, t.price.toKopecks(), QDateTime(sold, QTime(11, 0))});
+        m_subscriptions[client.kod].append({ab, type, nomer, sold, end, t.visits});
     }
 }
 

@@ -65,11 +65,18 @@ void Generator::run(const std::function<void(int)> &progress)
     transaction.commit();
 }
 
+QDateTime nowOf(const Size &size)
+{
+    if (!size.today.isValid())
+        return size.now.isValid() ? QDateTime(QDate::currentDate(), size.now) : QDateTime::currentDateTime();
+    return QDateTime(size.today, size.now.isValid() ? size.now : QTime(12, 0));
+}
+
 void fill(Database &db, const Size &size, const std::function<void(int)> &progress)
 {
     Generator(db, size).run(progress);
-    const QDate today = size.today.isValid() ? size.today : QDate::currentDate();
-    monthlyCashDesk(db, today.addYears(-size.years), today, size.seed);
+    const QDateTime now = nowOf(size);
+    monthlyCashDesk(db, now.date().addYears(-size.years), now, size.seed);
 }
 
 } // namespace DemoData

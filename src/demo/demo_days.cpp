@@ -43,100 +43,136 @@ void Generator::addCash(const CashRow &row)
         .exec();
 }
 
+// The salon is closed on public holidays: no shifts, no orders, no cash.
+// A Monday's delivery waits for the next open day.
 void Generator::day(const QDate &date)
 {
-    if (date.dayOfWeek() == 1 || date == m_today.addYears(-m_size.years))
+    if (date.dayOfWeek() == 1)
+        m_restockDue = true;
+    if (!open(date))
+        return;
+    if (m_restockDue)
         restock(date);
+    m_restockDue = false;
     orders(date, schedule(date));
     counterAndExpenses(date);
     if (date.day() == 25)
         bonuses(date);
 }
 
-// Masters work five days a week, staggered, with two weeks of leave a year
-// and now and then a day of sickness; the administrator works weekdays.
+// Masters work five days a week, staggered, eight hours a day: the morning
+// shift one week, the evening shift the next, so that the salon's twelve
+// hours are covered and a master's month stays near the production
+// calendar's. Two weeks of leave a year and now and then a day of sickness;
+// the administrator works weekdays.
 QList<Master> Generator::schedule(const QDate &date)
 {
     const QVariant day = DateTime::dateValue(date);
     QList<Master> onShift;
-    for (const Master &m : m_masters) {
+    for (Master m : m_masters) {
         if ((date.dayOfWeek() + int(m.id)) % 7 < 2)
             continue;
         const int leaveStart = int((m.id * 37 + date.year() * 11) % 330) + 10;
         const bool onLeave = date.dayOfYear() >= leaveStart && date.dayOfYear() < leaveStart + 14;
         const bool sick = !onLeave && chance(2);
         m_shift->bind("w", m.id).bind("d", day);
-        if (onLeave || sick)
+        if (onLeave || sick) {
             m_shift->bind("type", onLeave ? m_vacation : m_sick).bind("b", QVariant()).bind("e", QVariant()).exec();
-        else {
-            m_shift->bind("type", 0).bind("b", 9 * 3600).bind("e", 21 * 3600).exec();
-            onShift.append(m);
+            continue;
         }
+        const bool morning = (date.weekNumber() + int(m.id)) % 2 == 0;
+        m.begin = morning ? 9 * 3600 : 13 * 3600;
+        m.end = m.begin + 8 * 3600;
+        m_shift->bind("type", 0).bind("b", m.begin).bind("e", m.end).exec();
+        onShift.append(m);
     }
     if (date.dayOfWeek() <= 5)
-        m_shift->bind("w", m_adminId).bind("d", day).bind("type", 0).bind("b", 9 * 3600).bind("e", 18 * 3600).exec();
+        m_shift->bind("w", m_adminId).bind("d", day).bind("type", 0).bind("b", 10 * 3600).bind("e", 18 * 3600).exec();
     return onShift;
+}
+
+// Before today everything was done; today what has ended by now is done,
+// what has begun is in work, and the rest waits; later days are booked.
+OrderState Generator::stateAt(const QDate &date, qint64 start, qint64 end) const
+{
+    if (date != m_now.date())
+        return date < m_now.date() ? OrderState::Executed : OrderState::Booked;
+    const qint64 now = m_now.time().msecsSinceStartOfDay() / 1000;
+    return end <= now ? OrderState::Executed : start <= now ? OrderState::InWork : OrderState::Booked;
 }
 
 void Generator::orders(const QDate &date, const QList<Master> &onShift)
 {
     if (onShift.isEmpty())
         return;
-    // Each master's column fills from the opening time, one order after another.
-    QList<qint64> nextFree(onShift.size(), 9 * 3600);
+    // Each master's column fills from the start of the shift, one order after another.
+    QList<qint64> nextFree;
+    for (const Master &m : onShift)
+        nextFree.append(m.begin);
     for (int i = 0; i < m_size.ordersPerDay; ++i) {
         const int slot = pick(0, int(onShift.size()) - 1);
         const Master &master = onShift[slot];
-        const Client &client = anyClient();
+        Client &client = anyClient();
         Subscription *subscription = nullptr;
         if (const auto held = m_subscriptions.find(client.kod); held != m_subscriptions.end())
             for (Subscription &s : *held)
                 if (s.left > 0 && s.start <= date && date <= s.end)
                     subscription = &s;
-        const Service &service = subscription ? m_services.at(m_subscriptionService)
-                                              : m_services.at(pick(0, int(m_services.size()) - 1));
+        QList<std::pair<int, Money>> lines;   // service, its price inside the subscription
+        if (subscription)
+            lines = m_types.at(subscription->type).lines;
+        else
+            lines = {{pick(0, int(m_services.size()) - 1), Money()}};
+        qint64 seconds = 0;
+        for (const auto &[index, visitPrice] : lines)
+            seconds += m_services.at(index).seconds;
         const qint64 start = nextFree[slot] + (chance(30) ? 900 : 0);
-        if (start + service.seconds > 21 * 3600)
+        if (start + seconds > master.end)
             continue;
-        nextFree[slot] = start + service.seconds;
+        nextFree[slot] = start + seconds;
 
         OrderDraft order;
         order.kod_sclient = client.kod;
         order.kod_swork = master.id;
         order.date = date;
         order.start = QTime(0, 0).addSecs(int(start));
-        order.end = QTime(0, 0).addSecs(int(start + service.seconds));
-        order.zakaztype = date < m_today ? OrderState::Executed
-                          : date == m_today ? OrderState(pick(0, 2))
-                                            : OrderState::Booked;
-        order.dtadd = QDateTime(date.addDays(-pick(0, 7)), QTime(10, pick(0, 59)));
-        OrderServiceLine line;
-        line.zakazname = service.name;
-        line.zakaztime = service.seconds;
-        line.candiscount = service.noDiscount;
-        // A visit on a subscription is paid by it: the line's own price is 0.
-        if (subscription) {
-            line.kod_abonement = subscription->kod;
-            line.abonementnomer = subscription->nomer;
-            line.abonement_price = service.price;
-            line.abonement_priceseb = service.cost;
-            line.abonement_prsalary = Percent::fromWhole(service.prSalary);
-        } else {
-            line.price = service.price;
-            line.price_seb = service.cost;
-            line.prsalary = Percent::fromWhole(service.prSalary);
+        order.end = QTime(0, 0).addSecs(int(start + seconds));
+        order.zakaztype = stateAt(date, start, start + seconds);
+        // Booked up to a week before, never later than now.
+        order.dtadd = std::min(QDateTime(date.addDays(-pick(0, 7)), QTime(10, pick(0, 59))),
+                               m_now.addSecs(-60 * pick(5, 120)));
+        Money total;
+        for (const auto &[index, visitPrice] : lines) {
+            const Service &service = m_services.at(index);
+            OrderServiceLine line;
+            line.zakazname = service.name;
+            line.zakaztime = service.seconds;
+            line.candiscount = service.noDiscount;
+            // A visit on a subscription is paid by it: the line's own price is 0.
+            if (subscription) {
+                line.kod_abonement = subscription->kod;
+                line.abonementnomer = subscription->nomer;
+                line.abonement_price = visitPrice;
+                line.abonement_priceseb = service.cost;
+                line.abonement_prsalary = Percent::fromWhole(service.prSalary);
+            } else {
+                line.price = service.price;
+                line.price_seb = service.cost;
+                line.prsalary = Percent::fromWhole(service.prSalary);
+                if (!service.noDiscount)
+                    line.zaction = Percent::fromWhole(promotionPercent(service.kod, date, start));
+            }
+            total += LineValue::service(line.price, Percent::fromWhole(client.cardPr), line.zaction, service.noDiscount);
+            order.services.append(line);
         }
-        order.services = {line};
-        Money total = LineValue::service(line.price, Percent::fromWhole(client.cardPr), Percent(), service.noDiscount);
         if (chance(15))
             sellGoods(order, client, total);
         const BookedOrder booked = OrderBook::book(m_db, order);
         m_orderNumber = booked.zakaznomer;
         if (subscription)
             --subscription->left;
-        // Nearly every completed order is paid on the spot; a few stay in debt.
-        if (order.zakaztype == OrderState::Executed && !total.isZero() && chance(97))
-            pay(date, nextFree[slot], booked.kod, client, total);
+        if (order.zakaztype == OrderState::Executed && !total.isZero())
+            pay(QDateTime(date, order.end), booked.kod, client, total);
     }
 }
 
@@ -161,39 +197,59 @@ void Generator::sellGoods(OrderDraft &order, const Client &client, Money &total)
         good.batches.erase(good.batches.begin());
 }
 
-// A quarter of the clients pay part in cash and the rest by card.
-void Generator::pay(const QDate &date, qint64 seconds, qint64 order, const Client &client, const Money &total)
+// A visit is charged to the client's account and paid on the spot with
+// whatever the account lacks, a debt from before included; a deposit pays
+// first. Now and then a client leaves owing until the next visit. A quarter
+// of the clients pay part in cash and the rest by card.
+void Generator::pay(const QDateTime &moment, qint64 order, Client &client, const Money &total)
 {
-    const QDateTime moment(date, QTime(0, 0).addSecs(int(seconds)));
+    client.balance -= total;
+    if (!client.balance.isNegative() || chance(3))
+        return;
+    const Money due = (-client.balance).toKopecks();
+    client.balance += due;
     const QString note = QStringLiteral("Оплата заказа №%1").arg(m_orderNumber);
-    if (chance(25) && total > Money::fromRoubles(1)) {
-        const Money part = Money::fromRoubles(total.units() / Money::Scale / 2);
+    if (chance(25) && due > Money::fromRoubles(1)) {
+        const Money part = Money::fromRoubles(due.units() / Money::Scale / 2);
         addCash({moment, part, note, m_paymentArticle, true, client.kod, order});
-        addCash({moment, total - part, note, m_paymentArticle, false, client.kod, order});
+        addCash({moment, due - part, note, m_paymentArticle, false, client.kod, order});
         return;
     }
-    addCash({moment, total, note, m_paymentArticle, chance(70), client.kod, order});
+    addCash({moment, due, note, m_paymentArticle, chance(70), client.kod, order});
 }
 
-// The day's other money: top-ups of client accounts, sales at the counter,
-// and the small expenses of the house.
+// The day's other money: a few clients put money on their account ahead,
+// small sales at the counter, and the small expenses of the house; none of
+// it later than now.
 void Generator::counterAndExpenses(const QDate &date)
 {
     if (date > m_today)
         return;
     auto at = [&](int hour) { return QDateTime(date, QTime(hour, pick(0, 59), pick(0, 59))); };
-    for (int i = 0; i < m_size.ordersPerDay / 2; ++i)
-        addCash({at(pick(9, 20)), Money::fromRoubles(500 * pick(2, 10)), QStringLiteral("Пополнение лицевого счета"),
-                 m_otherIncomeArticle, chance(60), anyClient().kod});
-    for (int i = 0; i < m_size.ordersPerDay * 5 / 2; ++i)
-        addCash({at(pick(9, 20)), Money::fromRoubles(50 * pick(3, 30)), QStringLiteral("Продажа сопутствующих товаров"),
-                 m_otherIncomeArticle, chance(50)});
+    auto add = [&](const CashRow &row) {
+        if (row.moment <= m_now)
+            addCash(row);
+    };
+    // About one client in fifty visits a day tops the account up.
+    for (int i = 0; i < m_size.ordersPerDay; ++i)
+        if (chance(2)) {
+            Client &client = anyClient();
+            const CashRow row{at(pick(9, 20)), Money::fromRoubles(1000 * pick(1, 3)),
+                              QStringLiteral("Пополнение лицевого счета"), m_otherIncomeArticle, chance(60), client.kod};
+            if (row.moment <= m_now) {
+                addCash(row);
+                client.balance += row.amount;
+            }
+        }
+    for (int i = 0; i < m_size.ordersPerDay / 4; ++i)
+        add({at(pick(9, 20)), Money::fromRoubles(50 * pick(2, 8)), QStringLiteral("Продажа сопутствующих товаров"),
+             m_otherIncomeArticle, chance(50)});
     const int expenses = pick(3, 8);
     for (int i = 0; i < expenses; ++i) {
         const bool purchase = chance(30);
-        addCash({at(pick(9, 20)), -Money::fromRoubles(100 * pick(2, purchase ? 80 : 20)),
-                 purchase ? QStringLiteral("Закупка расходных материалов") : QStringLiteral("Хозяйственные нужды"),
-                 purchase ? m_purchaseArticle : m_householdArticle, chance(80), 0, 0, m_adminId});
+        add({at(pick(9, 20)), -Money::fromRoubles(100 * pick(2, purchase ? 80 : 20)),
+             purchase ? QStringLiteral("Закупка расходных материалов") : QStringLiteral("Хозяйственные нужды"),
+             purchase ? m_purchaseArticle : m_householdArticle, chance(80), 0, 0, m_adminId});
     }
 }
 
@@ -225,7 +281,7 @@ void Generator::restock(const QDate &date)
             GoodsMovement::addWriteOff(m_db, {date, kod, 1, QStringLiteral("Администратор"), QStringLiteral("Пробник для зала")});
             --good.batches.back().left;
         }
-        if (date <= m_today)
+        if (QDateTime(date, QTime(9, 30)) <= m_now)
             addCash({QDateTime(date, QTime(9, 30)), -(cost * count), QStringLiteral("Поставка: %1").arg(good.name),
                      m_purchaseArticle, false, 0, 0, m_adminId});
     }

@@ -3,20 +3,25 @@
 #include "catalogues/cash_articles.h"
 #include "catalogues/production_calendar.h"
 #include "catalogues/subscription_types.h"
+#include "clients/client_subscriptions.h"
 #include "core/db/database.h"
 
 #include <QSet>
 
 namespace DemoData {
 
-namespace {
-
-// The public holidays of the Russian labour code.
-bool isHoliday(const QDate &d)
+bool isPublicHoliday(const QDate &d)
 {
     const int m = d.month(), day = d.day();
     return (m == 1 && day <= 8) || (m == 2 && day == 23) || (m == 3 && day == 8) || (m == 5 && (day == 1 || day == 9))
         || (m == 6 && day == 12) || (m == 11 && day == 4);
+}
+
+namespace {
+
+bool isHoliday(const QDate &d)
+{
+    return isPublicHoliday(d);
 }
 
 bool isWeekend(const QDate &d)
@@ -53,28 +58,31 @@ SubscriptionTypeService line(const Service &s, qint64 count, const Money &linePr
 
 } // namespace
 
-qint64 Generator::subscriptionTypes(const QString &soldType)
+void Generator::subscriptionTypes()
 {
-    const auto service = [&](const char *name) -> const Service & {
-        for (const Service &s : m_services)
-            if (s.name == QString::fromUtf8(name))
-                return s;
-        return m_services.front();
+    const auto service = [&](const char *name) {
+        for (int i = 0; i < m_services.size(); ++i)
+            if (m_services.at(i).name == QString::fromUtf8(name))
+                return i;
+        return 0;
     };
-    const Service &manicure = m_services.at(m_subscriptionService);
-    const qint64 sold = SubscriptionTypes::add(m_db, {soldType, 5, {line(manicure, 5, manicure.price * 5)}});
-
-    // Packages sold below the price list; a line's price need not divide by
-    // its visits, so the price of one visit keeps four decimals.
-    const Service &cut = service("Стрижка женская");
-    const Service &styling = service("Укладка");
-    SubscriptionTypes::add(m_db, {QStringLiteral("Стрижка и укладка: 3 посещения"), 3,
-                                  {line(cut, 3, Money::fromRoubles(5000)), line(styling, 3, Money::fromRoubles(3300))}});
-    const Service &cleaning = service("Чистка лица");
-    const Service &massage = service("Массаж лица");
-    SubscriptionTypes::add(m_db, {QStringLiteral("Уход за лицом: 4 посещения"), 4,
-                                  {line(cleaning, 4, Money::fromRoubles(11000)), line(massage, 4, Money::fromRoubles(6000))}});
-    return sold;
+    // A line's price need not divide by its visits, so the price of one
+    // visit keeps four decimals. Packages are sold below the price list.
+    const auto type = [&](const char *name, int visits, QList<std::pair<int, Money>> lines) {
+        QList<SubscriptionTypeService> stored;
+        for (auto &[index, linePrice] : lines) {
+            stored.append(line(m_services.at(index), visits, linePrice));
+            linePrice = SubscriptionTypes::visitPrice(linePrice, visits);
+        }
+        const qint64 kod = SubscriptionTypes::add(m_db, {QString::fromUtf8(name), visits, stored});
+        m_types.append({kod, visits, ClientSubscriptions::visitPrices(m_db, kod) * visits, lines});
+    };
+    const int manicure = service("Маникюр классический");
+    type("Маникюр: 5 посещений", 5, {{manicure, m_services.at(manicure).price * 5}});
+    type("Стрижка и укладка: 3 посещения", 3,
+         {{service("Стрижка женская"), Money::fromRoubles(5000)}, {service("Укладка"), Money::fromRoubles(3300)}});
+    type("Уход за лицом: 4 посещения", 4,
+         {{service("Чистка лица"), Money::fromRoubles(11000)}, {service("Массаж лица"), Money::fromRoubles(6000)}});
 }
 
 // The articles a salon's cash desk usually needs besides those every

@@ -2,6 +2,7 @@
 
 #include "core/db/sql_query.h"
 #include "core/money.h"
+#include "core/order_state.h"
 #include "demo/demo_data.h"
 
 #include <QDate>
@@ -46,11 +47,37 @@ struct Good {
 
 struct Master {
     qint64 id;
+    qint64 begin = 0;   // the day's shift, seconds since midnight
+    qint64 end = 0;
 };
 
 struct Client {
     qint64 kod;
     int cardPr;
+    // What the salon owes the client (a deposit) or, below zero, what the
+    // client owes: a visit is paid from the deposit first, and a debt is
+    // settled at the next visit.
+    Money balance;
+};
+
+// One promotion as saved: where several are in force, the one saved last
+// gives the percent.
+struct Promotion {
+    QDate begin;
+    QDate end;
+    qint64 timeBegin;
+    qint64 timeEnd;
+    int percent;
+    QList<qint64> services;
+};
+
+// A subscription type on sale: each visit brings these services, each
+// worth its price inside the subscription.
+struct SubscriptionType {
+    qint64 kod;
+    int visits;
+    Money price;
+    QList<std::pair<int, Money>> lines;   // index into m_services, price of one visit
 };
 
 // One row of the cash desk; income positive, expense negative.
@@ -69,6 +96,7 @@ struct CashRow {
 
 struct Subscription {
     qint64 kod;
+    int type;   // index into m_types
     qint64 nomer;
     QDate start;
     QDate end;
@@ -89,7 +117,11 @@ private:
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_random); }
     bool chance(int percent) { return pick(1, 100) <= percent; }
     // Regular clients come far more often than the rest.
-    const Client &anyClient();
+    Client &anyClient();
+    // The percent of the promotion in force for a service at that moment.
+    int promotionPercent(qint64 service, const QDate &date, qint64 seconds) const;
+    void addPromotion(const QString &name, const Promotion &promotion);
+    bool open(const QDate &date) const { return !isPublicHoliday(date); }
     qint64 param(const char *column);
     void setParam(const char *column, qint64 value);
     qint64 article(const char *name);
@@ -101,7 +133,7 @@ private:
     void goods();
     void cardsAndClients(const QDate &firstDay);
     void subscriptions(const QDate &firstDay);
-    qint64 subscriptionTypes(const QString &soldType);
+    void subscriptionTypes();
     void cashArticles();
     void calendar(int firstYear, int lastYear);
 
@@ -110,7 +142,8 @@ private:
     QList<Master> schedule(const QDate &date);
     void orders(const QDate &date, const QList<Master> &onShift);
     void sellGoods(OrderDraft &order, const Client &client, Money &total);
-    void pay(const QDate &date, qint64 seconds, qint64 order, const Client &client, const Money &total);
+    OrderState stateAt(const QDate &date, qint64 start, qint64 end) const;
+    void pay(const QDateTime &moment, qint64 order, Client &client, const Money &total);
     void counterAndExpenses(const QDate &date);
     void addCash(const CashRow &row);
     void restock(const QDate &date);
@@ -122,11 +155,14 @@ private:
     Size m_size;
     std::mt19937 m_random;
     QDate m_today;
+    QDateTime m_now;
+    bool m_restockDue = true;
 
     QList<Master> m_masters;
     qint64 m_adminId = 0;
     QList<Service> m_services;
-    int m_subscriptionService = 0;
+    QList<Promotion> m_promotions;
+    QList<SubscriptionType> m_types;
     std::vector<Good> m_goods;
     std::vector<Client> m_clients;
     QHash<qint64, QList<Subscription>> m_subscriptions;   // by client

@@ -26,8 +26,8 @@ void Generator::bonuses(const QDate &date)
 
 // A finished month: its free days marked as days off in the schedule, its
 // payroll sheet worked out by the payroll calculation itself, and the sheet
-// paid from the cash desk on the first day of the next month (in cash with
-// an outgoing cash order, or by transfer).
+// paid from the cash desk on the first open day of the next month (in cash
+// with an outgoing cash order, or by transfer) unless that is still ahead.
 void Generator::payroll(const QDate &month)
 {
     const int dayOff = int(SqlQuery::scalar(m_db, "select Kod from SSMENATYPE where TP='В'").toLongLong());
@@ -44,10 +44,14 @@ void Generator::payroll(const QDate &month)
     const QList<PayrollRow> rows = PayrollCalculation::calculate(TDM(m_db), payrollMonth);
     if (rows.isEmpty())
         return;
-    const QDate payday = month.addMonths(1);
+    QDate payday = month.addMonths(1);
+    while (!open(payday))
+        payday = payday.addDays(1);
     const qint64 sheet = PayrollJournal::save(
-        m_db, 0, {QString::number(Counters::propose(m_db, Counter::PayrollSheet)), payday, payrollMonth, rows}, false);
+        m_db, 0, {QString::number(Counters::propose(m_db, Counter::PayrollSheet)), std::min(payday, m_today), payrollMonth, rows}, false);
     const bool inCash = chance(50);
+    if (QDateTime(payday, QTime(10, 0)) > m_now)
+        return;
     PayrollJournal::pay(m_db, sheet, {payday, inCash, inCash, PayrollJournal::paymentNote(m_db, sheet)}, QTime(10, 0));
 }
 

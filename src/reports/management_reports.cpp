@@ -169,7 +169,7 @@ ManagementReport completedOrders()
     r.templateName = QStringLiteral("Отчет о выполненных заказах.xlsx");
     r.filters = {{"workname", K::Text}, {"clientfio", K::Text}, {"completed", K::YesNo}};
     r.columns = {{"dt", "Дата"},
-                 {"zakaztimebegin", "Время"},
+                 {"zakaztimebegin", "Время", false, false, true},
                  {"zakazname", "Услуга"},
                  {"clientfio", "Клиент"},
                  {"workname", "Сотрудник"},

@@ -31,6 +31,7 @@ struct ReportColumn {
     QString caption;
     bool footerSum = false;
     bool hidden = false;
+    bool timeOfDay = false;   // a moment shown as its time of day
 };
 
 // A figure under a report: a sum or a count over its rows.

@@ -43,9 +43,13 @@ int demoData(const CliArgs &args)
     number("clients", size.clients, 1000000);
     number("seed", size.seed, std::numeric_limits<int>::max());
     if (const QString today = args.option("today"); !today.isEmpty()) {
-        size.today = QDate::fromString(today, QStringLiteral("yyyy-MM-dd"));
+        // The day alone, or the day and the time that is "now" on it.
+        const QDateTime moment = QDateTime::fromString(today, QStringLiteral("yyyy-MM-dd HH:mm"));
+        size.today = moment.isValid() ? moment.date() : QDate::fromString(today, QStringLiteral("yyyy-MM-dd"));
+        if (moment.isValid())
+            size.now = moment.time();
         if (!size.today.isValid() || size.today.year() < 2000 || size.today.year() > 2100)
-            throw DomainError(QStringLiteral("Неверное значение --today: %1 (нужна дата ГГГГ-ММ-ДД между 2000 и 2100 годом)")
+            throw DomainError(QStringLiteral("Неверное значение --today: %1 (нужна дата ГГГГ-ММ-ДД или «ГГГГ-ММ-ДД ЧЧ:ММ» между 2000 и 2100 годом)")
                                   .arg(today));
     }
     // A server database is made by init-db first.
@@ -76,6 +80,10 @@ int demoData(const CliArgs &args)
     out << path << "\n";
     if (created)
         out << QStringLiteral("Администратор «%1», пароль: %2").arg(admin.trimmed(), password) << "\n";
+    // What an owner would look at first, so a demo that tells an unlikely
+    // story shows it at once.
+    for (const QString &line : DemoData::summaryLines(DemoData::summary(db, DemoData::nowOf(size))))
+        out << line << "\n";
     return 0;
 }
 
@@ -95,7 +103,7 @@ CliCommand demoDataCommand()
              valued("orders-per-day", "N", QStringLiteral("заказов в день (20)")),
              valued("clients", "N", QStringLiteral("сколько клиентов (600)")),
              valued("seed", "N", QStringLiteral("начало случайной последовательности (1)")),
-             valued("today", "YYYY-MM-DD", QStringLiteral("день, к которому строится история (сегодня)")),
+             valued("today", "YYYY-MM-DD", QStringLiteral("день, к которому строится история (сегодня); с «ЧЧ:ММ» — и время (без него полдень)")),
              valued("admin", "NAME", QStringLiteral("имя администратора новой базы («Администратор»)"))}
                 + passwordOptions(QStringLiteral("пароль администратора новой базы"),
                                   QStringLiteral("без него спрашивается на терминале, иначе 1234")),

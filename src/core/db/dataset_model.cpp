@@ -109,6 +109,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const ColumnKind kind = m_dataset.columns.at(field).kind;
     switch (role) {
     case Qt::DisplayRole:
+        if (kind == ColumnKind::Moment && m_shown.at(index.column()).timeOfDay)
+            return value.isNull() ? QString() : value.toDateTime().time().toString(QStringLiteral("HH:mm"));
         return kind == ColumnKind::YesNo ? QVariant() : QVariant(displayText(value, kind));
     case Qt::CheckStateRole:
         if (kind == ColumnKind::YesNo)

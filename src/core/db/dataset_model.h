@@ -10,6 +10,9 @@
 struct DatasetModelColumn {
     QString field;
     QString caption;
+    // A moment shown as its time of day alone, where the day stands in a
+    // column of its own: «Время» then holds a time, not a date.
+    bool timeOfDay = false;
 };
 
 // Shows the rows of any dataset in a Qt view, read-only. Money is right

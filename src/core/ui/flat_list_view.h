@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QTableView>
 
@@ -22,6 +23,15 @@ struct RowColours {
 // same height, so a list of fifty thousand clients shows without measuring
 // each of them. With a key field the current row stays on the same record
 // whenever the rows are read again.
+//
+// Columns are fitted once, to the first rows read: a money or number column
+// to the widest figure among all of them (a million further down is not
+// cut), the others to the rows on screen. Width the grid has to spare goes
+// to the widest text column, the one naming the record, not to grey space
+// at the right; when the grid is too narrow the text columns give up width
+// (down to a floor, their text elided) before any figure goes out of sight.
+// A text column the user sizes keeps that width; sizing the name column
+// ends the sharing.
 class FlatListView : public QTableView
 {
     Q_OBJECT
@@ -51,9 +61,18 @@ public:
     // The dataset row whose key field holds `key`, -1 when none does.
     int findKey(const QVariant &key) const;
 
+    // The column that takes the spare width, -1 while none does.
+    int nameColumn() const { return m_nameColumn; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rememberCurrent();
     void restoreCurrent();
+    void fitColumns();
+    void fitFigures();
+    void giveSpareWidth();
 
     DatasetModel *m_model;
     QSortFilterProxyModel *m_sorted;
@@ -61,4 +80,7 @@ private:
     QVariant m_keptKey;
     int m_keptPlace = -1;   // the row on screen the current record had
     bool m_fitted = false;  // whether the columns were fitted to the rows
+    int m_nameColumn = -1;  // the text column that takes the spare width
+    QHash<int, int> m_ownWidths;   // each text column's fitted width, while it shares
+    bool m_sizing = false;  // the widths change by the grid's own hand
 };

@@ -258,9 +258,10 @@ void JournalWindow::addToBar(QWidget *widget)
 
 void JournalWindow::addBesideGrid(QWidget *widget)
 {
-    // The grid keeps two thirds of the width.
+    // The grid keeps three quarters of the width: its figures are what the
+    // window is for.
     m_middle->insertWidget(m_middle->indexOf(m_commands), widget, 1);
-    m_middle->setStretchFactor(m_centre, 2);
+    m_middle->setStretchFactor(m_centre, 3);
 }
 
 void JournalWindow::addUnderGrid(QWidget *widget)

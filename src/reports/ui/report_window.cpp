@@ -104,7 +104,7 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
     for (const ReportColumn &column : report.columns) {
         if (column.hidden)
             continue;
-        columns.append({column.field, column.caption});
+        columns.append({column.field, column.caption, column.timeOfDay});
         if (column.footerSum)
             totals.append({column.field, {}});
     }
@@ -116,6 +116,9 @@ TfmOtchet::TfmOtchet(TDM &dm, const ManagementReport &report, QWidget *parent)
         m_figures = new ReportFiguresPanel(this);
         addAtFoot(m_figures);
     }
+    // The chart tells the shape at a glance; a wider one only takes the
+    // width the grid's figures need.
+    m_chart->setMaximumWidth(280);
     addBesideGrid(m_chart);
     connect(rows(), &QAbstractItemModel::modelReset, this, &TfmOtchet::showSummary);
     if (FlatListView::Colours colours = rowColours(report, rows()->dataset()))

@@ -55,7 +55,7 @@ TfmRashetSotr::TfmRashetSotr(TDM &dm, QWidget *parent)
     setObjectName("fmRashetSotr");
     setWindowTitle(QStringLiteral("Расчет начисления выплаты сотрудникам"));
     plainTitleBar(this);
-    resize(1400, 560);
+    resize(1160, 600);
     m_date->setObjectName("edDateStart");
     m_date->setFixedWidth(130);
     m_number->setObjectName("number");

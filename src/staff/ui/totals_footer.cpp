@@ -9,6 +9,10 @@ TotalsFooter::TotalsFooter(QList<Total> totals, QWidget *parent)
 {
     setObjectName("footer");
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Six sums on one line would hold the window wider than a 1366-pixel
+    // screen: they wrap, each caption staying beside its sum.
+    setWordWrap(true);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
@@ -23,7 +27,8 @@ void TotalsFooter::sum(const Dataset &rows)
         for (int r = 0; r < rows.rowCount(); ++r)
             sum += rows.money(r, column);
         m_sums[t] = sum;
-        parts << QStringLiteral("%1 %2").arg(m_totals[t].caption, sum.toDisplayString());
+        const QString nonBreaking(QChar(0x00A0));
+        parts << QStringLiteral("%1 %2").arg(m_totals[t].caption, sum.toDisplayString()).replace(' ', nonBreaking);
     }
     setText(parts.join(QStringLiteral("      ")));
 }

@@ -24,7 +24,7 @@ TfmInfoVipRabota::TfmInfoVipRabota(TDM &dm, QWidget *parent)
     setObjectName("fmInfoVipRabota");
     setWindowTitle(QStringLiteral("Сведения о выполненных работах"));
     plainTitleBar(this);
-    resize(1000, 560);
+    resize(1240, 640);
     m_rows->setColumns({{"WORKNAME", QStringLiteral("Сотрудник:")},
                         {"zakaznomer", QStringLiteral("№ заказа:")},
                         {"DT", QStringLiteral("Дата:")},

@@ -33,7 +33,7 @@ TfmWorkPaySalary::TfmWorkPaySalary(TDM &dm, QWidget *parent)
     setObjectName("fmWorkPaySalary");
     setWindowTitle(QStringLiteral("Сведения о выплатах сотруднику"));
     plainTitleBar(this);
-    resize(1000, 480);
+    resize(1100, 560);
     m_employee->setObjectName("employee");
     m_employee->setMinimumWidth(260);
     m_rows->setColumns({{"MonthStr", QStringLiteral("Месяц:")},
