@@ -12,4 +12,10 @@ namespace DemoData {
 // refund; cash ones with their cash order.
 void monthlyCashDesk(Database &db, const QDate &firstDay, const QDate &today, int seed);
 
+// The change log keeps the demo's last days only: the writes of `date`
+// are recorded, dated that day, when it is one of those; an invalid date
+// records again at the clock's time.
+inline constexpr int RecordedDays = 30;
+void recordDay(Database &db, const QDate &date, const QDate &today);
+
 } // namespace DemoData

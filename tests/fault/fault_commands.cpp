@@ -245,8 +245,8 @@ void restoreBeside(Database &db, QRandomGenerator &)
 
 // A copy of the salon taken back one schema version and opened again, as
 // the program opens a file an older version wrote: the upgrade lands whole
-// or leaves the older file as it was. The last step of the schema adds
-// ix_SCLIENT_CLIENTKOD; a new step means a new way back here.
+// or leaves the older file as it was. The last step of the schema makes
+// the change log; a new step means a new way back here.
 void upgradeBeside(Database &db, QRandomGenerator &)
 {
     const QString file = besideSalon(db, FaultSideFiles::Upgraded);
@@ -254,7 +254,7 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     {
         Database older(file);
         Transaction transaction(older);
-        SqlQuery::run(older, "DROP INDEX ix_SCLIENT_CLIENTKOD");
+        SqlQuery::run(older, "DROP TABLE AUDITLOG");
         SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
         transaction.commit();
     }

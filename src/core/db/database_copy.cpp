@@ -1,5 +1,6 @@
 #include "core/db/database_copy.h"
 
+#include "core/db/audit_log.h"
 #include "core/db/database.h"
 #include "core/db/engine.h"
 #include "core/db/schema.h"
@@ -56,6 +57,9 @@ void copy(const Database &source, Database &target)
 {
     if (Schema::version(source) != Schema::currentVersion() || Schema::version(target) != Schema::currentVersion())
         throw DomainError(QStringLiteral("Обе базы данных должны иметь версию схемы %1.").arg(Schema::currentVersion()));
+    // The rows come with their own history: the source's log is copied
+    // as it is, and the copying itself is no change to the salon.
+    AuditLog::Pause unrecorded(target);
     Transaction transaction(target);
     for (const TableDef &table : Schema::tables()) {
         SqlQuery::run(target, QStringLiteral("delete from %1").arg(table.name));

@@ -8,6 +8,8 @@
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -66,7 +68,9 @@ QStringList structureProblems(const Database &db)
     for (const TableDef &t : Schema::tables()) {
         const auto columns = present.constFind(t.name.toLower());
         if (columns == present.constEnd()) {
-            problems << QStringLiteral("Нет таблицы %1").arg(t.name);
+            // A table a later step makes is not missing from a file of an earlier version.
+            if (std::any_of(t.columns.cbegin(), t.columns.cend(), [&](const ColumnDef &c) { return c.since <= version; }))
+                problems << QStringLiteral("Нет таблицы %1").arg(t.name);
             continue;
         }
         // A column a later step adds is not missing from a file of an earlier version.

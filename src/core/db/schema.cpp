@@ -2,6 +2,7 @@
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 
+#include "core/db/audit_log.h"
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/salon_check.h"
@@ -66,6 +67,9 @@ void createTables(Database &db)
         for (const ColumnDef &c : t.columns)
             if (c.since == 1)
                 columns << columnSql(db, c);
+        // A table a later step makes.
+        if (columns.isEmpty())
+            continue;
         SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, columns.join(", ")));
         for (const QString &indexed : t.indexes)
             SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(t.name, indexed));
@@ -121,6 +125,40 @@ void seed(Database &db)
                       {{"tp", QString::fromUtf8(code)}, {"name", QString::fromUtf8(name)}});
 }
 
+// A table made whole by the step that adds it.
+void createTable(Database &db, const QString &name)
+{
+    const TableDef *t = Schema::table(name);
+    QStringList columns;
+    for (const ColumnDef &c : t->columns)
+        columns << columnSql(db, c);
+    SqlQuery::run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t->name, columns.join(", ")));
+}
+
+// Positions of the rights string (see rights.cpp), fixed once released.
+constexpr int UserDirectoryRights = 45;   // fmSpravkaUser: PravaAdd, PravaEdit, PravaDelete
+constexpr int AuditLogRight = 63;         // fmMain.ZurnalIzmeneniyPrava
+
+// A new right goes to the salon's administrators: the users who manage
+// users, and so could give it to themselves anyway.
+void grantToAdministrators(Database &db, int position)
+{
+    SqlQuery users(db, "select Kod, PRAVA from SUSER");
+    users.exec();
+    QList<std::pair<qint64, QString>> granted;
+    while (users.next()) {
+        QString prava = users.value("PRAVA").toString();
+        if (prava.mid(UserDirectoryRights - 1, 3) != QLatin1String("111"))
+            continue;
+        if (prava.size() < position)
+            prava = prava.leftJustified(position, QLatin1Char('0'));
+        prava[position - 1] = QLatin1Char('1');
+        granted.append({users.value("Kod").toLongLong(), prava});
+    }
+    for (const auto &[kod, prava] : granted)
+        SqlQuery::run(db, "update SUSER set PRAVA = :p where Kod = :k", {{"p", prava}, {"k", kod}});
+}
+
 // Each step takes the file from version N to N + 1. Steps are never edited
 // once released: a change of the schema is a new step at the end, and a
 // column it adds is described in tables() with its `since` version and
@@ -149,6 +187,14 @@ const std::function<void(Database &)> steps[] = {
     // (each of the demo's 50,000 clients scanned all before it) and by the
     // order editor finding a client by number.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SCLIENT_CLIENTKOD ON SCLIENT (CLIENTKOD)"); },
+    // The change log: the window lists it by period, the command line and
+    // a record's history by table and key.
+    [](Database &db) {
+        createTable(db, QStringLiteral("AUDITLOG"));
+        SqlQuery::run(db, "CREATE INDEX ix_AUDITLOG_moment ON AUDITLOG (moment)");
+        SqlQuery::run(db, "CREATE INDEX ix_AUDITLOG_tablename_recordkod ON AUDITLOG (tablename, recordkod)");
+        grantToAdministrators(db, AuditLogRight);
+    },
 };
 
 } // namespace
@@ -217,6 +263,7 @@ void applySteps(Database &db, int from)
     for (int step = from; step < currentVersion(); ++step)
         steps[step](db);
     continueKeys(db);
+    AuditLog::installServerTriggers(db);
     setVersion(db, currentVersion());
     // The file says whose it is, so that no other program's database is
     // ever taken for a salon, nor a salon for another program's.
@@ -245,6 +292,7 @@ void create(Database &db)
         throw DomainError(QStringLiteral("Файл %1 уже содержит базу данных.").arg(db.filePath()));
     applySteps(db, 0);
     transaction.commit();
+    AuditLog::prepare(db);
 }
 
 void migrate(Database &db)
@@ -274,6 +322,8 @@ void migrate(Database &db)
     refuseNewer(db, version);
     applySteps(db, version);
     transaction.commit();
+    // The connection's triggers follow the tables the steps changed.
+    AuditLog::prepare(db);
 }
 
 } // namespace Schema

@@ -191,6 +191,15 @@ inline constexpr ColumnSpec WORKPAYSALARY[] = {
 };
 inline constexpr std::string_view WORKPAYSALARY_indexes[] = {"WorkPayYear", "kod_swork"};
 
+// Every write of the salon's tables, recorded in the transaction that made
+// it: who, where, which row, and each changed column's value before and
+// after as a JSON object {"COLUMN": [before, after]}.
+constexpr ColumnSpec since7(ColumnSpec c) { c.since = 7; return c; }
+inline constexpr ColumnSpec AUDITLOG[] = {
+    since7(key("kod")), since7(moment("moment")), since7(text("username", 250)), since7(text("workstation", 250)),
+    since7(text("tablename", 50)), since7(integer("recordkod")), since7(text("action", 10)), since7(text("changes"))
+};
+
 inline constexpr TableSpec all[] = {
     {"SPARAM", SPARAM, {}},
     {"SMAIN", SMAIN, {}},
@@ -218,6 +227,7 @@ inline constexpr TableSpec all[] = {
     {"BONUSWORK", BONUSWORK, BONUSWORK_indexes},
     {"SALARY", SALARY, {}},
     {"WORKPAYSALARY", WORKPAYSALARY, WORKPAYSALARY_indexes},
+    {"AUDITLOG", AUDITLOG, {}},
 };
 
 } // namespace Columns
