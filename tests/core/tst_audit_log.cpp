@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 qint64 lastLogKey(const Database &db)
@@ -26,13 +28,15 @@ qint64 lastLogKey(const Database &db)
     return SqlQuery::scalar(db, "select coalesce(max(kod), 0) from AUDITLOG").toLongLong();
 }
 
-// The entries written after `since`, oldest first.
+// The entries written after `since`, in the order they were written
+// (the log lists by moment, and a test may date writes as it likes).
 QList<AuditLog::Entry> since(const Database &db, qint64 since)
 {
     QList<AuditLog::Entry> entries;
     for (const AuditLog::Entry &e : AuditLog::read(db, {}))
         if (e.kod > since)
             entries << e;
+    std::sort(entries.begin(), entries.end(), [](const AuditLog::Entry &a, const AuditLog::Entry &b) { return a.kod < b.kod; });
     return entries;
 }
 
@@ -121,7 +125,7 @@ TEST(AuditLog, APasswordChangeShowsWithoutItsValues)
     EXPECT_TRUE(entries[1].changes.at(0).hidden);
     EXPECT_FALSE(changesOf(entries[2]).contains("PASS"));
     const QString hash = SqlQuery::scalar(db, "select PASS from SUSER where Kod = :k", {{"k", kod}}).toString();
-    EXPECT_EQ(SqlQuery::scalar(db, "select count(*) from AUDITLOG where changes like :h", {{"h", "%" + hash.left(20) + "%"}}).toInt(), 0);
+    EXPECT_EQ(SqlQuery::scalar(db, "select count(*) from AUDITLOG where changes like :h", {{"h", QString("%" + hash.left(20) + "%")}}).toInt(), 0);
 }
 
 // Who writes belongs to the connection; a paused connection writes unrecorded.

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace AuditLog {
 
 namespace {
@@ -102,9 +105,9 @@ void makeFileTriggers(Database &db, const TableDef &table)
     if (columns.isEmpty())
         return;
     const QString key = keyColumn(table);
-    for (const QString action : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")}) {
-        const QString name = QStringLiteral("temp.tavrenix_audit_%1_%2").arg(table.name, action);
-        SqlQuery::run(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+    for (const QString &action : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")}) {
+        const QString name = QStringLiteral("tavrenix_audit_%1_%2").arg(table.name, action);
+        SqlQuery::run(db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(name));
         const QString row = action == QLatin1String("delete") ? QStringLiteral("OLD.") : QStringLiteral("NEW.");
         // An update that changed nothing leaves nothing to record.
         const QString anything = action == QLatin1String("update") ? QStringLiteral(" AND c.changes <> '{}'") : QString();
@@ -241,6 +244,8 @@ QString systemUser()
         if (!user.isEmpty())
             return user;
     }
+    if (const passwd *entry = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
     return QStringLiteral("?");
 }
 
