@@ -270,6 +270,19 @@ void prepare(Database &db)
             makeFileTriggers(db, table);
 }
 
+void withdraw(Database &db)
+{
+    if (Engine::onServer(db) || db.readOnly())
+        return;
+    QStringList names;
+    SqlQuery query(db, "select name from sqlite_temp_master where type = 'trigger' and name like 'tavrenix_audit_%'");
+    query.exec();
+    while (query.next())
+        names << query.value("name").toString();
+    for (const QString &name : names)
+        SqlQuery::run(db, QStringLiteral("DROP TRIGGER temp.%1").arg(name));
+}
+
 void installServerTriggers(Database &db)
 {
     if (!Engine::onServer(db))

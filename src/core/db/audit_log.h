@@ -35,6 +35,10 @@ QString systemUser();
 // file opened by another program is never bound to ours). Called when the
 // connection opens and again after the schema changed.
 void prepare(Database &db);
+// Takes a file connection's triggers away, until the next prepare(): a
+// schema step that drops or rebuilds a table's columns would find them
+// naming the columns. Nothing on a server.
+void withdraw(Database &db);
 // The triggers of a database on a server, kept in it: made or remade for
 // every table at the end of an upgrade.
 void installServerTriggers(Database &db);

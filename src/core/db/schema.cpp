@@ -320,6 +320,7 @@ void migrate(Database &db)
     // upgraded the file meanwhile, and its steps must not run twice.
     version = versionOf(db);
     refuseNewer(db, version);
+    AuditLog::withdraw(db);
     applySteps(db, version);
     transaction.commit();
     // The connection's triggers follow the tables the steps changed.

@@ -64,7 +64,10 @@ TfmZurnalIzmeneniy::TfmZurnalIzmeneniy(TDM &dm, QWidget *parent)
                 {"calcChanges", QStringLiteral("Изменения")}});
     setKeyField("kod");
     // The log grows with every write anywhere in the salon.
-    reloadOnChangesOf({"AUDITLOG"});
+    QStringList all;
+    for (const TableDef &t : Schema::tables())
+        all << t.name;
+    reloadOnChangesOf(all);
     // Nothing to print: the log leaves the program through the command line.
     commands()->hide("print");
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmZurnalIzmeneniy::showDetails);

@@ -59,6 +59,7 @@ private Q_SLOTS:
         AuditLog::setUser(db(), QStringLiteral("Анна Петрова"));
         AuditLog::setMoment(db(), today);
         ClientData client;
+        client.CLIENTKOD = 1;
         client.CLIENTFIO = QStringLiteral("Иванова Мария Сергеевна");
         client.CLIENTTEL = QStringLiteral("+7 912 345-67-89");
         client.CLIENTDAY = QDate(1990, 5, 17);
@@ -96,7 +97,7 @@ private Q_SLOTS:
 
         auto *table = window->findChild<QComboBox *>("table");
         table->setCurrentIndex(table->findData(QStringLiteral("SCLIENT")));
-        emit table->activated(table->currentIndex());
+        Q_EMIT table->activated(table->currentIndex());
         QCOMPARE(column(window, 5), (QStringList{"Изменение", "Добавление"}));
         QCOMPARE(column(window, 1), (QStringList{"Борис Администратор", "Анна Петрова"}));
         window->grid()->setCurrentRow(0);
@@ -107,14 +108,14 @@ private Q_SLOTS:
 
         auto *user = window->findChild<QComboBox *>("user");
         user->setCurrentIndex(user->findData(QStringLiteral("Анна Петрова")));
-        emit user->activated(user->currentIndex());
+        Q_EMIT user->activated(user->currentIndex());
         QCOMPARE(column(window, 5), QStringList{"Добавление"});
         window->grid()->setCurrentRow(0);
         QVERIFY2(window->details().contains("Дата рождения: — → 17.05.1990"), qPrintable(window->details()));
 
-        user->setCurrentIndex(0);
+        user->setCurrentIndex(user->findData(QStringLiteral("Борис Администратор")));
         table->setCurrentIndex(table->findData(QStringLiteral("SUSER")));
-        emit table->activated(table->currentIndex());
+        Q_EMIT table->activated(table->currentIndex());
         window->findChild<QLineEdit *>("record")->setText("999999");
         window->refresh();
         QCOMPARE(window->grid()->model()->rowCount(), 0);
