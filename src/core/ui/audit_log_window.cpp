@@ -9,6 +9,7 @@
 #include "core/ui/window_memory.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -63,6 +64,9 @@ TfmZurnalIzmeneniy::TfmZurnalIzmeneniy(TDM &dm, QWidget *parent)
                 {"calcAction", QStringLiteral("Действие")},
                 {"calcChanges", QStringLiteral("Изменения")}});
     setKeyField("kod");
+    // The changes take the width left: a long line is cut in the grid and
+    // read whole under it.
+    grid()->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
     // The log grows with every write anywhere in the salon.
     QStringList all;
     for (const TableDef &t : Schema::tables())
