@@ -1,5 +1,6 @@
 #include "core/data_module.h"
 
+#include "core/datasets/audit_datasets.h"
 #include "core/datasets/directory_datasets.h"
 #include "core/errors.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QList<DatasetDef> &registry()
 {
-    static QList<DatasetDef> all = directoryDatasets();
+    static QList<DatasetDef> all = directoryDatasets() + auditDatasets();
     return all;
 }
 

@@ -37,6 +37,7 @@ struct MainRights {
     bool ZurnalZakazovPravaAddMaster = false;
     bool ZurnalZakazovPravaDeleteMaster = false;
     bool ZurnalMaterial = false;
+    bool ZurnalIzmeneniyPrava = false;
 };
 
 // The add, edit and delete commands of one directory. The directories

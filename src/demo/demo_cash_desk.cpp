@@ -1,6 +1,7 @@
 #include "demo/demo_cash_desk.h"
 
 #include "cash/cash_operations.h"
+#include "core/db/audit_log.h"
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
@@ -8,6 +9,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <random>
 
 namespace DemoData {
@@ -45,10 +47,21 @@ void monthlyCashDesk(Database &db, const QDate &firstDay, const QDateTime &now, 
             op.kod_sarticle = article.kod;
             op.KassaPrim = QStringLiteral("%1 за %2").arg(article.name, day.toString(QStringLiteral("MM.yyyy")));
             op.person = article.income ? QStringLiteral("Касса салона") : QStringLiteral("Администратор");
+            recordDay(db, day, today);
             CashOperations::add(db, op, true);
         }
     }
+    recordDay(db, {}, today);
     transaction.commit();
+}
+
+void recordDay(Database &db, const QDate &date, const QDate &today)
+{
+    // Ten years in the log would dwarf the salon; a month shows what it is for.
+    const bool recorded = !date.isValid() || date > today.addDays(-RecordedDays);
+    AuditLog::setRecording(db, recorded);
+    // A booking of the days ahead was made today.
+    AuditLog::setMoment(db, date.isValid() ? QDateTime(std::min(date, today), QTime(9, 0)) : QDateTime());
 }
 
 } // namespace DemoData

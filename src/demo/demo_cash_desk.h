@@ -14,4 +14,10 @@ namespace DemoData {
 // after now.
 void monthlyCashDesk(Database &db, const QDate &firstDay, const QDateTime &now, int seed);
 
+// The change log keeps the demo's last days only: the writes of `date`
+// are recorded, dated that day, when it is one of those; an invalid date
+// records again at the clock's time.
+inline constexpr int RecordedDays = 30;
+void recordDay(Database &db, const QDate &date, const QDate &today);
+
 } // namespace DemoData

@@ -1,5 +1,6 @@
 #include "demo/demo_data.h"
 
+#include "core/db/audit_log.h"
 #include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/engine.h"
@@ -36,6 +37,15 @@ void Generator::run(const std::function<void(int)> &progress)
     // Years of history are written here at once: the clients' balances are
     // worked out once at the end rather than again with every row.
     ClientLedger::suspend(m_db);
+    // The salon's setting up and its years before the last month stay out of the log.
+    AuditLog::setRecording(m_db, false);
+    const auto recordAgain = qScopeGuard([&] {
+        try {
+            recordDay(m_db, {}, m_today);
+        } catch (const DbError &) {
+            // The connection went with the failure that ended the run.
+        }
+    });
     prepareDays();
     organisation();
     cashArticles();
@@ -54,11 +64,13 @@ void Generator::run(const std::function<void(int)> &progress)
         const QDate lastMonth = date.addMonths(-1);
         if (date.day() == 1 && lastMonth >= QDate(firstDay.year(), firstDay.month(), 1) && date <= m_today)
             payroll(QDate(lastMonth.year(), lastMonth.month(), 1));
+        recordDay(m_db, date, m_today);
         day(date);
         const int percent = int(firstDay.daysTo(date) * 100 / std::max<qint64>(1, days));
         if (progress && percent != shown)
             progress(shown = percent);
     }
+    recordDay(m_db, {}, m_today);
     setParam("ZAKAZNOMER", m_orderNumber);
     setParam("umaterialnum", m_receiptNumber);
     ClientLedger::resume(m_db);

@@ -838,3 +838,55 @@ TEST_F(Cli, NothingReplacesTheDatabaseWhileTheProgramHasItOpen)
     Database replaced(QDir(dir.path()).filePath(aside.first()), Database::Access::Read);
     EXPECT_EQ(SqlQuery::scalar(replaced, "select count(*) from SKARTA").toInt(), 1);
 }
+
+// The demo's last month is in the log, its years before are not; the log
+// prints in the contract's shape, values as `dataset` prints them.
+TEST_F(Cli, AuditPrintsTheLogOldestFirst)
+{
+    const QDate today = QDate::currentDate();
+    ASSERT_EQ(cli({"demo-data", "--db", db, "--masters", "2", "--orders-per-day", "3", "--clients", "20"}).code, 0);
+    const CliRun all = cli({"audit", "--json", "--db", db});
+    ASSERT_EQ(all.code, 0) << all.err.toStdString();
+    EXPECT_TRUE(all.out.startsWith("{\"rows\": [\n  {\"moment\": \"")) << all.out.left(200).toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(all.out).object()["rows"].toArray();
+    ASSERT_GT(rows.size(), 100);
+    QString previous;
+    int orders = 0;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        EXPECT_EQ(row.keys(), (QStringList{"action", "changes", "key", "moment", "table", "user", "workstation"}));
+        const QString moment = row["moment"].toString();
+        EXPECT_GE(moment, previous);
+        EXPECT_GE(QDate::fromString(moment.left(10), Qt::ISODate), today.addDays(-29)) << moment.toStdString();
+        previous = moment;
+        orders += row["table"] == "ZPLAN" && row["action"] == "insert";
+    }
+    {
+        Database base(db);
+        EXPECT_LT(orders, SqlQuery::scalar(base, "select count(*) from ZPLAN").toInt() / 3);
+        EXPECT_GT(orders, 0);
+    }
+
+    // One record's history, and money in roubles.
+    const CliRun cash = cli({"audit", "--json", "--table", "skassa", "--from", today.addDays(-10).toString(Qt::ISODate),
+                             "--to", today.toString(Qt::ISODate), "--db", db});
+    ASSERT_EQ(cash.code, 0) << cash.err.toStdString();
+    const QJsonArray cashRows = QJsonDocument::fromJson(cash.out).object()["rows"].toArray();
+    ASSERT_FALSE(cashRows.isEmpty());
+    const QJsonObject first = cashRows[0].toObject();
+    EXPECT_EQ(first["table"], "SKASSA");
+    const QJsonArray amount = first["changes"].toObject()["KassaSumma"].toArray();
+    EXPECT_TRUE(amount[1].toDouble() > 0 && amount[1].toDouble() < 1000000) << amount[1].toDouble();
+    EXPECT_EQ(first["changes"].toObject()["KassaData"].toArray()[1].toString().size(), 19);
+    const QString key = QString::number(first["key"].toInteger());
+    const CliRun record = cli({"audit", "--json", "--table", "SKASSA", "--key", key, "--user", first["user"].toString(), "--db", db});
+    for (const QJsonValue &value : QJsonDocument::fromJson(record.out).object()["rows"].toArray())
+        EXPECT_EQ(value.toObject()["key"].toInteger(), first["key"].toInteger());
+
+    for (const QStringList &arguments : {QStringList{"audit"}, QStringList{"audit", "--json", "--table", "NOSUCH"},
+                                         QStringList{"audit", "--json", "--key", "x"}}) {
+        const CliRun refused = cli(arguments + QStringList{"--db", db});
+        EXPECT_EQ(refused.code, 1) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(refused.err.isEmpty());
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/backup.h"
 #include "core/database_lock.h"
+#include "core/db/audit_log.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "support/gtest_qt.h"
@@ -182,6 +183,9 @@ TEST(Backup, ASalonMissingATableOrAColumnIsNeitherCopiedNorRestored)
         QTemporaryDir out;
         {
             TestDatabase damaged;
+            // Damaged as another program would: this connection's change-log
+            // triggers name the column.
+            AuditLog::withdraw(damaged.db());
             SqlQuery::run(damaged.db(), d.sql);
             try {
                 Backup::write(damaged.db(), QDir(out.path()).filePath("copy.db"));
@@ -199,6 +203,7 @@ TEST(Backup, ASalonMissingATableOrAColumnIsNeitherCopiedNorRestored)
         Backup::write(sound.db(), copy);
         {
             Database db(copy);
+            AuditLog::withdraw(db);
             SqlQuery::run(db, d.sql);
         }
         const QByteArray before = bytesOf(sound.path());

@@ -1,4 +1,5 @@
 #include "core/data_module.h"
+#include "core/db/audit_log.h"
 #include "core/db/change_notice.h"
 #include "core/db/engine.h"
 #include "core/db/salon_check.h"
@@ -177,6 +178,8 @@ TEST(Schema, TheStructureOfASalonIsCheckedByName)
 {
     TestDatabase t;
     EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList());
+    // As another program would: this connection's change-log triggers name the column.
+    AuditLog::withdraw(t.db());
     SqlQuery::run(t.db(), "alter table SCLIENT drop column CLIENTTEL");
     EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList{"Нет столбца SCLIENT.CLIENTTEL"});
 }

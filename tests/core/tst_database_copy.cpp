@@ -1,4 +1,5 @@
 #include "core/database_setup.h"
+#include "core/db/audit_log.h"
 #include "core/db/database.h"
 #include "core/db/database_copy.h"
 #include "core/db/sql_query.h"
@@ -80,7 +81,11 @@ TEST(DatabaseCopy, EveryDifferenceIsNamedByTableKeyAndColumn)
         DatabaseSetup::create(file, "admin", "secret");
         Database copy(file);
         DatabaseCopy::copy(salon.db(), copy);
-        SqlQuery::run(copy, c.change);
+        {
+            // A change made around the program: its log row would be one more difference.
+            AuditLog::Pause unrecorded(copy);
+            SqlQuery::run(copy, c.change);
+        }
         EXPECT_EQ(DatabaseCopy::differences(salon.db(), copy), c.found) << c.change.toStdString();
     }
 }

@@ -33,6 +33,7 @@ const std::pair<int, const char *> positions[] = {
     {57, "fmNastr.Prava"}, {58, nullptr}, {59, "fmSpravkaOsnova.Prava"},
     {60, "fmMain.ZurnalZakazovPravaAddMaster"}, {61, "fmMain.ZurnalZakazovPravaDeleteMaster"},
     {62, "fmMain.ZurnalMaterial"},
+    {63, "fmMain.ZurnalIzmeneniyPrava"},
 };
 
 QString onlyAt(int position, int length = RightsString::length)
@@ -59,7 +60,7 @@ TEST(Rights, EachPositionSetsExactlyItsOwnFlag)
         const QStringList expected = flag ? QStringList{QString::fromLatin1(flag)} : QStringList{};
         EXPECT_EQ(grantedFlags(Rights::fromString(onlyAt(position))), expected) << "position " << position;
     }
-    for (int position = 63; position <= RightsString::length; ++position)
+    for (int position = int(std::size(positions)) + 1; position <= RightsString::length; ++position)
         EXPECT_TRUE(grantedFlags(Rights::fromString(onlyAt(position))).isEmpty()) << "position " << position;
 }
 

@@ -18,6 +18,7 @@
 #include "fault/fault_commands.h"
 #include "fault/fault_damages.h"
 #include "fault/fault_footprint.h"
+#include "fault/audit_replay.h"
 #include "fault/salon_invariants.h"
 
 #include <QCoreApplication>
@@ -79,12 +80,16 @@ void runAndKill(const QStringList &arguments, QRandomGenerator &random, int most
     child.waitForFinished();
 }
 
-QStringList problemsOf(const QString &path)
+// `logged`: the salon was made with the change log, so every row of it
+// and its last values are in the log (an upgraded salon's older rows are not).
+QStringList problemsOf(const QString &path, bool logged = true)
 {
     Database db(path);
     // As the program's next start does.
     tidyAfterUnfinishedRuns(db);
     QStringList found = salonInvariantViolations(db);
+    if (logged)
+        found << AuditReplay::differences(db, AuditReplay::play(db, 0, {}, false), false);
     if (!DatabaseSetup::hasUsers(db))
         found << QStringLiteral("нет ни одного пользователя");
     return found;
@@ -121,7 +126,7 @@ QStringList sideProblems(const QDir &dir)
             else
                 Schema::migrate(db);
         }
-        for (const QString &problem : problemsOf(upgraded))
+        for (const QString &problem : problemsOf(upgraded, false))
             found << QStringLiteral("обновлённая копия: %1").arg(problem);
     }
     return found;

@@ -33,6 +33,7 @@ CliCommand resetPasswordCommand();
 CliCommand payrollCommand();
 CliCommand plannerCommand();
 CliCommand migrateCommand();
+CliCommand auditCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

@@ -3,6 +3,7 @@
 #include "cash/ui/cash_windows.h"
 #include "catalogues/ui/catalogues_windows.h"
 #include "clients/ui/clients_windows.h"
+#include "core/ui/audit_log_window.h"
 #include "goods/ui/goods_windows.h"
 #include "orders/ui/orders_windows.h"
 #include "reports/ui/reports_windows.h"
@@ -17,4 +18,5 @@ void registerSubsystemWindows(TfmMain &main)
     Goods::registerWindows(main);
     Cash::registerWindows(main);
     Reports::registerWindows(main);
+    registerAuditLogWindow(main);
 }

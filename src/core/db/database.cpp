@@ -1,5 +1,6 @@
 #include "core/db/database.h"
 
+#include "core/db/audit_log.h"
 #include "core/db/change_notice.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/server_address.h"
@@ -128,6 +129,7 @@ Database::Database(const QString &filePath, Access access)
 {
     if (ServerAddress::isServer(filePath)) {
         openServer(m_name, filePath, access);
+        AuditLog::prepare(*this);
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -144,6 +146,7 @@ Database::Database(const QString &filePath, Access access)
             SqliteDialect::refuseWrites(db);
         SqliteDialect::reportWrites(db, m_changes.get());
     });
+    AuditLog::prepare(*this);
 }
 
 Database::~Database()

@@ -1,5 +1,6 @@
 #include "core/db/database_copy.h"
 
+#include "core/db/audit_log.h"
 #include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/engine.h"
@@ -57,6 +58,9 @@ void copy(const Database &source, Database &target)
 {
     if (Schema::version(source) != Schema::currentVersion() || Schema::version(target) != Schema::currentVersion())
         throw DomainError(QStringLiteral("Обе базы данных должны иметь версию схемы %1.").arg(Schema::currentVersion()));
+    // The rows come with their own history: the source's log is copied
+    // as it is, and the copying itself is no change to the salon.
+    AuditLog::Pause unrecorded(target);
     Transaction transaction(target);
     // The clients' balances are worked out once the whole history is in,
     // not again with every copied row.

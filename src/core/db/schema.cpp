@@ -2,6 +2,7 @@
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 
+#include "core/db/audit_log.h"
 #include "core/db/client_ledger.h"
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
@@ -127,6 +128,30 @@ void seed(Database &db)
                       {{"tp", QString::fromUtf8(code)}, {"name", QString::fromUtf8(name)}});
 }
 
+// Positions of the rights string (see rights.cpp), fixed once released.
+constexpr int UserDirectoryRights = 45;   // fmSpravkaUser: PravaAdd, PravaEdit, PravaDelete
+constexpr int AuditLogRight = 63;         // fmMain.ZurnalIzmeneniyPrava
+
+// A new right goes to the salon's administrators: the users who manage
+// users, and so could give it to themselves anyway.
+void grantToAdministrators(Database &db, int position)
+{
+    SqlQuery users(db, "select Kod, PRAVA from SUSER");
+    users.exec();
+    QList<std::pair<qint64, QString>> granted;
+    while (users.next()) {
+        QString prava = users.value("PRAVA").toString();
+        if (prava.mid(UserDirectoryRights - 1, 3) != QLatin1String("111"))
+            continue;
+        if (prava.size() < position)
+            prava = prava.leftJustified(position, QLatin1Char('0'));
+        prava[position - 1] = QLatin1Char('1');
+        granted.append({users.value("Kod").toLongLong(), prava});
+    }
+    for (const auto &[kod, prava] : granted)
+        SqlQuery::run(db, "update SUSER set PRAVA = :p where Kod = :k", {{"p", prava}, {"k", kod}});
+}
+
 // Each step takes the file from version N to N + 1. Steps are never edited
 // once released: a change of the schema is a new step at the end, and a
 // column it adds is described in tables() with its `since` version and
@@ -166,6 +191,14 @@ const std::function<void(Database &)> steps[] = {
             SqlQuery::run(db, "ALTER TABLE SCLIENT ADD COLUMN " + columnSql(db, *Schema::column("SCLIENT", column)));
         ClientLedger::install(db);
         ClientLedger::fill(db);
+    },
+    // The change log: the window lists it by period, the command line and
+    // a record's history by table and key.
+    [](Database &db) {
+        createTable(db, QStringLiteral("AUDITLOG"));
+        SqlQuery::run(db, "CREATE INDEX ix_AUDITLOG_moment ON AUDITLOG (moment)");
+        SqlQuery::run(db, "CREATE INDEX ix_AUDITLOG_tablename_recordkod ON AUDITLOG (tablename, recordkod)");
+        grantToAdministrators(db, AuditLogRight);
     },
     // Receipts and write-offs share UMATERIAL, a salon's write-offs
     // outnumbering its receipts forty to one: the stock and the receipts
@@ -248,6 +281,7 @@ void applySteps(Database &db, int from)
     for (int step = from; step < currentVersion(); ++step)
         steps[step](db);
     continueKeys(db);
+    AuditLog::installServerTriggers(db);
     setVersion(db, currentVersion());
     // The file says whose it is, so that no other program's database is
     // ever taken for a salon, nor a salon for another program's.
@@ -276,6 +310,7 @@ void create(Database &db)
         throw DomainError(QStringLiteral("Файл %1 уже содержит базу данных.").arg(db.filePath()));
     applySteps(db, 0);
     transaction.commit();
+    AuditLog::prepare(db);
 }
 
 void migrate(Database &db)
@@ -303,8 +338,11 @@ void migrate(Database &db)
     // upgraded the file meanwhile, and its steps must not run twice.
     version = versionOf(db);
     refuseNewer(db, version);
+    AuditLog::withdraw(db);
     applySteps(db, version);
     transaction.commit();
+    // The connection's triggers follow the tables the steps changed.
+    AuditLog::prepare(db);
 }
 
 } // namespace Schema

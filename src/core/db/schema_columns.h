@@ -198,6 +198,14 @@ inline constexpr ColumnSpec WORKPAYSALARY[] = {
 };
 inline constexpr std::string_view WORKPAYSALARY_indexes[] = {"WorkPayYear", "kod_swork"};
 
+// Every write of the salon's tables, recorded in the transaction that made
+// it: who, where, which row, and each changed column's value before and
+// after as a JSON object {"COLUMN": [before, after]}.
+inline constexpr ColumnSpec AUDITLOG[] = {
+    key("kod"), moment("moment"), text("username", 250), text("workstation", 250),
+    text("tablename", 50), integer("recordkod"), text("action", 10), text("changes")
+};
+
 inline constexpr TableSpec all[] = {
     {"SPARAM", SPARAM, {}},
     {"SMAIN", SMAIN, {}},
@@ -225,6 +233,7 @@ inline constexpr TableSpec all[] = {
     {"BONUSWORK", BONUSWORK, BONUSWORK_indexes},
     {"SALARY", SALARY, {}},
     {"WORKPAYSALARY", WORKPAYSALARY, WORKPAYSALARY_indexes},
+    {"AUDITLOG", AUDITLOG, {}, 8},
 };
 
 } // namespace Columns

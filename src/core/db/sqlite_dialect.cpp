@@ -144,6 +144,10 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 
 void rowWritten(void *notice, int, const char *, const char *table, sqlite3_int64)
 {
+    // The change log grows with every write: announcing it would wake every
+    // window that watches any table; the log's window watches them all.
+    if (std::strcmp(table, "AUDITLOG") == 0)
+        return;
     static_cast<ChangeNotice *>(notice)->rowWritten(QString::fromUtf8(table));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data_module.h"
 #include "core/errors.h"
+#include "core/db/audit_log.h"
 #include "core/login.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/prompt.h"
@@ -79,5 +80,8 @@ void TfmVhod::accept()
         return;
     }
     m_rights = Rights::fromString(*prava);
+    // From here on the change log names this user for every write.
+    if (!runCommand(this, [&] { AuditLog::setUser(m_dm.db(), m_user->currentText()); }))
+        return;
     QDialog::accept();
 }

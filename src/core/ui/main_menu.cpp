@@ -65,6 +65,8 @@ const QList<MenuItem> &mainMenu()
         {"Справочники", "Справочник пользователей", MenuCommand::SpravkaUser, "fmSpravkaUser", nullptr, "system-users"},
 
         {"Сервис", "Настройка параметров", MenuCommand::Nastr, "fmNastr", nullptr, "configure"},
+        {"Сервис", "Журнал изменений", MenuCommand::ZurnalIzmeneniy, "fmZurnalIzmeneniy",
+         &MainRights::ZurnalIzmeneniyPrava, "view-list-details"},
 
         {"?", "О программе", MenuCommand::About, "fmAbout", nullptr, "help-about"},
     };

@@ -37,6 +37,7 @@ enum class MenuCommand {
     SpravkaUser,
     Nastr,
     About,
+    ZurnalIzmeneniy,
 };
 
 // How a journal, report or directory window comes to be: `create` makes a
