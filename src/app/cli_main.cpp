@@ -27,7 +27,7 @@ QList<CliCommand> commands()
 {
     return {initDbCommand(),  demoDataCommand(),  checkCommand(),     backupCommand(),        restoreCommand(),
             datasetCommand(), reportCommand(),    wordsCommand(),     statementCommand(),     koCommand(),
-            koRegisterCommand(), payrollCommand(), plannerCommand(),  resetPasswordCommand(), migrateCommand()};
+            koRegisterCommand(), cashDayCommand(), cashBookCommand(), payrollCommand(), plannerCommand(),  resetPasswordCommand(), migrateCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

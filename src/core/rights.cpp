@@ -69,6 +69,7 @@ const QList<RightDef> &table()
         RIGHT(60, fmMain, ZurnalZakazovPravaAddMaster, orders, "Добавить мастера"),
         RIGHT(61, fmMain, ZurnalZakazovPravaDeleteMaster, orders, "Удалить мастера"),
         RIGHT(62, fmMain, ZurnalMaterial, "", "Журнал учета движения товаров"),
+        RIGHT(64, fmMain, KassaPravaReopenDay, cash, "Открытие закрытого дня"),
     };
     return rows;
 }

@@ -37,6 +37,8 @@ struct MainRights {
     bool ZurnalZakazovPravaAddMaster = false;
     bool ZurnalZakazovPravaDeleteMaster = false;
     bool ZurnalMaterial = false;
+    // Opens a closed day of the cash desk again.
+    bool KassaPravaReopenDay = false;
 };
 
 // The add, edit and delete commands of one directory. The directories

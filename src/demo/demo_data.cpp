@@ -5,6 +5,7 @@
 #include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+#include "demo/demo_cash_days.h"
 #include "demo/demo_cash_desk.h"
 #include "demo/demo_generator.h"
 
@@ -65,6 +66,7 @@ void fill(Database &db, const Size &size, const std::function<void(int)> &progre
     Generator(db, size).run(progress);
     const QDate today = size.today.isValid() ? size.today : QDate::currentDate();
     monthlyCashDesk(db, today.addYears(-size.years), today, size.seed);
+    closedCashDays(db, today.addYears(-size.years), today, size.seed);
 }
 
 } // namespace DemoData

@@ -33,6 +33,8 @@ CliCommand resetPasswordCommand();
 CliCommand payrollCommand();
 CliCommand plannerCommand();
 CliCommand migrateCommand();
+CliCommand cashDayCommand();
+CliCommand cashBookCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

@@ -57,10 +57,12 @@ void copy(const Database &source, Database &target)
     if (Schema::version(source) != Schema::currentVersion() || Schema::version(target) != Schema::currentVersion())
         throw DomainError(QStringLiteral("Обе базы данных должны иметь версию схемы %1.").arg(Schema::currentVersion()));
     Transaction transaction(target);
-    for (const TableDef &table : Schema::tables()) {
-        SqlQuery::run(target, QStringLiteral("delete from %1").arg(table.name));
+    // Emptied last table first: the closed cash days go before the cash they lock.
+    const QList<TableDef> &tables = Schema::tables();
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table)
+        SqlQuery::run(target, QStringLiteral("delete from %1").arg(table->name));
+    for (const TableDef &table : tables)
         copyTable(source, target, table);
-    }
     Schema::continueKeys(target);
     transaction.commit();
 }

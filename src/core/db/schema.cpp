@@ -2,6 +2,7 @@
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 
+#include "core/db/closed_cash_days.h"
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/salon_check.h"
@@ -126,6 +127,17 @@ void seed(Database &db)
                       {{"tp", QString::fromUtf8(code)}, {"name", QString::fromUtf8(name)}});
 }
 
+// A right added later goes to the users who manage users (the salon's
+// administrators, positions 45 to 47 of the string: adding, changing and
+// deleting users), who could give it to themselves anyway.
+void grantToManagers(Database &db, int position)
+{
+    SqlQuery::run(db, QStringLiteral("update SUSER set PRAVA = substr(PRAVA, 1, %1) || '1' || substr(PRAVA, %2) "
+                                     "where substr(PRAVA, 45, 3) = '111' and length(PRAVA) >= %2")
+                          .arg(position - 1)
+                          .arg(position + 1));
+}
+
 // Each step takes the file from version N to N + 1. Steps are never edited
 // once released: a change of the schema is a new step at the end, and a
 // column it adds is described in tables() with its `since` version and
@@ -154,6 +166,14 @@ const std::function<void(Database &)> steps[] = {
     // (each of the demo's 50,000 clients scanned all before it) and by the
     // order editor finding a client by number.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_SCLIENT_CLIENTKOD ON SCLIENT (CLIENTKOD)"); },
+    // The closed days of the cash desk, and the lock they put on the cash
+    // of their day and every day before: the database itself refuses the
+    // change, whichever command or program writes.
+    [](Database &db) {
+        createTable(db, "KASSADAY");
+        ClosedCashDays::lock(db);
+        grantToManagers(db, 64);
+    },
 };
 
 } // namespace

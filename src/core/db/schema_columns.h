@@ -192,6 +192,12 @@ inline constexpr ColumnSpec WORKPAYSALARY[] = {
     money("WorkFurLough"), money("WorkHospital"), money("WorkSalaryPay")
 };
 inline constexpr std::string_view WORKPAYSALARY_indexes[] = {"WorkPayYear", "kod_swork"};
+// A closed day of the cash desk; reopening a day removes its row.
+inline constexpr ColumnSpec KASSADAY[] = {
+    key("Kod"), date("DayDate"), money("Opening"), money("Income"), money("Expense"), money("Expected"),
+    money("Counted"), money("Difference"), text("Note", 255), text("ClosedBy", 50), moment("ClosedAt")
+};
+inline constexpr std::string_view KASSADAY_indexes[] = {"DayDate"};
 
 inline constexpr TableSpec all[] = {
     {"SPARAM", SPARAM, {}},
@@ -220,6 +226,7 @@ inline constexpr TableSpec all[] = {
     {"BONUSWORK", BONUSWORK, BONUSWORK_indexes},
     {"SALARY", SALARY, {}},
     {"WORKPAYSALARY", WORKPAYSALARY, WORKPAYSALARY_indexes},
+    {"KASSADAY", KASSADAY, KASSADAY_indexes, 7},
 };
 
 } // namespace Columns
