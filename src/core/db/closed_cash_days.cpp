@@ -31,7 +31,7 @@ void lockOnServer(Database &db)
                                        QStringLiteral("' || to_char(at_moment, 'DD.MM.YYYY HH24:MI') || '"))
                             + QLatin1Char('\'');
     for (const auto &[table, column] : Locked) {
-        const QString function = QLatin1String(table).toLower() + QStringLiteral("_closed_day_lock");
+        const QString function = QString::fromLatin1(table).toLower() + QStringLiteral("_closed_day_lock");
         SqlQuery::run(db, QStringLiteral("create function %1() returns trigger language plpgsql as $$\n"
                                          "declare closed date; who text; at_moment timestamp;\n"
                                          "begin\n"

@@ -121,5 +121,5 @@ QString countInWords(int count)
     QString text;
     if (const int thousands = count / 1000)
         text = hundredsText(thousands, unitsFeminine) + QString::fromUtf8(wordFor(thousands, groupWords[1]));
-    return (text + hundredsText(count % 1000, units)).trimmed();
+    return QString(text + hundredsText(count % 1000, units)).trimmed();
 }
