@@ -28,8 +28,8 @@ QList<CliCommand> commands()
 {
     return {initDbCommand(),  demoDataCommand(),  checkCommand(),     backupCommand(),        restoreCommand(),
             datasetCommand(), reportCommand(),    wordsCommand(),     statementCommand(),     koCommand(),
-            koRegisterCommand(), payrollCommand(), plannerCommand(),  resetPasswordCommand(), migrateCommand(),
-            auditCommand()};
+            koRegisterCommand(), cashDayCommand(), cashBookCommand(), payrollCommand(), plannerCommand(),  resetPasswordCommand(),
+            migrateCommand(), auditCommand()};
 }
 
 QString programHelp(const QList<QCommandLineOption> &options)

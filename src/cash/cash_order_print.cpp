@@ -1,35 +1,30 @@
 #include "cash/cash_order_print.h"
 
 #include "cash/cash_orders.h"
+#include "cash/cash_printout.h"
 #include "core/date_time.h"
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
 #include "core/directories/organisation_details.h"
 #include "core/errors.h"
 #include "core/reports/amount_in_words.h"
-#include "core/reports/document_sink.h"
-#include "core/reports/word_document.h"
-#include "core/safe_file.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Markers = std::vector<std::pair<QString, QString>>;
+using Printout = CashPrintout;
 
 QString dateText(const QDate &date)
 {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
+    return CashPrintout::dateText(date);
 }
 
-// "1234,50": the figures of an amount.
 QString figures(const Money &amount)
 {
-    return amount.toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    return CashPrintout::figures(amount);
 }
 
 // "1234 руб. 50 коп.".
@@ -46,50 +41,6 @@ QString vatText(const CashOrder &order)
         return QStringLiteral("Без налога (НДС)");
     return QStringLiteral("НДС ") + roublesAndKopecks(CashOrders::vatIncluded(order.kosumma, order.koprnds));
 }
-
-class Printout
-{
-public:
-    Printout(DocumentSink *sink, const QString &templateName) : m_word(sink), m_sink(sink), m_template(templateName)
-    {
-        if (!m_word.CreateWord() || !m_word.OpenDoc(templateName))
-            throw DomainError(QStringLiteral("Не удалось открыть шаблон «%1»!").arg(templateName));
-    }
-
-    // Every marker is looked for from the start, so their order in the
-    // document does not matter; one the template lacks is skipped.
-    void fill(const Markers &markers)
-    {
-        for (const auto &[marker, value] : markers)
-            if (m_word.StartOfDoc() && m_word.FindTextDoc(marker))
-                m_word.PasteTextDoc(value);
-    }
-
-    WordDocument &word() { return m_word; }
-
-    QString save(const QString &subject, const QString &file)
-    {
-        DocumentSink &sink = m_sink ? *m_sink : DocumentSink::current();
-        QString path = file;
-        if (path.isEmpty()) {
-            const QDir folder(sink.folder());
-            SafeFile::makePrivateFolder(folder.absolutePath());
-            const QString name = DocumentSink::readableName(m_template, subject, QStringLiteral("docx"));
-            path = folder.filePath(name);
-            for (int n = 2; QFileInfo::exists(path); ++n)
-                path = folder.filePath(QStringLiteral("%1 (%2).docx").arg(QFileInfo(name).completeBaseName()).arg(n));
-        }
-        m_word.VisibleWord(true);
-        if (!m_word.SaveDocAs(QFileInfo(path).absoluteFilePath()))
-            throw DomainError(QStringLiteral("Не удалось сохранить документ %1!").arg(path));
-        return path;
-    }
-
-private:
-    WordDocument m_word;
-    DocumentSink *m_sink;
-    QString m_template;
-};
 
 QString subjectOf(const CashOrder &order)
 {

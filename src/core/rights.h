@@ -38,6 +38,8 @@ struct MainRights {
     bool ZurnalZakazovPravaDeleteMaster = false;
     bool ZurnalMaterial = false;
     bool ZurnalIzmeneniyPrava = false;
+    // Opens a closed day of the cash desk again.
+    bool KassaPravaReopenDay = false;
 };
 
 // The add, edit and delete commands of one directory. The directories

@@ -7,6 +7,7 @@
 #include "core/db/sqlite_dialect.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+#include "demo/demo_cash_days.h"
 #include "demo/demo_cash_desk.h"
 #include "demo/demo_generator.h"
 
@@ -89,6 +90,7 @@ void fill(Database &db, const Size &size, const std::function<void(int)> &progre
     Generator(db, size).run(progress);
     const QDateTime now = nowOf(size);
     monthlyCashDesk(db, now.date().addYears(-size.years), now, size.seed);
+    closedCashDays(db, now.date().addYears(-size.years), now.date(), size.seed);
 }
 
 } // namespace DemoData

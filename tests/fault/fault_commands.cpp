@@ -1,5 +1,6 @@
 #include "fault/fault_commands.h"
 
+#include "cash/cash_day.h"
 #include "cash/cash_orders.h"
 #include "catalogues/cash_articles.h"
 #include "catalogues/discount_cards.h"
@@ -821,6 +822,26 @@ const std::vector<FaultCommand> &faultCommands()
                  expect(db, "select count(*) from KO where kod = " + number(k), 0);
                  expect(db, "select count(*) from SKASSA where kod_ko = " + number(k), 0);
                  CashOrders::remove(db, k);
+             }
+         }},
+        {"cash day close", [](Database &db, R &r) {
+             // Days close in order from the end of the year before, so the
+             // lock reaches into the days the cash commands write now and then.
+             const QDate last = CashDays::lastClosed(db);
+             const QDate day = last.isValid() ? last.addDays(1) : QDate(2025, 12, 31);
+             if (day <= QDate(2026, 1, 10)) {
+                 const CashDay books = CashDays::of(db, day);
+                 const Money counted = books.closing + Money::fromRoubles(r.bounded(2) * 100);
+                 expect(db, "select count(*) || '/' || COALESCE(max(Counted), 0) from KASSADAY where DayDate = "
+                                + lit(day.toString(Qt::ISODate)),
+                        "1/" + number(counted.units()));
+                 CashDays::close(db, day, counted, unique(r), QStringLiteral("Кассир"));
+             }
+         }},
+        {"cash day reopen", [](Database &db, R &) {
+             if (const QDate last = CashDays::lastClosed(db); last.isValid()) {
+                 expect(db, "select count(*) from KASSADAY", SqlQuery::scalar(db, "select count(*) from KASSADAY").toLongLong() - 1);
+                 CashDays::reopen(db, last);
              }
          }},
         {"cash operation delete", [](Database &db, R &r) {

@@ -34,6 +34,8 @@ CliCommand payrollCommand();
 CliCommand plannerCommand();
 CliCommand migrateCommand();
 CliCommand auditCommand();
+CliCommand cashDayCommand();
+CliCommand cashBookCommand();
 
 // Prints a JSON document to standard output.
 void printJson(const QJsonDocument &document);

@@ -1,9 +1,11 @@
 #include "cash/ui/cash_journal_window.h"
 
+#include "cash/cash_book_print.h"
 #include "cash/cash_journal_document.h"
 #include "cash/cash_operations.h"
 #include "cash/cash_order_print.h"
 #include "cash/cash_orders.h"
+#include "cash/ui/cash_day_dialog.h"
 #include "cash/ui/cash_journal_operation_dialog.h"
 #include "cash/ui/cash_order_dialog.h"
 #include "cash/ui/cash_row_colours.h"
@@ -30,8 +32,10 @@ QVariant oneOf(const QCheckBox *yes, const QCheckBox *no)
 } // namespace
 
 TfmKassa::TfmKassa(TDM &dm, const MainRights &rights, TfmOplataKassa &operation, TfmAddEditKO &cashOrder,
-                   QWidget *parent)
+                   const QString &user, QWidget *parent)
     : JournalWindow(dm, Dates::Day, parent)
+    , m_rights(rights)
+    , m_user(user)
     , m_operation(operation)
     , m_cashOrder(cashOrder)
     , m_cash(new QCheckBox(QStringLiteral("Наличный расчет"), this))
@@ -84,6 +88,9 @@ TfmKassa::TfmKassa(TDM &dm, const MainRights &rights, TfmOplataKassa &operation,
     panel->add({QStringLiteral("Удалить"), "delete", &rights.KassaPravaDelete, [this] { deleteOperation(); }},
                "refresh");
     panel->add({QStringLiteral("Печать КО"), "printOrder", nullptr, [this] { printCashOrder(); }});
+    panel->addSeparator();
+    panel->add({QStringLiteral("Закрытие кассы"), "closeDay", nullptr, [this] { closeDay(); }});
+    panel->add({QStringLiteral("Кассовая книга"), "cashBook", nullptr, [this] { printCashBook(); }});
 }
 
 QString TfmKassa::datasetName() const
@@ -176,6 +183,18 @@ void TfmKassa::printCashOrder()
     m_cashOrder.tellSavedNumber(this, kod_ko);
     if (m_cashOrder.print())
         CashOrderPrint::print(dm().db(), kod_ko);
+}
+
+void TfmKassa::closeDay()
+{
+    CashDayDialog dialog(dm().db(), day(), m_user, m_rights.KassaPravaReopenDay, this);
+    dialog.exec();
+    refresh();
+}
+
+void TfmKassa::printCashBook()
+{
+    CashBookPrint::print(dm().db(), day());
 }
 
 void TfmKassa::readArticles()

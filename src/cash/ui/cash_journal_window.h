@@ -17,8 +17,9 @@ class TfmKassa : public JournalWindow
 {
     Q_OBJECT
 public:
+    // `user` is who closes the cash desk's day from here.
     TfmKassa(TDM &dm, const MainRights &rights, TfmOplataKassa &operation, TfmAddEditKO &cashOrder,
-             QWidget *parent = nullptr);
+             const QString &user, QWidget *parent = nullptr);
 
 public Q_SLOTS:
     void addOperation();
@@ -27,6 +28,10 @@ public Q_SLOTS:
     // The cash order of the current row: printed again when it has one,
     // else issued through "Кассовый ордер".
     void printCashOrder();
+    // "Закрытие кассы" of the day shown.
+    void closeDay();
+    // "Кассовая книга": the day's sheet (КО-4).
+    void printCashBook();
 
 protected:
     QString datasetName() const override;
@@ -37,6 +42,8 @@ private:
     void readArticles();
     qint64 currentKey() const;
 
+    const MainRights &m_rights;
+    QString m_user;
     TfmOplataKassa &m_operation;
     TfmAddEditKO &m_cashOrder;
     QCheckBox *m_cash;

@@ -15,7 +15,7 @@ void registerWindows(TfmMain &main)
     auto *cashOrder = new TfmAddEditKO(main.dm(), main.fmViborSpravka(), &main);
     main.setWindowFactory(MenuCommand::Kassa, {[operation, cashOrder](TfmMain &m) -> QWidget * {
                                                    return new TfmKassa(m.dm(), m.rights().fmMain, *operation,
-                                                                       *cashOrder);
+                                                                       *cashOrder, m.userName());
                                                },
                                                {}});
     main.setWindowFactory(MenuCommand::ZurnalUchetKO, {[cashOrder](TfmMain &m) -> QWidget * {

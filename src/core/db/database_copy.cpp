@@ -65,10 +65,12 @@ void copy(const Database &source, Database &target)
     // The clients' balances are worked out once the whole history is in,
     // not again with every copied row.
     ClientLedger::suspend(target);
-    for (const TableDef &table : Schema::tables()) {
-        SqlQuery::run(target, QStringLiteral("delete from %1").arg(table.name));
+    // Emptied last table first: the closed cash days go before the cash they lock.
+    const QList<TableDef> &tables = Schema::tables();
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table)
+        SqlQuery::run(target, QStringLiteral("delete from %1").arg(table->name));
+    for (const TableDef &table : tables)
         copyTable(source, target, table);
-    }
     ClientLedger::resume(target);
     Schema::continueKeys(target);
     transaction.commit();

@@ -15,6 +15,7 @@
 #include <libpq-fe.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -260,10 +261,17 @@ void PgStatement::exec(const QString &suffix)
     const ExecStatusType status = PQresultStatus(m_result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const QString error = QString::fromUtf8(m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_conn));
+        std::optional<QString> refusal;
+        if (m_result && qstrcmp(PQresultErrorField(m_result, PG_DIAG_SQLSTATE), "TV001") == 0)
+            refusal = QString::fromUtf8(PQresultErrorField(m_result, PG_DIAG_MESSAGE_PRIMARY));
         PQclear(m_result);
         m_result = nullptr;
         if (prepared)
             m_cache.drop(sql);
+        // The program's own rules kept by the server (a closed cash day)
+        // raise their refusal under the program's own error code.
+        if (refusal)
+            throw DomainError(*refusal);
         throw DbError(QStringLiteral("Ошибка базы данных: %1\n%2").arg(error.trimmed(), m_original.simplified()));
     }
     m_rows = PQntuples(m_result);

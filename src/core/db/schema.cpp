@@ -4,6 +4,7 @@
 
 #include "core/db/audit_log.h"
 #include "core/db/client_ledger.h"
+#include "core/db/closed_cash_days.h"
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/salon_check.h"
@@ -131,6 +132,7 @@ void seed(Database &db)
 // Positions of the rights string (see rights.cpp), fixed once released.
 constexpr int UserDirectoryRights = 45;   // fmSpravkaUser: PravaAdd, PravaEdit, PravaDelete
 constexpr int AuditLogRight = 63;         // fmMain.ZurnalIzmeneniyPrava
+constexpr int ReopenCashDayRight = 64;    // fmMain.KassaPravaReopenDay
 
 // A new right goes to the salon's administrators: the users who manage
 // users, and so could give it to themselves anyway.
@@ -199,6 +201,14 @@ const std::function<void(Database &)> steps[] = {
         SqlQuery::run(db, "CREATE INDEX ix_AUDITLOG_moment ON AUDITLOG (moment)");
         SqlQuery::run(db, "CREATE INDEX ix_AUDITLOG_tablename_recordkod ON AUDITLOG (tablename, recordkod)");
         grantToAdministrators(db, AuditLogRight);
+    },
+    // The closed days of the cash desk, and the lock they put on the cash
+    // of their day and every day before: the database itself refuses the
+    // change, whichever command or program writes.
+    [](Database &db) {
+        createTable(db, "KASSADAY");
+        ClosedCashDays::lock(db);
+        grantToAdministrators(db, ReopenCashDayRight);
     },
     // Receipts and write-offs share UMATERIAL, a salon's write-offs
     // outnumbering its receipts forty to one: the stock and the receipts

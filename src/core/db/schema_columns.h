@@ -197,6 +197,12 @@ inline constexpr ColumnSpec WORKPAYSALARY[] = {
     money("WorkFurLough"), money("WorkHospital"), money("WorkSalaryPay")
 };
 inline constexpr std::string_view WORKPAYSALARY_indexes[] = {"WorkPayYear", "kod_swork"};
+// A closed day of the cash desk; reopening a day removes its row.
+inline constexpr ColumnSpec KASSADAY[] = {
+    key("Kod"), date("DayDate"), money("Opening"), money("Income"), money("Expense"), money("Expected"),
+    money("Counted"), money("Difference"), text("Note", 255), text("ClosedBy", 50), moment("ClosedAt")
+};
+inline constexpr std::string_view KASSADAY_indexes[] = {"DayDate"};
 
 // Every write of the salon's tables, recorded in the transaction that made
 // it: who, where, which row, and each changed column's value before and
@@ -234,6 +240,7 @@ inline constexpr TableSpec all[] = {
     {"SALARY", SALARY, {}},
     {"WORKPAYSALARY", WORKPAYSALARY, WORKPAYSALARY_indexes},
     {"AUDITLOG", AUDITLOG, {}, 8},
+    {"KASSADAY", KASSADAY, KASSADAY_indexes, 9},
 };
 
 } // namespace Columns

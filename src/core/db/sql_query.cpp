@@ -3,6 +3,7 @@
 
 #include "core/date_time.h"
 #include "core/db/change_notice.h"
+#include "core/db/closed_cash_days.h"
 #include "core/db/database.h"
 #include "core/db/pg_dialect.h"
 #include "core/db/pg_statement.h"
@@ -149,6 +150,10 @@ bool SqlQuery::step()
     const QString text = errorText(m_db);
     sqlite3_reset(m_statement);
     m_stepped = false;
+    // A rule the database keeps refuses like any other rule: only the
+    // statement was undone, so the refusal can still read whose rule it is.
+    if ((rc & 0xff) == SQLITE_CONSTRAINT && ClosedCashDays::isRefusal(text))
+        throw DomainError(ClosedCashDays::refusal(*m_owner));
     throw DbError(text);
 }
 

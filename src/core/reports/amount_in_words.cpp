@@ -33,25 +33,38 @@ const std::array<GroupWords, 3> groupWords = {{
     {"миллион ", "миллиона ", "миллионов "},
 }};
 
-// One group of three digits; group 0 is the roubles, 1 the thousands, 2 the millions.
-QString groupText(int value, int group)
+// The word after a number: "рубль", "рубля" or "рублей" by its last digits.
+const char *wordFor(int value, const GroupWords &word)
 {
-    const GroupWords &word = groupWords[size_t(group)];
+    const int lastTwo = value % 100;
+    const int unit = value % 10;
+    if (lastTwo >= 10 && lastTwo <= 19)
+        return word.many;
+    if (unit == 1)
+        return word.one;
+    if (unit >= 2 && unit <= 4)
+        return word.few;
+    return word.many;
+}
+
+// Up to three digits in words, without the word after them.
+QString hundredsText(int value, const Words &unitWords)
+{
     QString text = QString::fromUtf8(hundreds[size_t(value / 100)]);
     const int lastTwo = value % 100;
     if (lastTwo >= 10 && lastTwo <= 19)
-        return text + QString::fromUtf8(teens[size_t(lastTwo - 10)]) + QString::fromUtf8(word.many);
+        return text + QString::fromUtf8(teens[size_t(lastTwo - 10)]);
+    return text + QString::fromUtf8(tens[size_t(lastTwo / 10)]) + QString::fromUtf8(unitWords[size_t(value % 10)]);
+}
+
+// One group of three digits; group 0 is the roubles, 1 the thousands, 2 the millions.
+QString groupText(int value, int group)
+{
     // Empty thousands say nothing: "один миллион пять рублей".
     if (group == 1 && value == 0)
-        return text;
-    const int unit = value % 10;
-    text += QString::fromUtf8(tens[size_t(lastTwo / 10)]);
-    text += QString::fromUtf8((group == 1 ? unitsFeminine : units)[size_t(unit)]);
-    if (unit == 1)
-        return text + QString::fromUtf8(word.one);
-    if (unit >= 2 && unit <= 4)
-        return text + QString::fromUtf8(word.few);
-    return text + QString::fromUtf8(word.many);
+        return {};
+    return hundredsText(value, group == 1 ? unitsFeminine : units)
+           + QString::fromUtf8(wordFor(value, groupWords[size_t(group)]));
 }
 
 QString kopecksText(int kopecks)
@@ -97,4 +110,16 @@ QString SumNumToFull(const Money &amount)
 QString SumNumToFull(double amount)
 {
     return SumNumToFull(Money::fromDouble(amount));
+}
+
+QString countInWords(int count)
+{
+    if (count < 0 || count > 999999)
+        throw DomainError(QStringLiteral("Число прописью можно написать только от 0 до 999 999, а не %1").arg(count));
+    if (count == 0)
+        return QStringLiteral("ноль");
+    QString text;
+    if (const int thousands = count / 1000)
+        text = hundredsText(thousands, unitsFeminine) + QString::fromUtf8(wordFor(thousands, groupWords[1]));
+    return QString(text + hundredsText(count % 1000, units)).trimmed();
 }

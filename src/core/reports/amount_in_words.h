@@ -11,3 +11,8 @@ class Money;
 // to even. Amounts below 0 or from a milliard up have no words: DomainError.
 QString SumNumToFull(const Money &amount);
 QString SumNumToFull(double amount);
+
+// A count of things named by a masculine noun in words, as a form writes
+// the number of documents: "ноль", "один", "двадцать два", "сто пять".
+// Counts from 0 to 999 999; others are refused with a DomainError.
+QString countInWords(int count);

@@ -1,6 +1,7 @@
 #include "core/ui/main_window.h"
 
 #include "core/data_module.h"
+#include "core/db/sql_query.h"
 #include "core/ui/about_dialog.h"
 #include "core/ui/directory_chooser.h"
 #include "core/ui/organisation_dialog.h"
@@ -134,6 +135,12 @@ void TfmMain::addLongLived(QWidget *window)
     window->setParent(this, window->windowFlags());
     window->hide();
     m_longLived.append(window);
+}
+
+QString TfmMain::userName() const
+{
+    return SqlQuery::scalar(m_dm.db(), "select USERNAME from SUSER where Kod = :kod", {{"kod", m_fmSpravkaUser->userKod}})
+        .toString();
 }
 
 void TfmMain::setWindowFactory(MenuCommand command, ChildWindowFactory factory)

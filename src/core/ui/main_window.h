@@ -50,6 +50,9 @@ public:
     TfmNastr *fmNastr() const { return m_fmNastr; }
     TfmSpravkaOsnova *fmSpravkaOsnova() const { return m_fmSpravkaOsnova; }
     TfmSpravkaUser *fmSpravkaUser() const { return m_fmSpravkaUser; }
+    // The name of the user who logged in: who a closing or a change is
+    // recorded under.
+    QString userName() const;
 
     // The long-lived windows of the subsystems (their directories: choosers
     // for other windows, and the source of caption and rights for their
