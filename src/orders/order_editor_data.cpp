@@ -167,4 +167,15 @@ OrderClient findClient(const Database &db, ClientSearch field, const QString &te
     return q.next() ? clientOf(q) : OrderClient();
 }
 
+QList<OrderClient> offeredClients(const Database &db)
+{
+    SqlQuery q(db, QString::fromLatin1(ClientColumns)
+                       + " where CLIENTBLACK = 0 and CLIENTDELETE = 0 order by CLIENTFIO, CLIENTKOD, kod");
+    q.exec();
+    QList<OrderClient> offered;
+    while (q.next())
+        offered.append(clientOf(q));
+    return offered;
+}
+
 } // namespace OrderEditorData

@@ -18,6 +18,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
@@ -90,6 +91,7 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     , m_cardDate(named(new DateBox(this), "cardDate"))
     , m_cardType(named(new QComboBox(this), "cardType"))
     , m_balanceBox(named(new QLineEdit(this), "balance"))
+    , m_black(named(new QCheckBox(QStringLiteral("В черном списке"), this), "black"))
     , m_pages(named(new QTabWidget(this), "pages"))
     , m_subscriptionRows(new DatasetModel(this))
     , m_subscriptionGrid(named(new FlatListView(m_subscriptionRows, this), "subscriptions"))
@@ -127,6 +129,11 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     row(4, QStringLiteral("№ карты"), m_cardNumber);
     row(4, QStringLiteral("Дата карты:"), m_cardDate, 2);
     row(5, QStringLiteral("Карта:"), m_cardType);
+    // The directory shows a black-listed client on red, and the order
+    // editor no longer offers her name.
+    m_black->setToolTip(QStringLiteral("Клиент в черном списке: в справочнике его строка красная, "
+                                       "в заказе его имя не предлагается"));
+    grid->addWidget(m_black, 5, 3);
     row(6, QStringLiteral("Примечание"), m_note);
     grid->addWidget(m_note, 6, 1, 1, 3);
     grid->setColumnStretch(1, 1);
@@ -257,7 +264,7 @@ void TfmAddEditClient::fill(qint64 kod)
         m_birthday->setDate({});
         m_cardDate->setDate({});
         m_cardType->setCurrentIndex(0);
-        m_black = false;
+        m_black->setChecked(false);
     } else {
         m_proposed = 0;
         m_number->setValue(int(found.integer(0, u"CLIENTKOD")));
@@ -270,8 +277,7 @@ void TfmAddEditClient::fill(qint64 kod)
         m_birthday->setDate(found.date(0, u"CLIENTDAY"));
         m_cardDate->setDate(found.date(0, u"CLIENTKARTADATA"));
         m_cardType->setCurrentIndex(std::max(0, m_cardType->findText(found.text(0, u"CLIENTKARTANAME"))));
-        // Kept as stored: the card does not show the flag.
-        m_black = found.yesNo(0, u"CLIENTBLACK");
+        m_black->setChecked(found.yesNo(0, u"CLIENTBLACK"));
     }
     refreshPages();
 }
@@ -289,7 +295,7 @@ ClientData TfmAddEditClient::client() const
     c.CLIENTKARTA = m_cardNumber->text();
     c.CLIENTKARTADATA = m_cardDate->date();
     c.kod_skarta = m_cardType->currentData().toLongLong();
-    c.CLIENTBLACK = m_black;
+    c.CLIENTBLACK = m_black->isChecked();
     c.proposed = m_proposed;
     return c;
 }

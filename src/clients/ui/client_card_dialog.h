@@ -13,6 +13,7 @@ class DatasetModel;
 class DateBox;
 class DirectoryTreeModel;
 class FlatListView;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -93,7 +94,7 @@ private:
     DateBox *m_cardDate;
     QComboBox *m_cardType;
     QLineEdit *m_balanceBox;
-    bool m_black = false;
+    QCheckBox *m_black;
     QTabWidget *m_pages;
     DatasetModel *m_subscriptionRows;
     FlatListView *m_subscriptionGrid;

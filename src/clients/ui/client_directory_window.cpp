@@ -126,9 +126,14 @@ std::optional<ClientChoice> TfmSpravkaClients::currentClient() const
                         d.text(row, u"CLIENTTEL"), d.text(row, u"CLIENTKARTA")};
 }
 
-std::optional<ClientChoice> TfmSpravkaClients::chooseClient()
+std::optional<ClientChoice> TfmSpravkaClients::chooseClient(const QString &name, const QString &phone)
 {
-    if (!choose())
+    m_openOn[0] = name;
+    m_openOn[1] = phone;
+    const bool chosen = choose();
+    m_openOn[0].clear();
+    m_openOn[1].clear();
+    if (!chosen)
         return std::nullopt;
     return currentClient();
 }
@@ -141,6 +146,18 @@ void TfmSpravkaClients::chooserShown()
         catchUp();
     if (m_grid->model()->rowCount() > 0)
         m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+    if (m_openOn[0].isEmpty() && m_openOn[1].isEmpty())
+        return;
+    ClientFilterTexts wanted;
+    wanted.clientfio = m_openOn[0];
+    wanted.clienttel = m_openOn[1];
+    // A client the filters in force hide is not looked for: the list stays on its first row.
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->matches(row, wanted)) {
+            m_grid->setCurrentRow(row);
+            if (m_grid->currentRow() == row)
+                break;
+        }
 }
 
 void TfmSpravkaClients::reload()
