@@ -167,9 +167,14 @@ TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial 
     scroll->setFrameShape(QFrame::NoFrame);
     QDialogButtonBox *buttons = dialogButtons(this, QStringLiteral("Запись"), QStringLiteral("Отмена"));
     m_ok = buttons->findChild<QPushButton *>("ok");
+    // The total stays in sight beside them.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Итого:"), this));
+    bottom->addWidget(m_total);
+    bottom->addWidget(buttons, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(bottom);
 
     wireSignals();
     // As large as the lists want, within the screen it opens on.
@@ -238,6 +243,7 @@ QWidget *TfmNewZakaz::orderFields()
     m_dateShown->setEnabled(false);
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignRight);
+    m_total->setMinimumWidth(m_total->fontMetrics().horizontalAdvance(QStringLiteral("0 000 000,00")) + 16);
     auto *fields = new QWidget(this);
     auto *order = new QFormLayout(fields);
     order->setContentsMargins(0, 0, 0, 0);
@@ -252,7 +258,6 @@ QWidget *TfmNewZakaz::orderFields()
     when->addWidget(new QLabel(QStringLiteral("Мастер:"), fields));
     when->addWidget(m_master, 1);
     order->addRow(when);
-    order->addRow(QStringLiteral("Итого:"), m_total);
     return fields;
 }
 
@@ -295,8 +300,12 @@ QTableView *TfmNewZakaz::linesView(QAbstractItemModel *model, const char *name)
     view->setWordWrap(false);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    // A few lines stay in sight however small the screen; the rest scrolls.
-    view->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * 4 + view->horizontalHeader()->sizeHint().height());
+    // Lines as tall as their text, and three of them in sight however small
+    // the screen; the rest scrolls.
+    const int line = view->fontMetrics().height() + 8;
+    view->verticalHeader()->setMinimumSectionSize(line);
+    view->verticalHeader()->setDefaultSectionSize(line);
+    view->setMinimumHeight(line * 3 + view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth());
     return view;
 }
 
