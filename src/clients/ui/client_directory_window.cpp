@@ -12,7 +12,9 @@
 #include "core/ui/run_command.h"
 #include "core/ui/window_memory.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QColor>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,7 +76,14 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_grid->setColumnWidth(7, std::max(m_grid->columnWidth(7),
                                            m_grid->fontMetrics().horizontalAdvance(QStringLiteral("-0 000 000,00")) + 16));
+        fitNames();
     });
+    // A width dragged by the user stays; widths set here come without a button held.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            m_namesDragged = true;
+    });
+    m_grid->viewport()->installEventFilter(this);
     m_grid->setRowColours([this](int row) {
         // Black-listed clients on red, light enough for a debt's red figure to read.
         return m_rows->isBlack(row) ? RowColours{{}, QColor(255, 150, 150)} : RowColours{};
@@ -91,6 +100,28 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
 }
 
 TfmSpravkaClients::~TfmSpravkaClients() = default;
+
+bool TfmSpravkaClients::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fitNames();
+    return DirectoryWindow::eventFilter(watched, event);
+}
+
+void TfmSpravkaClients::fitNames()
+{
+    // The names take the room the other columns leave: no grey space on a
+    // wide screen, and on a small one the balance stays in sight while
+    // names of three words still read whole.
+    if (m_namesDragged || m_rows->columnCount() < 8)
+        return;
+    int others = 0;
+    for (int column = 0; column < m_rows->columnCount(); ++column)
+        if (column != 1 && !m_grid->isColumnHidden(column))
+            others += m_grid->columnWidth(column);
+    const int least = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("Константинопольская Екатерина В."));
+    m_grid->setColumnWidth(1, std::max(least, m_grid->viewport()->width() - others));
+}
 
 void TfmSpravkaClients::filterChanged()
 {

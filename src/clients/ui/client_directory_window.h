@@ -69,8 +69,11 @@ protected:
     // The list is kept current by the writes it hears of.
     void chooserShown() override;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void filterChanged();
+    void fitNames();
     void catchUp();
     void goTo(qint64 kod);
 
@@ -83,6 +86,7 @@ private:
     };
     Filter m_filters[4];
     QString m_openOn[2];   // the name and phone the chooser opens on
+    bool m_namesDragged = false;   // the user set a width: the names no longer follow the window
     TfmAddEditClient *m_card;
     TfmAddEditClient::PaymentWindow m_paymentWindow;
 };

@@ -541,23 +541,34 @@ private Q_SLOTS:
         QCOMPARE(chooser.choose(m_anna, QDate(2026, 3, 10)), std::optional<qint64>(first));
     }
 
+    void demoSalonPictures_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+    }
+
     void demoSalonPictures()
     {
+        QFETCH(QSize, screen);
+        const QString tag = QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag());
         // A small demo salon, for looking at the directory and a card.
         m_fmSpravkaClients.reset();
         m_f = std::make_unique<WindowFixture>();
         DemoData::fill(db(), {.years = 1, .masters = 3, .ordersPerDay = 8, .clients = 60, .today = {2026, 3, 1}});
         m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
         m_fmSpravkaClients->setRights({true, true, true});
-        auto tab = openTab();
+        // A tab has the screen less the main window's title, menu and tab bars.
+        auto tab = shown(std::make_unique<TfmMDIClients>(*m_fmSpravkaClients), screen.width(), screen.height() - 110);
         QVERIFY(tab->grid()->model()->rowCount() > 0);
         QTRY_VERIFY(!tab->grid()->model()->index(0, 7).data().toString().isEmpty());
-        saveShot(tab.get(), "client_directory");
+        saveShot(tab.get(), "client_directory" + tag);
         const qint64 busiest =
             count("select kod_sclient from ABONEMENTCLIENT where kod_sclient > 0 group by kod_sclient"
                   " order by (select count(*) from ZPLAN where kod_sclient = ABONEMENTCLIENT.kod_sclient) desc limit 1");
         tab->grid()->setCurrentRow(tab->grid()->findKey(busiest));
-        onNextDialog([](QWidget *dialog) {
+        onNextDialog([tag, screen](QWidget *dialog) {
+            QVERIFY(dialog->width() <= screen.width() && dialog->height() <= screen.height() - 40);
             auto *pages = dialog->findChild<QTabWidget *>("pages");
             QCOMPARE(pages->count(), 4);
             const char *shots[] = {"client_card_details", "client_card_subscriptions", "client_card_account",
@@ -565,7 +576,7 @@ private Q_SLOTS:
             for (int page = 0; page < pages->count(); ++page) {
                 pages->setCurrentIndex(page);
                 QTest::qWait(10);
-                saveShot(dialog, QString::fromLatin1(shots[page]));
+                saveShot(dialog, QString::fromLatin1(shots[page]) + tag);
             }
             QVERIFY(dialog->findChild<FlatListView *>("subscriptions")->model()->rowCount() > 0);
             QVERIFY(dialog->findChild<QTreeView *>("visits")->model()->rowCount() > 0);
