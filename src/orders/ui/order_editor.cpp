@@ -19,6 +19,7 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -202,6 +203,7 @@ QWidget *TfmNewZakaz::clientGroup(QPushButton *choose)
     completer->setMaxVisibleItems(12);
     m_names->setCompleter(completer);
     m_name = m_names->lineEdit();
+    m_names->installEventFilter(this);
     m_number->setValidator(new QIntValidator(0, 999999999, m_number));
 
     auto *client = new QGroupBox(QStringLiteral("Сведения о клиенте:"), this);
@@ -218,6 +220,17 @@ QWidget *TfmNewZakaz::clientGroup(QPushButton *choose)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return client;
+}
+
+bool TfmNewZakaz::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel scrolls the editor: turned over the name box it would pick
+    // another client without a word.
+    if (watched == m_names && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(m_names->parentWidget(), event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QWidget *TfmNewZakaz::linesGroup(const QString &title, QTableView *view, QLabel *totals, QPushButton *add,

@@ -79,6 +79,9 @@ public Q_SLOTS:
     void removeGoods();
     void chooseClient();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *clientGroup(QPushButton *choose);
     QWidget *linesGroup(const QString &title, QTableView *view, QLabel *totals, QPushButton *add, QPushButton *remove);

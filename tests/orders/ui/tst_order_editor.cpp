@@ -9,6 +9,7 @@
 #include "support/window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -118,6 +120,14 @@ private Q_SLOTS:
         QCOMPARE(fieldText(m_editor.get(), "clientNumber"), QStringLiteral("4"));
         QCOMPARE(fieldText(m_editor.get(), "clientPhone"), QStringLiteral("+7 900 222"));
         QCOMPARE(fieldText(m_editor.get(), "cardNumber"), QString());
+        // The wheel turned over the box scrolls the editor and picks nobody else.
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, box->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        box->setFocus();
+        QApplication::sendEvent(box, &wheel);
+        QCOMPARE(m_editor->kodcl(), m_anna4);
+        QCOMPARE(fieldText(m_editor.get(), "clientNumber"), QStringLiteral("4"));
 
         // A client changed elsewhere is offered as she now is when the editor next opens.
         SqlQuery::run(db(), "update SCLIENT set CLIENTBLACK = 1 where kod = :k", {{"k", m_olga}});
