@@ -154,6 +154,15 @@ TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial 
           QStringLiteral("Удалить товар из заказа")}},
         this);
 
+    layOut(b);
+    wireSignals();
+    // As large as the lists want, within the screen it opens on.
+    const QRect room = screen()->availableGeometry();
+    resize(std::min(900, room.width() - 16), std::min(680, room.height() - 40));
+}
+
+void TfmNewZakaz::layOut(const QList<QPushButton *> &b)
+{
     // Everything but the buttons scrolls, so that on a small screen OK and
     // «Отмена» stay in sight below the lists.
     auto *page = new QWidget;
@@ -176,11 +185,6 @@ TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
-
-    wireSignals();
-    // As large as the lists want, within the screen it opens on.
-    const QRect room = screen()->availableGeometry();
-    resize(std::min(900, room.width() - 16), std::min(680, room.height() - 40));
 }
 
 QWidget *TfmNewZakaz::clientGroup(QPushButton *choose)

@@ -83,6 +83,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window from its parts; `b` are the buttons of the action table, in its order.
+    void layOut(const QList<QPushButton *> &b);
     QWidget *clientGroup(QPushButton *choose);
     QWidget *linesGroup(const QString &title, QTableView *view, QLabel *totals, QPushButton *add, QPushButton *remove);
     QWidget *orderFields();
