@@ -14,8 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QColor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -182,7 +182,8 @@ void TfmSpravkaClients::chooserShown()
     ClientFilterTexts wanted;
     wanted.clientfio = m_openOn[0];
     wanted.clienttel = m_openOn[1];
-    // A client the filters in force hide is not looked for: the list stays on its first row.
+    // Clients the filters in force hide are passed over; with none left the
+    // list stays on its first row.
     for (int row = 0; row < m_rows->rowCount(); ++row)
         if (m_rows->matches(row, wanted)) {
             m_grid->setCurrentRow(row);
