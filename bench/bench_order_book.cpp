@@ -1,6 +1,7 @@
 // Times the appointment book's day (Planner::load: shifts, orders and the
 // balance of every client with an executed order that day) on the busiest
-// day of a large salon, and booking one order.
+// day of a large salon, booking one order, and the clients the order
+// editor's name box offers.
 //
 // bench_order_book [benchmark flags] [DATABASE], or TAVRENIX_BENCH_DB=DATABASE;
 // make the database with bench/make-db.sh.
@@ -15,6 +16,7 @@
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "orders/order_book.h"
+#include "orders/order_editor_data.h"
 #include "orders/planner_day.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,18 @@ void bookOrder(benchmark::State &state)
     }
 }
 
+// The clients the order editor's name box offers, read when the editor
+// opens after a client was added or changed.
+void offeredClients(benchmark::State &state)
+{
+    qint64 clients = 0;
+    for (auto _ : state) {
+        clients = OrderEditorData::offeredClients(*salon).size();
+        benchmark::DoNotOptimize(clients);
+    }
+    state.counters["clients"] = double(clients);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,6 +103,7 @@ int main(int argc, char **argv)
         salon->statements().keepAtMost(0);
     benchmark::RegisterBenchmark("planner/busiest day", loadDay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("orders/book one", bookOrder)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("orders/editor's clients", offeredClients)->Unit(benchmark::kMillisecond);
     runBenchmarks(markdown);
     benchmark::Shutdown();
     salon.reset();

@@ -122,11 +122,15 @@ namespace {
 
 const char *const ClientColumns = "select kod, CLIENTKOD, CLIENTFIO, CLIENTTEL, CLIENTKARTA, CLIENTKARTAPR from SCLIENT";
 
-OrderClient clientOf(const SqlQuery &q)
+OrderClient clientOf(const Row<"SCLIENT"> &client)
 {
-    const Row<"SCLIENT"> client(q);
     return {client.integer("kod"), client.integer("CLIENTKOD"), client.text("CLIENTFIO"), client.text("CLIENTTEL"),
             client.text("CLIENTKARTA"), client.percent("CLIENTKARTAPR")};
+}
+
+OrderClient clientOf(const SqlQuery &q)
+{
+    return clientOf(Row<"SCLIENT">(q));
 }
 
 } // namespace
@@ -165,6 +169,19 @@ OrderClient findClient(const Database &db, ClientSearch field, const QString &te
     SqlQuery q(db, sql + " order by kod limit 1");
     q.bind("v", value).exec();
     return q.next() ? clientOf(q) : OrderClient();
+}
+
+QList<OrderClient> offeredClients(const Database &db)
+{
+    SqlQuery q(db, QString::fromLatin1(ClientColumns)
+                       + " where CLIENTBLACK = 0 and CLIENTDELETE = 0 order by CLIENTFIO, CLIENTKOD, kod");
+    q.exec();
+    // The columns are looked up once for all the rows.
+    const Row<"SCLIENT"> client(q);
+    QList<OrderClient> offered;
+    while (q.next())
+        offered.append(clientOf(client));
+    return offered;
 }
 
 } // namespace OrderEditorData

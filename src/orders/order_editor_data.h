@@ -64,4 +64,8 @@ enum class ClientSearch { Name, Phone, Card, Number };
 OrderClient client(const Database &db, qint64 kod);
 OrderClient findClient(const Database &db, ClientSearch field, const QString &text);
 
+// The clients the name box offers: those neither black-listed nor taken
+// off, by name (and, for a name two clients share, by number).
+QList<OrderClient> offeredClients(const Database &db);
+
 } // namespace OrderEditorData

@@ -126,6 +126,10 @@ void TfmSpravkaMaterial::chooserShown()
 
 bool TfmSpravkaMaterial::choiceAllowed()
 {
+    if (m_choice == Choice::Batches && m_model->checkedRows().isEmpty()) {
+        Prompt::info(this, QStringLiteral("Ничего не отмечено: отметьте галочкой товары или их поставки."));
+        return false;
+    }
     if (m_choice == Choice::OneGood && chosenGood().rowCount() == 0) {
         Prompt::info(this, QStringLiteral("Выберите только товары!"));
         return false;

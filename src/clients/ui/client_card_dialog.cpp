@@ -8,6 +8,7 @@
 #include "core/counters.h"
 #include "core/data_module.h"
 #include "core/db/dataset_model.h"
+#include "core/ui/action_table.h"
 #include "core/ui/column_limit.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/date_box.h"
@@ -18,6 +19,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
@@ -90,6 +92,7 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     , m_cardDate(named(new DateBox(this), "cardDate"))
     , m_cardType(named(new QComboBox(this), "cardType"))
     , m_balanceBox(named(new QLineEdit(this), "balance"))
+    , m_black(named(new QCheckBox(QStringLiteral("В черном списке"), this), "black"))
     , m_pages(named(new QTabWidget(this), "pages"))
     , m_subscriptionRows(new DatasetModel(this))
     , m_subscriptionGrid(named(new FlatListView(m_subscriptionRows, this), "subscriptions"))
@@ -100,6 +103,38 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     , m_sale(new TfmAddEditAbonementClient(dm, this))
 {
     setObjectName("fmAddEditClient");
+    using Command = CommandPanel::Command;
+    m_pages->addTab(detailsPage(), QStringLiteral("Сведения"));
+    addListPage(QStringLiteral("Абонементы"), m_subscriptionGrid,
+                {Command{QStringLiteral("Добавить"), "addSubscription", nullptr, [this] { addSubscription(); }},
+                 Command{QStringLiteral("Редактировать"), "editSubscription", nullptr, [this] { editSubscription(); }},
+                 Command{QStringLiteral("Удалить"), "deleteSubscription", nullptr, [this] { removeSubscription(); }}});
+    addListPage(QStringLiteral("Лицевой счет"), m_accountGrid,
+                {Command{QStringLiteral("Добавить"), "addPayment", nullptr, [this] { addPayment(); }},
+                 Command{QStringLiteral("Редактировать"), "editPayment", nullptr, [this] { editPayment(); }},
+                 Command{QStringLiteral("Удалить"), "deletePayment", nullptr, [this] { removePayment(); }}});
+    m_pages->addTab(visitsPage(), QStringLiteral("Заказы/посещения"));
+    QPushButton *print = actionButton({"printStatement", QStringLiteral("Печать"), QKeySequence::Print, nullptr,
+                                       [this] { printStatement(); }, QStringLiteral("Сведения о клиенте")},
+                                      this);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Баланс"), this));
+    head->addWidget(m_balanceBox);
+    head->addStretch();
+    head->addWidget(print);
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(head);
+    layout->addWidget(m_pages, 1);
+
+    connect(m_subscriptionGrid, &QAbstractItemView::doubleClicked, this, &TfmAddEditClient::editSubscription);
+    connect(m_accountGrid, &QAbstractItemView::doubleClicked, this, &TfmAddEditClient::editPayment);
+    resize(900, 560);
+}
+
+QWidget *TfmAddEditClient::detailsPage()
+{
     m_number->setRange(0, 999'999'999);
     m_number->setGroupSeparatorShown(true);
     m_number->setLocale(QLocale(QLocale::Russian));
@@ -108,31 +143,31 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     m_balanceBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_birthday->setCaption(QStringLiteral("День рождения"));
     m_cardDate->setCaption(QStringLiteral("Дата карты"));
+    // The directory shows a black-listed client on red, and the order
+    // editor no longer offers her name.
+    m_black->setToolTip(QStringLiteral("Клиент в черном списке: в справочнике его строка красная, "
+                                       "в заказе его имя не предлагается"));
 
-    // The details.
     auto *details = new QWidget(m_pages);
     auto *grid = new QGridLayout(details);
-    const auto row = [&](int at, const QString &caption, QWidget *field, int column = 0) {
+    const auto row = [&](int at, const QString &caption, QWidget *field, int column = 0, int span = 1) {
         grid->addWidget(new QLabel(caption, details), at, column);
-        grid->addWidget(field, at, column + 1);
+        grid->addWidget(field, at, column + 1, 1, span);
     };
     row(0, QStringLiteral("№ п/п"), m_number);
     row(0, QStringLiteral("День рождения:"), m_birthday, 2);
-    row(1, QStringLiteral("Ф.И.О.:"), m_name);
-    grid->addWidget(m_name, 1, 1, 1, 3);
+    row(1, QStringLiteral("Ф.И.О.:"), m_name, 0, 3);
     row(2, QStringLiteral("Конт. тел:"), m_tel);
     row(2, QStringLiteral("Доп. тел:"), m_tel2, 2);
-    row(3, QStringLiteral("Адрес"), m_address);
-    grid->addWidget(m_address, 3, 1, 1, 3);
+    row(3, QStringLiteral("Адрес"), m_address, 0, 3);
     row(4, QStringLiteral("№ карты"), m_cardNumber);
     row(4, QStringLiteral("Дата карты:"), m_cardDate, 2);
     row(5, QStringLiteral("Карта:"), m_cardType);
-    row(6, QStringLiteral("Примечание"), m_note);
-    grid->addWidget(m_note, 6, 1, 1, 3);
+    grid->addWidget(m_black, 5, 3);
+    row(6, QStringLiteral("Примечание"), m_note, 0, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(7, 1);
-    m_pages->addTab(details, QStringLiteral("Сведения"));
 
     m_subscriptionRows->setColumns({{"AbonementNomer", QStringLiteral("№")},
                                     {"AbonementName", QStringLiteral("Название")},
@@ -143,22 +178,17 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
                                     {"AbonementDateEnd", QStringLiteral("ПО")}});
     m_subscriptionGrid->setKeyField(QStringLiteral("kod"));
     m_subscriptionGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    addListPage(QStringLiteral("Абонементы"), m_subscriptionGrid,
-                 {{"Добавить", "addSubscription"}, {"Редактировать", "editSubscription"}, {"Удалить", "deleteSubscription"}},
-                 {[this] { addSubscription(); }, [this] { editSubscription(); }, [this] { removeSubscription(); }});
-    connect(m_subscriptionGrid, &QAbstractItemView::doubleClicked, this, &TfmAddEditClient::editSubscription);
-
     m_accountRows->setColumns({{"KassaData", QStringLiteral("Дата")},
                                {"ArticleName", QStringLiteral("Статья")},
                                {"KassaPrim", QStringLiteral("Примечание")},
                                {"KassaSumma", QStringLiteral("Сумма")}});
     m_accountGrid->setKeyField(QStringLiteral("Kod"));
     m_accountGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    addListPage(QStringLiteral("Лицевой счет"), m_accountGrid,
-                 {{"Добавить", "addPayment"}, {"Редактировать", "editPayment"}, {"Удалить", "deletePayment"}},
-                 {[this] { addPayment(); }, [this] { editPayment(); }, [this] { removePayment(); }});
-    connect(m_accountGrid, &QAbstractItemView::doubleClicked, this, &TfmAddEditClient::editPayment);
+    return details;
+}
 
+QWidget *TfmAddEditClient::visitsPage()
+{
     m_visitRows->setColumns({{"zakaznomer", QStringLiteral(" "), true, Qt::AlignRight | Qt::AlignVCenter},
                              {"dtstr", QStringLiteral("Дата")},
                              {"zakaztimebegin", QStringLiteral("С")},
@@ -174,31 +204,15 @@ TfmAddEditClient::TfmAddEditClient(TDM &dm, QWidget *parent)
     m_visits->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_visits->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_visits->header()->setStretchLastSection(false);
-    m_pages->addTab(m_visits, QStringLiteral("Заказы/посещения"));
-
-    auto *print = named(new QPushButton(QStringLiteral("Печать"), this), "printStatement");
-    print->setAutoDefault(false);
-    connect(print, &QPushButton::clicked, this, &TfmAddEditClient::printStatement);
-    auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("Баланс"), this));
-    head->addWidget(m_balanceBox);
-    head->addStretch();
-    head->addWidget(print);
-    auto *layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(head);
-    layout->addWidget(m_pages, 1);
-    resize(900, 560);
+    return m_visits;
 }
 
-void TfmAddEditClient::addListPage(const QString &caption, FlatListView *list,
-                                   const QList<std::pair<QString, QString>> &commands,
-                                   const QList<std::function<void()>> &actions)
+void TfmAddEditClient::addListPage(const QString &caption, FlatListView *list, const QList<CommandPanel::Command> &commands)
 {
     auto *page = new QWidget(m_pages);
     auto *panel = new CommandPanel(page);
-    for (int i = 0; i < commands.size(); ++i)
-        panel->add({commands[i].first, commands[i].second, nullptr, actions[i]});
+    for (const CommandPanel::Command &command : commands)
+        panel->add(command);
     panel->attach(list);
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(list, 1);
@@ -257,7 +271,7 @@ void TfmAddEditClient::fill(qint64 kod)
         m_birthday->setDate({});
         m_cardDate->setDate({});
         m_cardType->setCurrentIndex(0);
-        m_black = false;
+        m_black->setChecked(false);
     } else {
         m_proposed = 0;
         m_number->setValue(int(found.integer(0, u"CLIENTKOD")));
@@ -270,8 +284,7 @@ void TfmAddEditClient::fill(qint64 kod)
         m_birthday->setDate(found.date(0, u"CLIENTDAY"));
         m_cardDate->setDate(found.date(0, u"CLIENTKARTADATA"));
         m_cardType->setCurrentIndex(std::max(0, m_cardType->findText(found.text(0, u"CLIENTKARTANAME"))));
-        // Kept as stored: the card does not show the flag.
-        m_black = found.yesNo(0, u"CLIENTBLACK");
+        m_black->setChecked(found.yesNo(0, u"CLIENTBLACK"));
     }
     refreshPages();
 }
@@ -289,7 +302,7 @@ ClientData TfmAddEditClient::client() const
     c.CLIENTKARTA = m_cardNumber->text();
     c.CLIENTKARTADATA = m_cardDate->date();
     c.kod_skarta = m_cardType->currentData().toLongLong();
-    c.CLIENTBLACK = m_black;
+    c.CLIENTBLACK = m_black->isChecked();
     c.proposed = m_proposed;
     return c;
 }

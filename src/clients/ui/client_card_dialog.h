@@ -2,6 +2,7 @@
 
 #include "clients/client_directory.h"
 #include "core/money.h"
+#include "core/ui/command_panel.h"
 #include "core/ui/edit_dialog.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@ class DatasetModel;
 class DateBox;
 class DirectoryTreeModel;
 class FlatListView;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -73,9 +75,10 @@ private:
     // Reads the pages and the balance again.
     void refreshPages();
     bool pay(qint64 kod_skassa, const QDate &dt);
+    QWidget *detailsPage();
+    QWidget *visitsPage();
     // A page of a list with its commands beside it and in its context menu.
-    void addListPage(const QString &caption, FlatListView *list, const QList<std::pair<QString, QString>> &commands,
-                     const QList<std::function<void()>> &actions);
+    void addListPage(const QString &caption, FlatListView *list, const QList<CommandPanel::Command> &commands);
 
     TDM &m_dm;
     qint64 m_kod = 0;
@@ -93,7 +96,7 @@ private:
     DateBox *m_cardDate;
     QComboBox *m_cardType;
     QLineEdit *m_balanceBox;
-    bool m_black = false;
+    QCheckBox *m_black;
     QTabWidget *m_pages;
     DatasetModel *m_subscriptionRows;
     FlatListView *m_subscriptionGrid;

@@ -12,8 +12,10 @@
 #include "core/ui/run_command.h"
 #include "core/ui/window_memory.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,7 +76,14 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_grid->setColumnWidth(7, std::max(m_grid->columnWidth(7),
                                            m_grid->fontMetrics().horizontalAdvance(QStringLiteral("-0 000 000,00")) + 16));
+        fitNames();
     });
+    // A width dragged by the user stays; widths set here come without a button held.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            m_namesDragged = true;
+    });
+    m_grid->viewport()->installEventFilter(this);
     m_grid->setRowColours([this](int row) {
         // Black-listed clients on red, light enough for a debt's red figure to read.
         return m_rows->isBlack(row) ? RowColours{{}, QColor(255, 150, 150)} : RowColours{};
@@ -91,6 +100,28 @@ TfmSpravkaClients::TfmSpravkaClients(TDM &dm, QWidget *parent)
 }
 
 TfmSpravkaClients::~TfmSpravkaClients() = default;
+
+bool TfmSpravkaClients::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fitNames();
+    return DirectoryWindow::eventFilter(watched, event);
+}
+
+void TfmSpravkaClients::fitNames()
+{
+    // The names take the room the other columns leave: no grey space on a
+    // wide screen, and on a small one the balance stays in sight while
+    // names of three words still read whole.
+    if (m_namesDragged || m_rows->columnCount() < 8)
+        return;
+    int others = 0;
+    for (int column = 0; column < m_rows->columnCount(); ++column)
+        if (column != 1 && !m_grid->isColumnHidden(column))
+            others += m_grid->columnWidth(column);
+    const int least = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("Константинопольская Екатерина В."));
+    m_grid->setColumnWidth(1, std::max(least, m_grid->viewport()->width() - others));
+}
 
 void TfmSpravkaClients::filterChanged()
 {
@@ -126,9 +157,14 @@ std::optional<ClientChoice> TfmSpravkaClients::currentClient() const
                         d.text(row, u"CLIENTTEL"), d.text(row, u"CLIENTKARTA")};
 }
 
-std::optional<ClientChoice> TfmSpravkaClients::chooseClient()
+std::optional<ClientChoice> TfmSpravkaClients::chooseClient(const QString &name, const QString &phone)
 {
-    if (!choose())
+    m_openOn[0] = name;
+    m_openOn[1] = phone;
+    const bool chosen = choose();
+    m_openOn[0].clear();
+    m_openOn[1].clear();
+    if (!chosen)
         return std::nullopt;
     return currentClient();
 }
@@ -141,6 +177,19 @@ void TfmSpravkaClients::chooserShown()
         catchUp();
     if (m_grid->model()->rowCount() > 0)
         m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+    if (m_openOn[0].isEmpty() && m_openOn[1].isEmpty())
+        return;
+    ClientFilterTexts wanted;
+    wanted.clientfio = m_openOn[0];
+    wanted.clienttel = m_openOn[1];
+    // Clients the filters in force hide are passed over; with none left the
+    // list stays on its first row.
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->matches(row, wanted)) {
+            m_grid->setCurrentRow(row);
+            if (m_grid->currentRow() == row)
+                break;
+        }
 }
 
 void TfmSpravkaClients::reload()

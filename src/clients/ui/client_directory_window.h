@@ -43,9 +43,11 @@ public:
     // The key of the current client, 0 when the list is empty.
     qint64 currentKod() const;
     std::optional<ClientChoice> currentClient() const;
-    // Shows the directory as a chooser: the client chosen, or nothing when
-    // the choice was cancelled or the list is empty.
-    std::optional<ClientChoice> chooseClient();
+    // Shows the directory as a chooser, opened on the first listed client
+    // whose name and phone begin with `name` and `phone` (letter case
+    // ignored; on the first row when none does): the client chosen, or
+    // nothing when the choice was cancelled or the list is empty.
+    std::optional<ClientChoice> chooseClient(const QString &name = {}, const QString &phone = {});
 
     FlatListView *grid() const { return m_grid; }
     TfmAddEditClient *fmAddEditClient() const { return m_card; }
@@ -67,8 +69,11 @@ protected:
     // The list is kept current by the writes it hears of.
     void chooserShown() override;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void filterChanged();
+    void fitNames();
     void catchUp();
     void goTo(qint64 kod);
 
@@ -80,6 +85,8 @@ private:
         QLineEdit *text;
     };
     Filter m_filters[4];
+    QString m_openOn[2];   // the name and phone the chooser opens on
+    bool m_namesDragged = false;   // the user set a width: the names no longer follow the window
     TfmAddEditClient *m_card;
     TfmAddEditClient::PaymentWindow m_paymentWindow;
 };

@@ -5,12 +5,15 @@
 
 #include <optional>
 
-class QComboBox;
+class DatasetModel;
+class FlatListView;
 class TDM;
 
 // "Выберите абонемент": which of a client's subscriptions an order on a
 // day draws its services from, among those valid that day with visits
-// left. The order editor opens it when the client holds more than one.
+// left. The order editor opens it when the client holds more than one; each
+// shows its number, day of sale, period and visits left, so that two of one
+// type can be told apart.
 class TfmComboAbonement : public QDialog
 {
     Q_OBJECT
@@ -21,9 +24,10 @@ public:
     // none has a visit left; the last of the list is offered first.
     std::optional<qint64> choose(qint64 kod_client, const QDate &dt);
 
-    QComboBox *list() const { return m_list; }
+    FlatListView *list() const { return m_list; }
 
 private:
     TDM &m_dm;
-    QComboBox *m_list;
+    DatasetModel *m_rows;
+    FlatListView *m_list;
 };

@@ -36,6 +36,15 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch();
     bar->addWidget(m_chooseButton);
+    // A chooser is left without a choice as plainly as it is made.
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), m_chooserBar);
+    cancel->setObjectName("cancelChoice");
+    cancel->setAutoDefault(false);
+    bar->addWidget(cancel);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (m_host)
+            m_host->reject();
+    });
     m_chooserBar->setObjectName("chooserBar");
     m_chooserBar->hide();
     connect(m_chooseButton, &QPushButton::clicked, this, [this] {

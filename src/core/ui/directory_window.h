@@ -28,7 +28,8 @@ class QVBoxLayout;
 // box), its list or tree in the centre, the buttons "Добавить",
 // "Редактировать", "Удалить" and "Обновить" on the right, the editing
 // commands and "Печать" in the list's context menu, and at the bottom the
-// chooser bar with the button "Выбрать" that only a chooser shows. Adding,
+// chooser bar with the buttons "Выбрать" and "Отмена" that only a chooser
+// shows. Adding,
 // editing and deleting ask for the matching right first; refreshing and
 // printing are open to everyone.
 class DirectoryWindow : public QWidget

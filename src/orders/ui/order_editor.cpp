@@ -7,12 +7,19 @@
 #include "core/date_time.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
+#include "core/db/change_notice.h"
+#include "core/db/database.h"
+#include "core/ui/action_table.h"
 #include "core/ui/dialog_frame.h"
+#include "core/ui/named.h"
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 #include "orders/ui/order_lines_model.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -21,10 +28,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using OrderEditorData::ClientSearch;
 
@@ -35,15 +47,6 @@ QLineEdit *field(const char *name, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     return edit;
-}
-
-QPushButton *button(const char *name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QTimeEdit *timeEdit(const char *name, QWidget *parent)
@@ -63,6 +66,52 @@ QTime endAfter(const QTime &start, qint64 seconds)
 
 } // namespace
 
+// The clients the name box offers, each shown with its number and phone so
+// that two of one name can be told apart; choosing one puts only the name
+// into the box.
+class OfferedClientsModel : public QAbstractListModel
+{
+public:
+    enum Role { NameRole = Qt::UserRole + 1, KodRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Read again before the editor opens once a client has changed.
+    bool stale = true;
+
+    void load(const Database &db)
+    {
+        beginResetModel();
+        m_clients = OrderEditorData::offeredClients(db);
+        endResetModel();
+        stale = false;
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_clients.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_clients.size())
+            return {};
+        const OrderClient &c = m_clients[index.row()];
+        switch (role) {
+        case Qt::DisplayRole: {
+            const QString number = QStringLiteral("№ %1").arg(c.clientkod);
+            return QStringLiteral("%1   (%2)").arg(c.clientfio, c.clienttel.isEmpty() ? number : number + ", " + c.clienttel);
+        }
+        case NameRole:
+            return c.clientfio;
+        case KodRole:
+            return c.kod;
+        default:
+            return {};
+        }
+    }
+
+private:
+    QList<OrderClient> m_clients;
+};
+
 TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial *goods,
                          TfmComboAbonement *subscriptions, QWidget *parent)
     : QDialog(parent)
@@ -72,36 +121,178 @@ TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial 
     , m_fmComboAbonement(subscriptions)
     , m_number(field("clientNumber", this))
     , m_card(field("cardNumber", this))
-    , m_name(field("clientName", this))
+    , m_offered(new OfferedClientsModel(this))
+    , m_names(named(new QComboBox(this), "clientName"))
+    , m_name(nullptr)
     , m_phone(field("clientPhone", this))
     , m_services(new ServiceLinesModel(this))
     , m_goods(new GoodsLinesModel(this))
     , m_servicesView(linesView(m_services, "services"))
     , m_goodsView(linesView(m_goods, "goods"))
-    , m_servicesTotals(new QLabel(this))
-    , m_goodsTotals(new QLabel(this))
+    , m_servicesTotals(named(new QLabel(this), "servicesTotals"))
+    , m_goodsTotals(named(new QLabel(this), "goodsTotals"))
     , m_note(field("note", this))
     , m_dateShown(field("date", this))
-    , m_master(new QComboBox(this))
+    , m_master(named(new QComboBox(this), "master"))
     , m_start(timeEdit("startTime", this))
     , m_end(timeEdit("endTime", this))
     , m_total(field("total", this))
 {
     setObjectName("fmNewZakaz");
     plainTitleBar(this);
+
+    const QList<QPushButton *> b = actionButtons(
+        {{"chooseClient", QStringLiteral("Выбрать из справочника…"), Qt::Key_F3, nullptr, [this] { chooseClient(); },
+          QStringLiteral("Открыть справочник клиентов для выбора клиента из него")},
+         {"addService", QStringLiteral("Добавить"), Qt::Key_Insert, nullptr, [this] { addServices(); },
+          QStringLiteral("Добавить услуги в заказ")},
+         {"removeService", QStringLiteral("Удалить"), {}, nullptr, [this] { removeService(); },
+          QStringLiteral("Удалить услугу из заказа")},
+         {"addGoods", QStringLiteral("Добавить"), Qt::Key_F7, nullptr, [this] { addGoods(); },
+          QStringLiteral("Добавить товары в заказ")},
+         {"removeGoods", QStringLiteral("Удалить"), {}, nullptr, [this] { removeGoods(); },
+          QStringLiteral("Удалить товар из заказа")}},
+        this);
+
+    layOut(b);
+    wireSignals();
+    // As large as the lists want, within the screen it opens on.
+    const QRect room = screen()->availableGeometry();
+    resize(std::min(900, room.width() - 16), std::min(680, room.height() - 40));
+}
+
+void TfmNewZakaz::layOut(const QList<QPushButton *> &b)
+{
+    // Everything but the buttons scrolls, so that on a small screen OK and
+    // «Отмена» stay in sight below the lists.
+    auto *page = new QWidget;
+    auto *content = new QVBoxLayout(page);
+    content->addWidget(clientGroup(b[0]));
+    content->addWidget(linesGroup(QStringLiteral("Список услуг"), m_servicesView, m_servicesTotals, b[1], b[2]), 3);
+    content->addWidget(linesGroup(QStringLiteral("Список товаров"), m_goodsView, m_goodsTotals, b[3], b[4]), 2);
+    content->addWidget(orderFields());
+    auto *scroll = named(new QScrollArea(this), "scroll");
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    QDialogButtonBox *buttons = dialogButtons(this, QStringLiteral("Запись"), QStringLiteral("Отмена"));
+    m_ok = buttons->findChild<QPushButton *>("ok");
+    // The total stays in sight beside them.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Итого:"), this));
+    bottom->addWidget(m_total);
+    bottom->addWidget(buttons, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(bottom);
+}
+
+QWidget *TfmNewZakaz::clientGroup(QPushButton *choose)
+{
+    m_names->setEditable(true);
+    m_names->setInsertPolicy(QComboBox::NoInsert);
+    // Thousands of clients: the box is not sized to the longest of them.
+    m_names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_names->setMinimumContentsLength(24);
+    m_names->setMaxVisibleItems(15);
+    m_names->setModel(m_offered);
+    if (auto *list = qobject_cast<QListView *>(m_names->view()))
+        list->setUniformItemSizes(true);
+    // Completes from the names as the user types, case ignored, and shows
+    // the number and phone of each client offered.
+    auto *completer = new QCompleter(m_offered, m_names);
+    completer->setCompletionRole(OfferedClientsModel::NameRole);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(12);
+    m_names->setCompleter(completer);
+    m_name = m_names->lineEdit();
+    m_names->installEventFilter(this);
+    m_number->setValidator(new QIntValidator(0, 999999999, m_number));
+
+    auto *client = new QGroupBox(QStringLiteral("Сведения о клиенте:"), this);
+    auto *grid = new QGridLayout(client);
+    grid->addWidget(new QLabel(QStringLiteral("№ п.п:"), client), 0, 0);
+    grid->addWidget(m_number, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("№ карты:"), client), 0, 2);
+    grid->addWidget(m_card, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Ф.И.О:"), client), 1, 0);
+    grid->addWidget(m_names, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Конт. тел:"), client), 2, 0);
+    grid->addWidget(m_phone, 2, 1);
+    grid->addWidget(choose, 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return client;
+}
+
+bool TfmNewZakaz::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel scrolls the editor: turned over the name box it would pick
+    // another client without a word.
+    if (watched == m_names && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(m_names->parentWidget(), event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget *TfmNewZakaz::linesGroup(const QString &title, QTableView *view, QLabel *totals, QPushButton *add,
+                                 QPushButton *remove)
+{
+    auto *group = new QGroupBox(title, this);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    auto *list = new QVBoxLayout;
+    list->addWidget(view, 1);
+    totals->setAlignment(Qt::AlignRight);
+    list->addWidget(totals);
+    auto *row = new QHBoxLayout(group);
+    row->addLayout(list, 1);
+    row->addLayout(buttons);
+    return group;
+}
+
+QWidget *TfmNewZakaz::orderFields()
+{
     m_dateShown->setEnabled(false);
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignRight);
-    m_master->setObjectName("master");
-    m_number->setValidator(new QIntValidator(0, 999999999, m_number));
-    m_goodsView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                 | QAbstractItemView::AnyKeyPressed);
+    m_total->setMinimumWidth(m_total->fontMetrics().horizontalAdvance(QStringLiteral("0 000 000,00")) + 16);
+    auto *fields = new QWidget(this);
+    auto *order = new QFormLayout(fields);
+    order->setContentsMargins(0, 0, 0, 0);
+    order->addRow(QStringLiteral("Примечание"), m_note);
+    auto *when = new QHBoxLayout;
+    when->addWidget(new QLabel(QStringLiteral("Дата:"), fields));
+    when->addWidget(m_dateShown);
+    when->addWidget(new QLabel(QStringLiteral("Время начала:"), fields));
+    when->addWidget(m_start);
+    when->addWidget(new QLabel(QStringLiteral("Время окончания:"), fields));
+    when->addWidget(m_end);
+    when->addWidget(new QLabel(QStringLiteral("Мастер:"), fields));
+    when->addWidget(m_master, 1);
+    order->addRow(when);
+    return fields;
+}
 
+void TfmNewZakaz::wireSignals()
+{
     // Typing in a field searches by it; what a search fills in searches nothing.
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Name, t); });
     connect(m_phone, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Phone, t); });
     connect(m_card, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Card, t); });
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString &t) { search(ClientSearch::Number, t); });
+    connect(m_names, &QComboBox::activated, this, &TfmNewZakaz::pickClient);
+    connect(m_name, &QLineEdit::editingFinished, this, &TfmNewZakaz::completeName);
+    connect(&m_dm.db().changes(), &ChangeNotice::tablesChanged, this, [this](const QSet<QString> &tables) {
+        if (tables.contains(QStringLiteral("SCLIENT")))
+            m_offered->stale = true;
+    });
+    m_goodsView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
     connect(m_start, &QTimeEdit::timeChanged, this, [this](const QTime &start) {
         if (m_services->rowCount() > 0)
             m_end->setTime(endAfter(start, m_services->totalSeconds()));
@@ -112,73 +303,6 @@ TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial 
         connect(model, &QAbstractItemModel::rowsRemoved, this, &TfmNewZakaz::updateTotals);
         connect(model, &QAbstractItemModel::modelReset, this, &TfmNewZakaz::updateTotals);
     }
-
-    auto *client = new QGroupBox(QStringLiteral("Сведения о клиенте:"), this);
-    auto *clientGrid = new QGridLayout(client);
-    clientGrid->addWidget(new QLabel(QStringLiteral("№ п.п:"), client), 0, 0);
-    clientGrid->addWidget(m_number, 0, 1);
-    clientGrid->addWidget(new QLabel(QStringLiteral("№ карты:"), client), 0, 2);
-    clientGrid->addWidget(m_card, 0, 3);
-    clientGrid->addWidget(new QLabel(QStringLiteral("Ф.И.О:"), client), 1, 0);
-    clientGrid->addWidget(m_name, 1, 1, 1, 3);
-    clientGrid->addWidget(new QLabel(QStringLiteral("Конт. тел:"), client), 2, 0);
-    clientGrid->addWidget(m_phone, 2, 1);
-    QPushButton *choose = button("chooseClient", QStringLiteral("Выбрать из справочника…"),
-                                 QStringLiteral("Открыть справочник клиентов для выбора клиента из него"), client);
-    connect(choose, &QPushButton::clicked, this, &TfmNewZakaz::chooseClient);
-    clientGrid->addWidget(choose, 2, 3);
-    clientGrid->setColumnStretch(1, 1);
-    clientGrid->setColumnStretch(3, 1);
-
-    const auto linesGroup = [this](const QString &title, QTableView *view, QLabel *totals, const char *add,
-                                   const char *remove, void (TfmNewZakaz::*onAdd)(), void (TfmNewZakaz::*onRemove)()) {
-        auto *group = new QGroupBox(title, this);
-        auto *addButton = button(add, QStringLiteral("Добавить"), QStringLiteral("Добавить в заказ"), group);
-        auto *removeButton = button(remove, QStringLiteral("Удалить"), QStringLiteral("Удалить строку из заказа"), group);
-        connect(addButton, &QPushButton::clicked, this, onAdd);
-        connect(removeButton, &QPushButton::clicked, this, onRemove);
-        auto *buttons = new QVBoxLayout;
-        buttons->addWidget(addButton);
-        buttons->addWidget(removeButton);
-        buttons->addStretch();
-        auto *list = new QVBoxLayout;
-        list->addWidget(view);
-        totals->setAlignment(Qt::AlignRight);
-        list->addWidget(totals);
-        auto *row = new QHBoxLayout(group);
-        row->addLayout(list, 1);
-        row->addLayout(buttons);
-        return group;
-    };
-    m_servicesTotals->setObjectName("servicesTotals");
-    m_goodsTotals->setObjectName("goodsTotals");
-
-    auto *order = new QFormLayout;
-    order->addRow(QStringLiteral("Примечание"), m_note);
-    auto *when = new QHBoxLayout;
-    when->addWidget(new QLabel(QStringLiteral("Дата:"), this));
-    when->addWidget(m_dateShown);
-    when->addWidget(new QLabel(QStringLiteral("Время начала:"), this));
-    when->addWidget(m_start);
-    when->addWidget(new QLabel(QStringLiteral("Время окончания:"), this));
-    when->addWidget(m_end);
-    when->addWidget(new QLabel(QStringLiteral("Мастер:"), this));
-    when->addWidget(m_master, 1);
-    order->addRow(when);
-    order->addRow(QStringLiteral("Итого:"), m_total);
-
-    QDialogButtonBox *buttons = dialogButtons(this, QStringLiteral("Запись"), QStringLiteral("Отмена"));
-    m_ok = buttons->findChild<QPushButton *>("ok");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(client);
-    layout->addWidget(linesGroup(QStringLiteral("Список услуг"), m_servicesView, m_servicesTotals, "addService",
-                                 "removeService", &TfmNewZakaz::addServices, &TfmNewZakaz::removeService), 3);
-    layout->addWidget(linesGroup(QStringLiteral("Список товаров"), m_goodsView, m_goodsTotals, "addGoods",
-                                 "removeGoods", &TfmNewZakaz::addGoods, &TfmNewZakaz::removeGoods), 2);
-    layout->addLayout(order);
-    layout->addWidget(buttons);
-    resize(820, 640);
 }
 
 QTableView *TfmNewZakaz::linesView(QAbstractItemModel *model, const char *name)
@@ -193,6 +317,12 @@ QTableView *TfmNewZakaz::linesView(QAbstractItemModel *model, const char *name)
     view->setWordWrap(false);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Lines as tall as their text, and three of them in sight however small
+    // the screen; the rest scrolls.
+    const int line = view->fontMetrics().height() + 8;
+    view->verticalHeader()->setMinimumSectionSize(line);
+    view->verticalHeader()->setDefaultSectionSize(line);
+    view->setMinimumHeight(line * 3 + view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth());
     return view;
 }
 
@@ -206,6 +336,9 @@ void TfmNewZakaz::prepare(const QDate &date, qint64 kod_swork)
     for (int row = 0; row < masters.rowCount(); ++row)
         m_master->addItem(masters.value(row, name).toString(), masters.value(row, id));
     m_master->setCurrentIndex(m_master->findData(kod_swork));
+    if (m_offered->stale)
+        m_offered->load(m_dm.db());
+    m_names->setCurrentIndex(-1);
     m_offeredClient = 0;
     m_servicesView->setFocus();
 }
@@ -290,6 +423,7 @@ void TfmNewZakaz::accept()
     }
     if (!m_save)
         return;
+    completeName();
     const ConfirmBusy confirmBusy = [this] { return Prompt::confirm(this, OrderBook::busyQuestion()); };
     if (runCommand(this, [&] { m_save(draft(), confirmBusy); }))
         QDialog::accept();
@@ -355,11 +489,31 @@ void TfmNewZakaz::addSubscription(qint64 kod_abonementclient)
     });
 }
 
+void TfmNewZakaz::pickClient(int row)
+{
+    // The very client picked, not the first of the name: two clients may share it.
+    const qint64 kod = m_offered->index(row).data(OfferedClientsModel::KodRole).toLongLong();
+    if (!kod)
+        return;
+    runCommand(this, [&] { showClient(OrderEditorData::client(m_dm.db(), kod)); });
+    offerSubscriptions();
+}
+
+void TfmNewZakaz::completeName()
+{
+    // The beginning typed found a client: the whole name shows before the
+    // order is saved for her.
+    const QString typed = m_name->text().trimmed();
+    if (m_client.kod && !typed.isEmpty() && typed != m_client.clientfio
+        && m_client.clientfio.startsWith(typed, Qt::CaseInsensitive))
+        m_name->setText(m_client.clientfio);
+}
+
 void TfmNewZakaz::chooseClient()
 {
     if (!m_chooseClient)
         return;
-    const std::optional<qint64> chosen = m_chooseClient(this);
+    const std::optional<qint64> chosen = m_chooseClient(this, m_name->text().trimmed(), m_phone->text().trimmed());
     if (!chosen)
         return;
     runCommand(this, [&] { showClient(OrderEditorData::client(m_dm.db(), *chosen)); });

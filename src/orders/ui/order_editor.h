@@ -9,6 +9,7 @@
 #include <optional>
 
 class GoodsLinesModel;
+class OfferedClientsModel;
 class QAbstractItemModel;
 class QComboBox;
 class QLabel;
@@ -35,8 +36,11 @@ public:
     // The journal's command: books or saves the draft, asking confirmBusy
     // when the master is busy at that time.
     using Save = std::function<void(const OrderDraft &draft, const ConfirmBusy &confirmBusy)>;
-    // Shows the client directory as a chooser; the key of the client chosen, or nothing when cancelled.
-    using ClientChooser = std::function<std::optional<qint64>(QWidget *parent)>;
+    // Shows the client directory as a chooser, opened on the first client
+    // whose name and phone begin with the texts given (letter case
+    // ignored); the key of the client chosen, or nothing when cancelled.
+    using ClientChooser =
+        std::function<std::optional<qint64>(QWidget *parent, const QString &name, const QString &phone)>;
 
     // The choosers it opens: the service and goods catalogues and the
     // client's subscriptions (none in a test that fills the lines itself).
@@ -59,7 +63,10 @@ public:
     qint64 kodcl() const { return m_client.kod; }
     Percent pr() const { return m_client.cardPercent; }
 
+    // The text of the name box, and the box with its list of the clients
+    // who are neither black-listed nor taken off.
     QLineEdit *clientName() const { return m_name; }
+    QComboBox *clientList() const { return m_names; }
     ServiceLinesModel *services() const { return m_services; }
     GoodsLinesModel *goods() const { return m_goods; }
 
@@ -72,8 +79,19 @@ public Q_SLOTS:
     void removeGoods();
     void chooseClient();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The window from its parts; `b` are the buttons of the action table, in its order.
+    void layOut(const QList<QPushButton *> &b);
+    QWidget *clientGroup(QPushButton *choose);
+    QWidget *linesGroup(const QString &title, QTableView *view, QLabel *totals, QPushButton *add, QPushButton *remove);
+    QWidget *orderFields();
+    void wireSignals();
     void prepare(const QDate &date, qint64 kod_swork);
+    void pickClient(int row);
+    void completeName();
     void search(OrderEditorData::ClientSearch field, const QString &text);
     void showClient(const OrderClient &client, std::optional<OrderEditorData::ClientSearch> typedIn = {});
     void offerSubscriptions();
@@ -98,6 +116,8 @@ private:
 
     QLineEdit *m_number;
     QLineEdit *m_card;
+    OfferedClientsModel *m_offered;
+    QComboBox *m_names;
     QLineEdit *m_name;
     QLineEdit *m_phone;
     ServiceLinesModel *m_services;

@@ -72,8 +72,8 @@ void registerWindows(TfmMain &main)
                                                 qint64 kod_skassa, const QDate &dt) {
             return payClient(dm, parent, client, unsavedName, kod_skassa, dt);
         });
-        fmNewZakaz->setClientChooser([clients](QWidget *) -> std::optional<qint64> {
-            if (const std::optional<ClientChoice> chosen = clients->chooseClient())
+        fmNewZakaz->setClientChooser([clients](QWidget *, const QString &name, const QString &phone) -> std::optional<qint64> {
+            if (const std::optional<ClientChoice> chosen = clients->chooseClient(name, phone))
                 return chosen->kod;
             return std::nullopt;
         });

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -194,6 +195,21 @@ private Q_SLOTS:
         QCOMPARE(batches.integer(0, u"KOD_TOP"), m_shampoo);
         QCOMPARE(batches.integer(0, u"ostatok"), 6);
         QCOMPARE(batches.integer(1, u"kod_umaterial"), m_second);
+    }
+
+    // «Выбрать» with nothing ticked says so and keeps the chooser open;
+    // «Отмена» leaves it without a choice.
+    void chooserOfDeliveriesWantsATickAndCanBeCancelled()
+    {
+        onNextDialog([this](QWidget *dialog) {
+            QVERIFY(dialog->findChild<QPushButton *>("cancelChoice")->isVisible());
+            clickButton(dialog, "choose");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(m_f->prompt().messages,
+                     QStringList({"Ничего не отмечено: отметьте галочкой товары или их поставки."}));
+            clickButton(dialog, "cancelChoice");
+        });
+        QVERIFY(!m_fmSpravkaMaterial->chooseBatches());
     }
 
     void chooserOfOneGood()

@@ -168,6 +168,76 @@ private Q_SLOTS:
         QCOMPARE(names(*tab).first(), QStringLiteral("иваненко Иван"));
     }
 
+    // The card's «В черном списке» is stored as ticked and read back, and
+    // the directory's row follows it: on red while ticked.
+    void theBlackListTickIsStoredAndColoursTheRow()
+    {
+        auto tab = openTab();
+        const struct {
+            qint64 client;
+            bool was;
+        } cases[] = {{m_anna, false}, {m_olga, true}};
+        for (const auto &c : cases) {
+            tab->grid()->setCurrentRow(tab->grid()->findKey(c.client));
+            onNextDialog([&c](QWidget *dialog) {
+                auto *black = dialog->findChild<QCheckBox *>("black");
+                QCOMPARE(black->text(), QStringLiteral("В черном списке"));
+                QVERIFY(black->isVisible());
+                QCOMPARE(black->isChecked(), c.was);
+                black->setChecked(!c.was);
+                clickButton(dialog, "ok");
+            });
+            tab->edit();
+            QCOMPARE(SqlQuery::scalar(db(), "select CLIENTBLACK from SCLIENT where kod = :k", {{"k", c.client}}).toBool(),
+                     !c.was);
+            tab->grid()->setCurrentRow(tab->grid()->findKey(c.client));
+            const QVariant background = tab->grid()->currentIndex().siblingAtColumn(1).data(Qt::BackgroundRole);
+            QCOMPARE(background.isValid(), !c.was);
+            if (!c.was)
+                QCOMPARE(background.value<QColor>(), QColor(255, 150, 150));
+        }
+        // Saved again, a client keeps the flag the card shows.
+        onNextDialog([](QWidget *dialog) {
+            QVERIFY(dialog->findChild<QCheckBox *>("black")->isChecked());
+            clickButton(dialog, "ok");
+        });
+        tab->grid()->setCurrentRow(tab->grid()->findKey(m_anna));
+        tab->edit();
+        QVERIFY(SqlQuery::scalar(db(), "select CLIENTBLACK from SCLIENT where kod = :k", {{"k", m_anna}}).toBool());
+    }
+
+    // The order editor's chooser opens on the first client whose name and
+    // phone begin with what the editor holds, letter case ignored.
+    void theChooserOpensOnTheClientTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("opensOn");
+        QTest::newRow("nothing typed") << "" << "" << "Иванова Анна";
+        QTest::newRow("name, other case") << "ИВАНЕ" << "" << "иваненко Иван";
+        QTest::newRow("name shared, phone tells") << "иван" << "+7 495" << "иваненко Иван";
+        QTest::newRow("phone alone") << "" << "+7 912 9" << "Петрова Ольга";
+        QTest::newRow("nobody: the first row") << "Сидор" << "" << "Иванова Анна";
+    }
+
+    void theChooserOpensOnTheClientTyped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, opensOn);
+        ClientDirectory::add(db(), card("Иванова Белла", 20, "+7 495 111"));
+        QString current;
+        onNextDialog([&current](QWidget *directory) {
+            auto *grid = directory->findChild<FlatListView *>("grid");
+            current = grid->currentIndex().siblingAtColumn(1).data().toString();
+            clickButton(directory, "choose");
+        });
+        const std::optional<ClientChoice> chosen = m_fmSpravkaClients->chooseClient(name, phone);
+        QCOMPARE(current, opensOn);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->CLIENTFIO, opensOn);
+    }
+
     void addWithAPaymentBeforeSaving()
     {
         auto tab = openTab();
@@ -447,34 +517,58 @@ private Q_SLOTS:
         const qint64 first = SalonRows::subscription(db(), m_anna, 2, 0, {rub("100")});
         const qint64 second = SalonRows::subscription(db(), m_anna, 1, 0, {rub("100")});
         SqlQuery::run(db(), "update ABONEMENTCLIENT set abonementdatestart = '2026-03-01', abonementdateend = '2026-03-31'");
+        SqlQuery::run(db(), "update ABONEMENTCLIENT set abonementnomer = 2, abonementdata = '2026-03-05' where kod = :k",
+                      {{"k", second}});
         onNextDialog([](QWidget *dialog) {
-            auto *list = dialog->findChild<QComboBox *>("subscription");
-            QCOMPARE(list->count(), 2);
-            QCOMPARE(list->currentIndex(), 1);
-            list->setCurrentIndex(0);
+            auto *list = dialog->findChild<FlatListView *>("subscription");
+            QCOMPARE(list->model()->rowCount(), 2);
+            QCOMPARE(list->currentRow(), 1);
+            // Two of one type told apart by number, day of sale and visits left.
+            const QAbstractItemModel *rows = list->model();
+            QStringList captions, lines[2];
+            for (int column = 0; column < rows->columnCount(); ++column) {
+                captions << rows->headerData(column, Qt::Horizontal).toString();
+                for (int row = 0; row < 2; ++row)
+                    lines[row] << rows->index(row, column).data().toString();
+            }
+            QCOMPARE(captions, QStringList({"№", "Абонемент", "Продан", "С", "По", "Посещений", "Осталось"}));
+            QCOMPARE(lines[0], QStringList({"1", "Абонемент", "01.03.2026", "01.03.2026", "31.03.2026", "2", "2"}));
+            QCOMPARE(lines[1], QStringList({"2", "Абонемент", "05.03.2026", "01.03.2026", "31.03.2026", "1", "1"}));
+            saveShot(dialog, "subscription_chooser");
+            list->setCurrentRow(0);
             clickButton(dialog, "ok");
         });
         QCOMPARE(chooser.choose(m_anna, QDate(2026, 3, 10)), std::optional<qint64>(first));
-        Q_UNUSED(second);
+    }
+
+    void demoSalonPictures_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1024x600") << QSize(1024, 600);
     }
 
     void demoSalonPictures()
     {
+        QFETCH(QSize, screen);
+        const QString tag = QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag());
         // A small demo salon, for looking at the directory and a card.
         m_fmSpravkaClients.reset();
         m_f = std::make_unique<WindowFixture>();
         DemoData::fill(db(), {.years = 1, .masters = 3, .ordersPerDay = 8, .clients = 60, .today = {2026, 3, 1}});
         m_fmSpravkaClients = std::make_unique<TfmSpravkaClients>(m_f->dm());
         m_fmSpravkaClients->setRights({true, true, true});
-        auto tab = openTab();
+        // A tab has the screen less the main window's title, menu and tab bars.
+        auto tab = shown(std::make_unique<TfmMDIClients>(*m_fmSpravkaClients), screen.width(), screen.height() - 110);
         QVERIFY(tab->grid()->model()->rowCount() > 0);
         QTRY_VERIFY(!tab->grid()->model()->index(0, 7).data().toString().isEmpty());
-        saveShot(tab.get(), "client_directory");
+        saveShot(tab.get(), "client_directory" + tag);
         const qint64 busiest =
             count("select kod_sclient from ABONEMENTCLIENT where kod_sclient > 0 group by kod_sclient"
                   " order by (select count(*) from ZPLAN where kod_sclient = ABONEMENTCLIENT.kod_sclient) desc limit 1");
         tab->grid()->setCurrentRow(tab->grid()->findKey(busiest));
-        onNextDialog([](QWidget *dialog) {
+        onNextDialog([tag, screen](QWidget *dialog) {
+            QVERIFY(dialog->width() <= screen.width() && dialog->height() <= screen.height() - 40);
             auto *pages = dialog->findChild<QTabWidget *>("pages");
             QCOMPARE(pages->count(), 4);
             const char *shots[] = {"client_card_details", "client_card_subscriptions", "client_card_account",
@@ -482,7 +576,7 @@ private Q_SLOTS:
             for (int page = 0; page < pages->count(); ++page) {
                 pages->setCurrentIndex(page);
                 QTest::qWait(10);
-                saveShot(dialog, QString::fromLatin1(shots[page]));
+                saveShot(dialog, QString::fromLatin1(shots[page]) + tag);
             }
             QVERIFY(dialog->findChild<FlatListView *>("subscriptions")->model()->rowCount() > 0);
             QVERIFY(dialog->findChild<QTreeView *>("visits")->model()->rowCount() > 0);
