@@ -26,7 +26,10 @@ function(tavrenix_add_test name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Fixture rows name only the fields a case needs (designated initializers).
-  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
+  # The test's own code is built unoptimised: building it is most of a test's
+  # cost, and its running time is the libraries' it calls, which keep the
+  # program's optimisation.
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers -O0)
   if(T_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test tavrenix_testsupport ${T_LIBS})
   else()

@@ -135,11 +135,11 @@ TEST(ClientBalance, WorkedFiguresOfOneClient)
 
     EXPECT_EQ(ClientBalance::of(s.db, s.client), rub("1590.693"));
     EXPECT_EQ(ClientBalance::onCard(s.db, s.client), rub("1590.70"));
-    const QHash<qint64, Money> balances = ClientBalance::of(s.db, {s.client, s.other, s.idle, s.client});
+    const QHash<qint64, Money> balances = ClientBalance::of(s.db, QList<qint64>{s.client, s.other, s.idle, s.client});
     EXPECT_EQ(balances.value(s.client), rub("1590.693"));
     EXPECT_EQ(balances.value(s.other), rub("777"));
     EXPECT_EQ(balances.value(s.idle), Money());
-    EXPECT_EQ(ClientBalance::onCard(s.db, {s.other}).value(s.other), rub("777"));
+    EXPECT_EQ(ClientBalance::onCard(s.db, QList<qint64>{s.other}).value(s.other), rub("777"));
 
     // Another client's payment is that client's alone; a client with no rows is absent.
     const QHash<qint64, ClientBalance::Parts> all = ClientBalance::partsOf(s.db);
