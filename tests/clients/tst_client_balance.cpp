@@ -30,7 +30,7 @@ const QDate Day(2026, 3, 2);
 //   executed order  haircut 1234,50 less 10 % card and 5 % promotion (15 %)  = 1049,325
 //                   styling 800,00 not ticked as done                        — not counted
 //                   shampoo 2 × 199,99 = 399,98 less the card's 10 %         =  359,982
-//   begun order     colouring 900,00, work started but not finished          — not counted
+//   order in work   colouring 900,00, not finished                           — not counted
 //   booked order    colouring 2500,00                                        — not counted
 // and another client whose one payment of 777,00 is none of the first's.
 struct WorkedSalon {
@@ -66,14 +66,12 @@ struct WorkedSalon {
         const qint64 done = OrderBook::book(db, executed).kod;
         const QList<OrderServiceLine> services = OrderBook::serviceLines(db, done);
         const QList<OrderGoodsLine> goods = OrderBook::goodsLines(db, done);
-        WorkMarks::mark(db, done, WorkMarks::Mode::Start, {Day, {10, 0}, master, {}, {}});
         WorkMarks::mark(db, done, WorkMarks::Mode::Completion,
                         {Day, {11, 0}, master, {services.at(0).kod}, {goods.at(0).kod}});
 
         OrderDraft begun = draft({12, 0}, OrderState::InWork);
         begun.services = {service("Окрашивание", "900", 0)};
-        const qint64 started = OrderBook::book(db, begun).kod;
-        WorkMarks::mark(db, started, WorkMarks::Mode::Start, {Day, {12, 0}, master, {}, {}});
+        OrderBook::book(db, begun);
 
         OrderDraft booked = draft({14, 0}, OrderState::Booked);
         booked.services = {service("Окрашивание", "2500", 0)};
