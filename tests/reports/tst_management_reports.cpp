@@ -1,10 +1,10 @@
-#include "core/datasets/journal_rows.h"
 #include "core/db/sql_query.h"
 #include "core/errors.h"
 #include "core/reports/cell_refs.h"
 #include "core/reports/document_sink.h"
 #include "reports/management_reports.h"
 #include "support/gtest_qt.h"
+#include "support/journal_rows.h"
 #include "support/test_database.h"
 #include "support/xlsx_cells.h"
 

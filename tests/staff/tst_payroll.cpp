@@ -3,9 +3,8 @@
 #include "core/db/sql_query.h"
 #include "staff/payroll_calculation.h"
 #include "staff/payroll_journal.h"
-
-#include "core/datasets/journal_rows.h"
 #include "support/gtest_qt.h"
+#include "support/journal_rows.h"
 #include "support/refusal.h"
 #include "support/test_database.h"
 

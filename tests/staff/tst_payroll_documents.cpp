@@ -4,9 +4,8 @@
 #include "staff/payroll_calculation.h"
 #include "staff/payroll_documents.h"
 #include "staff/timesheet_document.h"
-
-#include "core/datasets/journal_rows.h"
 #include "support/gtest_qt.h"
+#include "support/journal_rows.h"
 #include "support/test_database.h"
 #include "support/xlsx_cells.h"
 

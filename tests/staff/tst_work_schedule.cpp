@@ -1,9 +1,8 @@
 #include "core/db/sql_query.h"
 #include "staff/work_bonus.h"
 #include "staff/work_schedule.h"
-
-#include "core/datasets/journal_rows.h"
 #include "support/gtest_qt.h"
+#include "support/journal_rows.h"
 #include "support/refusal.h"
 #include "support/test_database.h"
 

@@ -1,10 +1,10 @@
 #include "support/test_database.h"
 
-#include "app/subsystems.h"
 #include "core/database_setup.h"
 #include "core/db/server_address.h"
 #include "core/db/sql_query.h"
 #include "support/field_warnings.h"
+#include "support/test_datasets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +81,7 @@ TestDatabase::TestDatabase()
     // Window tests make their database inside a running Qt Test, after it
     // took over the message handler: the check goes on top of it here.
     FieldWarnings::failTests();
-    registerSubsystemDatasets();
+    TestDatasets::addLinked();
     if (testServer()) {
         makeTemplateOnce();
         const QString name = serverDatabaseOf(m_dir.path());

@@ -1,5 +1,8 @@
 #include "support/window_fixture.h"
 
+#include "core/rights.h"
+#include "core/ui/main_window.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,4 +33,18 @@ QStringList WindowFixture::printed(const QString &pattern) const
     for (const QString &name : folder.entryList({pattern}, QDir::Files, QDir::Name))
         paths << folder.filePath(name);
     return paths;
+}
+
+std::unique_ptr<TfmMain> WindowFixture::mainWindow(std::initializer_list<void (*)(TfmMain &)> subsystems)
+{
+    return mainWindow(subsystems, Rights::fromString(QString(RightsString::length, QLatin1Char('1'))));
+}
+
+std::unique_ptr<TfmMain> WindowFixture::mainWindow(std::initializer_list<void (*)(TfmMain &)> subsystems,
+                                                   const Rights &rights)
+{
+    auto main = std::make_unique<TfmMain>(m_dm, rights);
+    for (void (*registerWindows)(TfmMain &) : subsystems)
+        registerWindows(*main);
+    return main;
 }

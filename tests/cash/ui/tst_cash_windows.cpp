@@ -88,7 +88,7 @@ private:
     {
         auto window = std::make_unique<TfmKassa>(m_f->dm(), m_rights, *m_operation, *m_cashOrder);
         window->setDay(Monday);
-        return shown(std::move(window), 1000, 480);
+        return m_f->show(std::move(window), {1000, 480});
     }
 
     static QStringList notes(const JournalWindow &window)
@@ -272,7 +272,7 @@ private Q_SLOTS:
     // edited order keeps its own number although later orders came after it.
     void cashOrdersJournalKeepsNumbersOnEdit()
     {
-        auto window = shown(std::make_unique<TfmZurnalUchetKO>(m_f->dm(), m_rights, *m_cashOrder, nullptr), 1000, 480);
+        auto window = m_f->open<TfmZurnalUchetKO>({1000, 480}, m_f->dm(), m_rights, *m_cashOrder, nullptr);
         window->setPeriod(QDate::currentDate().addDays(-1), QDate::currentDate().addDays(1));
         auto add = [&](bool outgoing, const char *amount, int offered) {
             onNextDialog([outgoing, amount, offered](QWidget *dialog) {
@@ -321,7 +321,7 @@ private Q_SLOTS:
     // the user is told, and the journal and the print show the number saved.
     void aNumberTakenMeanwhileMovesOnAndIsShownAsSaved()
     {
-        auto window = shown(std::make_unique<TfmZurnalUchetKO>(m_f->dm(), m_rights, *m_cashOrder, nullptr), 1000, 480);
+        auto window = m_f->open<TfmZurnalUchetKO>({1000, 480}, m_f->dm(), m_rights, *m_cashOrder, nullptr);
         window->setPeriod(QDate::currentDate().addDays(-1), QDate::currentDate().addDays(1));
         onNextDialog([this](QWidget *dialog) {
             QCOMPARE(field<QSpinBox>(dialog, "number")->value(), 11);
@@ -419,7 +419,7 @@ private Q_SLOTS:
             onNextDialog(type);
             QCOMPARE(payment.pay(client, 0, Monday), stored >= 0);
         } else {
-            auto window = shown(std::make_unique<TfmZurnalUchetKO>(m_f->dm(), m_rights, *m_cashOrder, nullptr), 1000, 480);
+            auto window = m_f->open<TfmZurnalUchetKO>({1000, 480}, m_f->dm(), m_rights, *m_cashOrder, nullptr);
             onNextDialog([type](QWidget *d) {
                 field<QCheckBox>(d, "print")->setChecked(false);
                 type(d);
@@ -443,11 +443,10 @@ private Q_SLOTS:
     // dialog serves the journal's tab.
     void theMenuOpensBothJournals()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Cash::registerWindows(main);
-        main.show();
-        main.run(MenuCommand::Kassa);
-        auto *kassa = qobject_cast<TfmKassa *>(main.openWindow(MenuCommand::Kassa));
+        const auto main = m_f->mainWindow({Cash::registerWindows});
+        main->show();
+        main->run(MenuCommand::Kassa);
+        auto *kassa = qobject_cast<TfmKassa *>(main->openWindow(MenuCommand::Kassa));
         QVERIFY(kassa);
         QCOMPARE(kassa->day(), QDate::currentDate());
         onNextDialog([](QWidget *dialog) {
@@ -455,8 +454,8 @@ private Q_SLOTS:
             clickButton(dialog, "cancel");
         });
         kassa->commands()->run("add");
-        main.run(MenuCommand::ZurnalUchetKO);
-        QVERIFY(qobject_cast<TfmZurnalUchetKO *>(main.openWindow(MenuCommand::ZurnalUchetKO)));
+        main->run(MenuCommand::ZurnalUchetKO);
+        QVERIFY(qobject_cast<TfmZurnalUchetKO *>(main->openWindow(MenuCommand::ZurnalUchetKO)));
         QVERIFY(m_f->prompt().messages.isEmpty());
     }
 };

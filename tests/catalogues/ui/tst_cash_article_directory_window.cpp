@@ -49,7 +49,7 @@ private:
 
     std::unique_ptr<TfmMDIArticle> openTab()
     {
-        return shown(std::make_unique<TfmMDIArticle>(*m_fmSpravkaArticle), 800, 450);
+        return m_f->open<TfmMDIArticle>({800, 450}, *m_fmSpravkaArticle);
     }
 
 private Q_SLOTS:
@@ -149,12 +149,11 @@ private Q_SLOTS:
 
     void theMenuTabShowsWhatOthersWrote()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Catalogues::registerWindows(main);
-        main.show();
-        QVERIFY(main.action(MenuCommand::MDIArticle)->isEnabled());
-        main.run(MenuCommand::MDIArticle);
-        auto *tab = qobject_cast<TfmMDIArticle *>(main.openWindow(MenuCommand::MDIArticle));
+        const auto main = m_f->mainWindow({Catalogues::registerWindows});
+        main->show();
+        QVERIFY(main->action(MenuCommand::MDIArticle)->isEnabled());
+        main->run(MenuCommand::MDIArticle);
+        auto *tab = qobject_cast<TfmMDIArticle *>(main->openWindow(MenuCommand::MDIArticle));
         QVERIFY(tab);
         QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit);
         QVERIFY(tab->income());

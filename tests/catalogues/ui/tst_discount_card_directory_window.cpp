@@ -43,7 +43,7 @@ private:
 
     std::unique_ptr<TfmMDIDiscountCard> openTab()
     {
-        return shown(std::make_unique<TfmMDIDiscountCard>(*m_fmSpravkaDiscountCard), 700, 400);
+        return m_f->open<TfmMDIDiscountCard>({700, 400}, *m_fmSpravkaDiscountCard);
     }
 
 private Q_SLOTS:
@@ -158,12 +158,11 @@ private Q_SLOTS:
 
     void theMenuTabAndTheChooserShowWhatOthersWrote()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Catalogues::registerWindows(main);
-        main.show();
-        QVERIFY(main.action(MenuCommand::MDIDiscountCard)->isEnabled());
-        main.run(MenuCommand::MDIDiscountCard);
-        auto *tab = qobject_cast<TfmMDIDiscountCard *>(main.openWindow(MenuCommand::MDIDiscountCard));
+        const auto main = m_f->mainWindow({Catalogues::registerWindows});
+        main->show();
+        QVERIFY(main->action(MenuCommand::MDIDiscountCard)->isEnabled());
+        main->run(MenuCommand::MDIDiscountCard);
+        auto *tab = qobject_cast<TfmMDIDiscountCard *>(main->openWindow(MenuCommand::MDIDiscountCard));
         QVERIFY(tab);
         QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник дисконтных карт"));
         QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
@@ -181,7 +180,7 @@ private Q_SLOTS:
             grid->setCurrentRow(2);
             clickButton(directory, "choose");
         });
-        auto *longLived = main.findChild<TfmSpravkaDiscountCard *>("fmSpravkaDiscountCard");
+        auto *longLived = main->findChild<TfmSpravkaDiscountCard *>("fmSpravkaDiscountCard");
         QVERIFY(longLived);
         QVERIFY(longLived->choose());
         QCOMPARE(longLived->currentKod(), bronze);

@@ -61,7 +61,7 @@ private:
 
     std::unique_ptr<TfmMDIMaterial> openTab()
     {
-        return shown(std::make_unique<TfmMDIMaterial>(*m_fmSpravkaMaterial), 1000, 520);
+        return m_f->open<TfmMDIMaterial>({1000, 520}, *m_fmSpravkaMaterial);
     }
 
 private Q_SLOTS:

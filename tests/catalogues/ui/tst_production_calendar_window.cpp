@@ -58,7 +58,7 @@ private:
     // The tab on the year the rows of init() were written for.
     std::unique_ptr<TfmMDICalendar> openTab()
     {
-        auto tab = shown(std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar), 600, 450);
+        auto tab = m_f->open<TfmMDICalendar>({600, 450}, *m_fmSpravkaCalendar);
         tab->yearBox()->setCurrentText("2022");
         return tab;
     }
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void theYearBoxOpensOnTheCurrentYear()
     {
-        auto tab = shown(std::make_unique<TfmMDICalendar>(*m_fmSpravkaCalendar), 600, 450);
+        auto tab = m_f->open<TfmMDICalendar>({600, 450}, *m_fmSpravkaCalendar);
         QCOMPARE(tab->yearBox()->currentText(), QString::number(QDate::currentDate().year()));
     }
 
@@ -186,12 +186,11 @@ private Q_SLOTS:
 
     void theMenuTabShowsWhatOthersWrote()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Catalogues::registerWindows(main);
-        main.show();
-        QVERIFY(main.action(MenuCommand::MDICalendar)->isEnabled());
-        main.run(MenuCommand::MDICalendar);
-        auto *tab = qobject_cast<TfmMDICalendar *>(main.openWindow(MenuCommand::MDICalendar));
+        const auto main = m_f->mainWindow({Catalogues::registerWindows});
+        main->show();
+        QVERIFY(main->action(MenuCommand::MDICalendar)->isEnabled());
+        main->run(MenuCommand::MDICalendar);
+        auto *tab = qobject_cast<TfmMDICalendar *>(main->openWindow(MenuCommand::MDICalendar));
         QVERIFY(tab);
         QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
         tab->yearBox()->setCurrentText("2022");

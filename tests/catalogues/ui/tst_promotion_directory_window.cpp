@@ -91,10 +91,7 @@ private:
     {
         auto tab = std::make_unique<TfmMDIAction>(*m_fmSpravkaAction);
         tab->clock = [this] { return m_now; };
-        tab->resize(900, 420);
-        tab->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(tab.get());
-        return tab;
+        return m_f->show(std::move(tab), {900, 420});
     }
 
     qint64 actionCount() { return SqlQuery::scalar(db(), "select count(distinct kod_action) from SACTION").toLongLong(); }
@@ -323,16 +320,15 @@ private Q_SLOTS:
 
     void theMenuOpensItsTabWithTheServiceChooser()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Catalogues::registerWindows(main);
-        main.show();
-        QVERIFY(main.action(MenuCommand::MDIAction)->isEnabled());
-        main.run(MenuCommand::MDIAction);
-        auto *tab = qobject_cast<TfmMDIAction *>(main.openWindow(MenuCommand::MDIAction));
+        const auto main = m_f->mainWindow({Catalogues::registerWindows});
+        main->show();
+        QVERIFY(main->action(MenuCommand::MDIAction)->isEnabled());
+        main->run(MenuCommand::MDIAction);
+        auto *tab = qobject_cast<TfmMDIAction *>(main->openWindow(MenuCommand::MDIAction));
         QVERIFY(tab);
         QCOMPARE(tab->windowTitle(), QStringLiteral("Справочник акций"));
         QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
-        QCOMPARE(&tab->services(), main.longLived<TfmSpravkaUslug>());
+        QCOMPARE(&tab->services(), main->longLived<TfmSpravkaUslug>());
         // Written elsewhere, shown at once.
         Promotions::add(db(), {"Утро", QDate(2000, 1, 1), QDate(2100, 1, 1), 0, 86400, 15, {m_womens}});
         QCOMPARE(tab->tree()->treeModel()->rowCount(), 1);

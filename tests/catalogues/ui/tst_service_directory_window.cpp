@@ -72,7 +72,7 @@ private:
     // The tab the main menu opens, shown and read.
     std::unique_ptr<TfmMDIUslugi> openTab()
     {
-        return shown(std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug), 1000, 520);
+        return m_f->open<TfmMDIUslugi>({1000, 520}, *m_fmSpravkaUslug);
     }
 
     qint64 service(const QString &name, qint64 group, qint64 roubles)
@@ -327,8 +327,7 @@ private Q_SLOTS:
         QDateTime now(QDate(2026, 3, 10), QTime(9, 30));
         auto tab = std::make_unique<TfmMDIUslugi>(*m_fmSpravkaUslug);
         tab->clock = [&now] { return now; };
-        tab->resize(1000, 520);
-        tab->show();
+        tab = m_f->show(std::move(tab), {1000, 520});
         const auto action = [&] {
             return tab->tree()->treeModel()->dataset().text(rowNamed(*tab, "Стрижка женская"), u"strAction");
         };

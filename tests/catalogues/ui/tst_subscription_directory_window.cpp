@@ -87,11 +87,7 @@ private:
 
     std::unique_ptr<TfmMDIAbonement> openTab()
     {
-        auto tab = std::make_unique<TfmMDIAbonement>(*m_fmSpravkaAbonenvent);
-        tab->resize(900, 460);
-        tab->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(tab.get());
-        return tab;
+        return m_f->open<TfmMDIAbonement>({900, 460}, *m_fmSpravkaAbonenvent);
     }
 
 private Q_SLOTS:

@@ -80,7 +80,7 @@ private:
 
     std::unique_ptr<TfmMDIClients> openTab()
     {
-        return shown(std::make_unique<TfmMDIClients>(*m_fmSpravkaClients), 1280, 500);
+        return m_f->open<TfmMDIClients>({1280, 500}, *m_fmSpravkaClients);
     }
 
 private Q_SLOTS:
@@ -424,14 +424,12 @@ private Q_SLOTS:
     // payment dialog.
     void theCardsAccountPaysThroughTheOrderPaymentDialog()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Clients::registerWindows(main);
-        Orders::registerWindows(main);
-        main.show();
-        main.run(MenuCommand::MDIClients);
-        auto *tab = qobject_cast<TfmMDIClients *>(main.openWindow(MenuCommand::MDIClients));
+        const auto main = m_f->mainWindow({Clients::registerWindows, Orders::registerWindows});
+        main->show();
+        main->run(MenuCommand::MDIClients);
+        auto *tab = qobject_cast<TfmMDIClients *>(main->openWindow(MenuCommand::MDIClients));
         QVERIFY(tab);
-        auto *directory = main.longLived<TfmSpravkaClients>();
+        auto *directory = main->longLived<TfmSpravkaClients>();
         const QString annasCash = QStringLiteral("select KassaSumma from SKASSA where kod_sclient = %1").arg(m_anna);
         tab->grid()->setCurrentRow(tab->grid()->findKey(m_anna));
         QCOMPARE(tab->currentKod(), m_anna);
@@ -475,9 +473,8 @@ private Q_SLOTS:
 
     void choosesAClientForTheDirectoryChooserAndTheOrderEditor()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Clients::registerWindows(main);
-        auto *clients = main.longLived<TfmSpravkaClients>();
+        const auto main = m_f->mainWindow({Clients::registerWindows});
+        auto *clients = main->longLived<TfmSpravkaClients>();
         QVERIFY(clients);
         // The filter typed last stays in force.
         filter(clients, "name", "петр");
@@ -490,8 +487,8 @@ private Q_SLOTS:
             });
             clickButton(vibor, "ok");
         });
-        main.fmViborSpravka()->exec();
-        QCOMPARE(main.fmViborSpravka()->kod_sclient, m_olga);
+        main->fmViborSpravka()->exec();
+        QCOMPARE(main->fmViborSpravka()->kod_sclient, m_olga);
 
         filter(clients, "name", "");
         onNextDialog([](QWidget *directory) {
@@ -505,9 +502,9 @@ private Q_SLOTS:
         QCOMPARE(chosen->CLIENTKARTA, QStringLiteral("A-100"));
         QCOMPARE(chosen->CLIENTTEL, QStringLiteral("+7 912 111-22-33"));
 
-        main.show();
-        main.run(MenuCommand::MDIClients);
-        QVERIFY(qobject_cast<TfmMDIClients *>(main.openWindow(MenuCommand::MDIClients)));
+        main->show();
+        main->run(MenuCommand::MDIClients);
+        QVERIFY(qobject_cast<TfmMDIClients *>(main->openWindow(MenuCommand::MDIClients)));
     }
 
     void theOrderEditorChoosesAmongSubscriptionsWithVisitsLeft()

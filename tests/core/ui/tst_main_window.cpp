@@ -233,9 +233,8 @@ private Q_SLOTS:
 
     void subsystemsGiveTheirDirectoriesAtStart()
     {
-        TfmMain main(m_f->dm(), everything());
-        registerSubsystemWindows(main);
-        main.show();
+        const auto main = m_f->mainWindow({registerSubsystemWindows}, everything());
+        main->show();
         const QList<std::pair<MenuCommand, QString>> built = {
             {MenuCommand::MDIWork, "Справочник сотрудников"},
             {MenuCommand::MDIUslugi, "Справочник услуг"},
@@ -248,13 +247,13 @@ private Q_SLOTS:
             {MenuCommand::MDIClients, "Справочник клиентов"},
         };
         for (const auto &[command, caption] : built) {
-            QVERIFY(main.action(command)->isEnabled());
-            main.run(command);
-            QCOMPARE(main.openWindow(command)->windowTitle(), caption);
+            QVERIFY(main->action(command)->isEnabled());
+            main->run(command);
+            QCOMPARE(main->openWindow(command)->windowTitle(), caption);
         }
-        QCOMPARE(tabs(main)->count(), built.size());
-        QVERIFY(main.fmViborSpravka()->findChild<QWidget *>("employees")->isEnabled());
-        QVERIFY(main.fmViborSpravka()->findChild<QWidget *>("clients")->isEnabled());
+        QCOMPARE(tabs(*main)->count(), built.size());
+        QVERIFY(main->fmViborSpravka()->findChild<QWidget *>("employees")->isEnabled());
+        QVERIFY(main->fmViborSpravka()->findChild<QWidget *>("clients")->isEnabled());
     }
 
     void directoryTabCopiesTheRightsOfItsLongLivedWindow()

@@ -72,9 +72,7 @@ private Q_SLOTS:
     {
         m_f = std::make_unique<WindowFixture>();
         m_cream = GoodsCatalogue::addGood(db(), -1, QStringLiteral("Крем для рук"));
-        m_main = std::make_unique<TfmMain>(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Catalogues::registerWindows(*m_main);
-        Goods::registerWindows(*m_main);
+        m_main = m_f->mainWindow({Catalogues::registerWindows, Goods::registerWindows});
         m_main->resize(1100, 600);
         m_main->show();
         m_main->run(MenuCommand::ZurnalMaterial);

@@ -93,7 +93,7 @@ private:
         TfmZurnalZakazov::ShiftAndPayment later;
         later.mark = [this](TfmZurnalZakazov &, qint64 kod, int mode) { m_asked << QStringLiteral("mark %1 %2").arg(kod).arg(mode); };
         later.pay = [this](TfmZurnalZakazov &, qint64 kod) { m_asked << QStringLiteral("pay %1").arg(kod); };
-        m_journal = shown(std::make_unique<TfmZurnalZakazov>(m_f->dm(), m_rights, *m_fmNewZakaz, later), 1100, 700);
+        m_journal = m_f->open<TfmZurnalZakazov>({1100, 700}, m_f->dm(), m_rights, *m_fmNewZakaz, later);
         m_journal->setDay(Day);
     }
 
@@ -173,10 +173,9 @@ private Q_SLOTS:
     {
         Rights rights;
         rights.fmMain = everyRight();
-        TfmMain main(m_f->dm(), rights);
-        Orders::registerWindows(main);
-        main.run(MenuCommand::ZurnalZakazov);
-        auto *journal = qobject_cast<TfmZurnalZakazov *>(main.openWindow(MenuCommand::ZurnalZakazov));
+        const auto main = m_f->mainWindow({Orders::registerWindows}, rights);
+        main->run(MenuCommand::ZurnalZakazov);
+        auto *journal = qobject_cast<TfmZurnalZakazov *>(main->openWindow(MenuCommand::ZurnalZakazov));
         QVERIFY(journal);
         QCOMPARE(journal->day(), QDate::currentDate());
         QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал заказов"));
@@ -190,10 +189,9 @@ private Q_SLOTS:
         SqlQuery::run(db(), "update ZPLAN set ZAKAZTYPE = 1 where kod = :k", {{"k", kod}});
         Rights rights;
         rights.fmMain = everyRight();
-        TfmMain main(m_f->dm(), rights);
-        Orders::registerWindows(main);
-        main.run(MenuCommand::ZurnalZakazov);
-        auto *journal = qobject_cast<TfmZurnalZakazov *>(main.openWindow(MenuCommand::ZurnalZakazov));
+        const auto main = m_f->mainWindow({Orders::registerWindows}, rights);
+        main->run(MenuCommand::ZurnalZakazov);
+        auto *journal = qobject_cast<TfmZurnalZakazov *>(main->openWindow(MenuCommand::ZurnalZakazov));
         QVERIFY(journal);
         journal->setDay(Day);
         QTest::mouseClick(journal->planner()->viewport(), Qt::LeftButton, {},

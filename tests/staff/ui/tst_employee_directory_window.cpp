@@ -72,7 +72,7 @@ private:
 
     std::unique_ptr<TfmMDIWork> openTab()
     {
-        return shown(std::make_unique<TfmMDIWork>(*m_fmSpravkaSotr), 1280, 500);
+        return m_f->open<TfmMDIWork>({1280, 500}, *m_fmSpravkaSotr);
     }
 
 private Q_SLOTS:
@@ -292,9 +292,8 @@ private Q_SLOTS:
 
     void chooserNamesAnEmployeeForTheDirectoryChooser()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Staff::registerWindows(main);
-        TfmViborSpravka &chooser = *main.fmViborSpravka();
+        const auto main = m_f->mainWindow({Staff::registerWindows});
+        TfmViborSpravka &chooser = *main->fmViborSpravka();
         onNextDialog([](QWidget *vibor) {
             QVERIFY(vibor->findChild<QRadioButton *>("employees")->isChecked());
             onNextDialog([](QWidget *directory) {
@@ -320,9 +319,9 @@ private Q_SLOTS:
         QCOMPARE(chooser.kod_swork, m_irina);
 
         // The menu opens the tab with the rights of the long-lived window.
-        main.show();
-        main.run(MenuCommand::MDIWork);
-        auto *tab = qobject_cast<TfmMDIWork *>(main.openWindow(MenuCommand::MDIWork));
+        main->show();
+        main->run(MenuCommand::MDIWork);
+        auto *tab = qobject_cast<TfmMDIWork *>(main->openWindow(MenuCommand::MDIWork));
         QVERIFY(tab);
         QVERIFY(tab->rights().PravaAdd && tab->rights().PravaEdit && tab->rights().PravaDelete);
         QCOMPARE(tab->grid()->model()->rowCount(), 2);

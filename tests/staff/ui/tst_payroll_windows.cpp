@@ -18,7 +18,7 @@
 #include "staff/ui/work_schedule_window.h"
 #include "staff/ui/work_time_dialog.h"
 
-#include "core/datasets/journal_rows.h"
+#include "support/journal_rows.h"
 #include "support/modal_step.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_cells.h"
@@ -91,7 +91,7 @@ private Q_SLOTS:
 
     void scheduleGridShowsAndChangesTheMonth()
     {
-        auto window = shown(std::make_unique<TfmGrafRabSotr>(m_f->dm()), 1300, 300);
+        auto window = m_f->open<TfmGrafRabSotr>({1300, 300}, m_f->dm());
         window->setMonth(2026, 3);
         QTableWidget *grid = window->grid();
         QVERIFY(grid->isVisible());
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     void scheduleWindowPrintsTheTimesheet()
     {
-        auto window = shown(std::make_unique<TfmGrafRabSotr>(m_f->dm()), 1000, 300);
+        auto window = m_f->open<TfmGrafRabSotr>({1000, 300}, m_f->dm());
         window->setMonth(2026, 3);
         window->print();
         const QStringList files = m_f->printed("Табель31*.xlsx");
@@ -197,7 +197,7 @@ private Q_SLOTS:
 
     void journalAddsASheetAndPaysIt()
     {
-        auto journal = shown(std::make_unique<TfmZurnalNashPerson>(m_f->dm()), 1000, 400);
+        auto journal = m_f->open<TfmZurnalNashPerson>({1000, 400}, m_f->dm());
         journal->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         journal->refresh();
         onNextDialog([this](QWidget *dialog) {
@@ -249,7 +249,7 @@ private Q_SLOTS:
     // A month saved over keeps its sheet's own number and says nothing of it.
     void aNumberTakenMeanwhileMovesOnAndASheetSavedOverKeepsItsOwn()
     {
-        auto journal = shown(std::make_unique<TfmZurnalNashPerson>(m_f->dm()), 1000, 400);
+        auto journal = m_f->open<TfmZurnalNashPerson>({1000, 400}, m_f->dm());
         journal->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         m_f->prompt().answers = {false, false};   // not paid now
         onNextDialog([this](QWidget *dialog) {
@@ -283,7 +283,7 @@ private Q_SLOTS:
 
     void anUnpaidSheetIsRed()
     {
-        auto journal = shown(std::make_unique<TfmZurnalNashPerson>(m_f->dm()), 1000, 400);
+        auto journal = m_f->open<TfmZurnalNashPerson>({1000, 400}, m_f->dm());
         journal->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         m_f->prompt().answers = {false};   // not paid now
         onNextDialog([](QWidget *dialog) {
@@ -345,11 +345,10 @@ private Q_SLOTS:
     {
         Rights rights = Rights::fromString(QString(RightsString::length, '1'));
         rights.fmBonusWork.Prava = false;
-        TfmMain main(m_f->dm(), rights);
-        Staff::registerWindows(main);
-        main.show();
-        main.run(MenuCommand::MDIWork);
-        auto *tab = qobject_cast<TfmMDIWork *>(main.openWindow(MenuCommand::MDIWork));
+        const auto main = m_f->mainWindow({Staff::registerWindows}, rights);
+        main->show();
+        main->run(MenuCommand::MDIWork);
+        auto *tab = qobject_cast<TfmMDIWork *>(main->openWindow(MenuCommand::MDIWork));
         QVERIFY(tab);
         QList<QAction *> infos;
         for (QAction *action : tab->findChildren<QAction *>())
@@ -370,10 +369,10 @@ private Q_SLOTS:
         });
         infos[0]->trigger();
 
-        main.run(MenuCommand::GrafRabSotr);
-        QVERIFY(qobject_cast<TfmGrafRabSotr *>(main.openWindow(MenuCommand::GrafRabSotr)));
-        main.run(MenuCommand::ZurnalNashPerson);
-        QVERIFY(qobject_cast<TfmZurnalNashPerson *>(main.openWindow(MenuCommand::ZurnalNashPerson)));
+        main->run(MenuCommand::GrafRabSotr);
+        QVERIFY(qobject_cast<TfmGrafRabSotr *>(main->openWindow(MenuCommand::GrafRabSotr)));
+        main->run(MenuCommand::ZurnalNashPerson);
+        QVERIFY(qobject_cast<TfmZurnalNashPerson *>(main->openWindow(MenuCommand::ZurnalNashPerson)));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "app/ui/subsystem_windows.h"
 #include "clients/client_directory.h"
 #include "clients/ui/client_card_dialog.h"
-#include "core/datasets/journal_rows.h"
 #include "core/db/dataset_model.h"
 #include "core/rights.h"
 #include "core/ui/command_panel.h"
@@ -12,6 +11,7 @@
 #include "reports/ui/report_figures_panel.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_windows.h"
+#include "support/journal_rows.h"
 #include "support/modal_step.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_cells.h"
@@ -80,14 +80,13 @@ private Q_SLOTS:
     // Every item of the reports menu opens its window.
     void everyReportOpensFromTheMenu()
     {
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        Reports::registerWindows(main);
+        const auto main = m_f->mainWindow({Reports::registerWindows});
         for (const MenuItem &item : mainMenu()) {
             if (QString::fromUtf8(item.menu) != QStringLiteral("Отчеты"))
                 continue;
-            QVERIFY2(main.action(item.command)->isEnabled(), item.caption);
-            main.run(item.command);
-            auto *window = qobject_cast<TfmOtchet *>(main.openWindow(item.command));
+            QVERIFY2(main->action(item.command)->isEnabled(), item.caption);
+            main->run(item.command);
+            auto *window = qobject_cast<TfmOtchet *>(main->openWindow(item.command));
             QVERIFY2(window, item.caption);
             QCOMPARE(window->windowTitle(), QString::fromUtf8(item.caption));
         }
@@ -114,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, figure);
         QFETCH(QString, value);
         salonMonth();
-        auto window = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport(report)), 1400, 700);
+        auto window = m_f->open<TfmOtchet>({1400, 700}, m_f->dm(), managementReport(report));
         window->setPeriod(day(1), day(31));
         QCOMPARE(window->rows()->rowCount(), rows);
         QCOMPARE(window->figure(figure), value);
@@ -134,7 +133,7 @@ private Q_SLOTS:
     {
         salonMonth();
         ClientDirectory::remove(m_f->db(), client(m_f->db(), "Борисова Вера"));
-        auto orders = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport("completed-orders")), 1200, 600);
+        auto orders = m_f->open<TfmOtchet>({1200, 600}, m_f->dm(), managementReport("completed-orders"));
         orders->setPeriod(day(1), day(31));
         // The listed clients by name, a client taken off not among them.
         const QComboBox *clients = orders->findChild<QComboBox *>("client");
@@ -148,7 +147,7 @@ private Q_SLOTS:
         orders->findChild<QCheckBox *>("completedOnly")->setChecked(true);
         QCOMPARE(orders->figure("services"), QStringLiteral("5"));
 
-        auto cash = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport("cash")), 1200, 600);
+        auto cash = m_f->open<TfmOtchet>({1200, 600}, m_f->dm(), managementReport("cash"));
         cash->setPeriod(day(1), day(31));
         cash->findChild<QCheckBox *>("cashOnly")->setChecked(true);
         QCOMPARE(cash->rows()->rowCount(), 10);
@@ -187,7 +186,7 @@ private Q_SLOTS:
             {"best-clients", "Ф.И.О. Клиента", "Анна", none, none},
         };
         for (const auto &c : cases) {
-            auto window = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport(c.report)), 1200, 600);
+            auto window = m_f->open<TfmOtchet>({1200, 600}, m_f->dm(), managementReport(c.report));
             window->setPeriod(day(1), day(31));
             const int row = shownRow(*window, QString::fromUtf8(c.caption), QString::fromUtf8(c.text));
             QVERIFY2(row >= 0, c.text);
@@ -234,7 +233,7 @@ private Q_SLOTS:
         cash(db, QDateTime(day(4), QTime(12, 0)), rub("-1000000.03"), 0, true);
         cash(db, QDateTime(day(4), QTime(12, 30)), rub("-2.01"), 0, false);
 
-        auto window = shown(std::make_unique<TfmOtchet>(m_f->dm(), managementReport(report)), size.width(), size.height());
+        auto window = m_f->open<TfmOtchet>(size, m_f->dm(), managementReport(report));
         window->setPeriod(day(1), day(31));
         QCoreApplication::processEvents();   // the boxes grew: let the layouts place them
         saveShot(window.get(), QStringLiteral("report-large-%1-%2x%3").arg(report).arg(size.width()).arg(size.height()));
@@ -278,12 +277,11 @@ private Q_SLOTS:
     void bestClientOpensTheCardAndPrintsTheStatement()
     {
         salonMonth();
-        TfmMain main(m_f->dm(), Rights::fromString(QString(RightsString::length, '1')));
-        registerSubsystemWindows(main);
-        main.resize(1400, 800);
-        main.show();
-        main.run(MenuCommand::OtchetLushClient);
-        auto *window = qobject_cast<TfmOtchet *>(main.openWindow(MenuCommand::OtchetLushClient));
+        const auto main = m_f->mainWindow({registerSubsystemWindows});
+        main->resize(1400, 800);
+        main->show();
+        main->run(MenuCommand::OtchetLushClient);
+        auto *window = qobject_cast<TfmOtchet *>(main->openWindow(MenuCommand::OtchetLushClient));
         QVERIFY(window);
         window->setPeriod(day(1), day(31));
         const auto chooseOlga = [window] {
@@ -318,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(out.text("D4"), QStringLiteral("Ольга Д'Арк"));
         QCOMPARE(out.bands().count("ZakazLine"), 5);   // her orders of the 3rd to the 15th; the 18th's is only booked
         QCOMPARE(out.bands().count("KassaLine"), 6);   // her payments are not narrowed
-        saveShot(&main, "report-best-clients-window");
+        saveShot(main.get(), "report-best-clients-window");
     }
 };
 

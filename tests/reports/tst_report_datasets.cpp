@@ -1,7 +1,7 @@
 #include "core/data_module.h"
 #include "core/db/sql_query.h"
-#include "journal_rows.h"
 #include "support/gtest_qt.h"
+#include "support/journal_rows.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/data_module.h"
-#include "journal_rows.h"
 #include "support/gtest_qt.h"
+#include "support/journal_rows.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "journal_rows.h"
+#include "support/journal_rows.h"
 
 #include "core/date_time.h"
 #include "core/db/dataset_json.h"

@@ -1,0 +1,8 @@
+#include "goods/goods_movement_datasets.h"
+#include "core/data_module.h"
+#include "support/test_datasets.h"
+
+// The order is the program's (registerSubsystemDatasets).
+static const TestDatasets::Linked linked(5, [] {
+    TDM::addDefinitions(goodsMovementDatasets());
+});

@@ -1,0 +1,9 @@
+#include "staff/staff_datasets.h"
+#include "core/data_module.h"
+#include "support/test_datasets.h"
+
+// The order is the program's (registerSubsystemDatasets).
+static const TestDatasets::Linked linked(1, [] {
+    TDM::addDefinitions(staffDatasets());
+    TDM::addDefinitions(payrollDatasets());
+});
