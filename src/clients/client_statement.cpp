@@ -49,9 +49,9 @@ struct Scope {
     // Binds the days named in `conditions`, one of the texts above.
     void bind(SqlQuery &q, const QString &conditions) const
     {
-        const std::pair<QString, QDate> days[] = {{QStringLiteral(":from"), period ? period->from : QDate()},
-                                                  {QStringLiteral(":to"), period ? period->to : QDate()},
-                                                  {QStringLiteral(":after"), period ? period->to.addDays(1) : QDate()}};
+        const std::pair<QString, QDate> days[] = {{QStringLiteral(":from"), period ? period->days.first : QDate()},
+                                                  {QStringLiteral(":to"), period ? period->days.last : QDate()},
+                                                  {QStringLiteral(":after"), period ? period->days.after() : QDate()}};
         for (const auto &[name, day] : days)
             if (conditions.contains(name))
                 q.bind(name, day);

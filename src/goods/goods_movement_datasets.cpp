@@ -7,25 +7,14 @@ using namespace JournalSql;
 
 namespace {
 
-// The days from dtstart to dtend, both whole: a write-off an order stamped
-// at 23:59 belongs to its day, one at 00:00 of the next day does not. Either
-// end may be left open.
+// The days of the period, both whole: a write-off an order stamped at 23:59
+// belongs to its day, one at 00:00 of the next day does not. Either end may
+// be left open.
 Conditions period(const DatasetParams &p, const QString &column)
 {
     Conditions where;
-    if (given(p, "dtstart"))
-        where.add(column + ">=:dtstart");
-    if (given(p, "dtend"))
-        where.add(column + "<:dtnext");
+    where.within(column, p.period());
     return where;
-}
-
-void bindPeriod(SqlQuery &query, const DatasetParams &p)
-{
-    if (given(p, "dtstart"))
-        query.bind("dtstart", date(p, "dtstart"));
-    if (given(p, "dtend"))
-        query.bind("dtnext", dayAfter(p, "dtend"));
 }
 
 // The receipts of a period (every receipt without one) with the pieces
@@ -33,7 +22,8 @@ void bindPeriod(SqlQuery &query, const DatasetParams &p)
 // receipts shown are summed, so a month costs the same after ten years.
 Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 {
-    const QString receipts = period(p, "dt").add("spisanie=0").where();
+    Conditions receipts = period(p, "dt");
+    receipts.add("spisanie=0");
     SqlQuery query(db,
         "select a.num as num, a.dt as dt, a.kod as kod, a.kod_smaterial as kod_smaterial,"
         " a.materialcount as materialcount, a.materialprice as materialprice, a.price as price,"
@@ -41,10 +31,10 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &p)
         " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, w.cntspisanie as cntspisanie"
         " from UMATERIAL a left join SMATERIAL b on a.kod_smaterial=b.KOD"
         " left join (select kod_umaterial, sum(materialcount) as cntspisanie from UMATERIAL"
-        "  where kod_umaterial in (select kod from UMATERIAL" + receipts + ") group by kod_umaterial) w"
+        "  where kod_umaterial in (select kod from UMATERIAL" + receipts.where() + ") group by kod_umaterial) w"
         " on w.kod_umaterial=a.kod"
-        " where a.kod in (select kod from UMATERIAL" + receipts + ") order by a.num, a.kod");
-    bindPeriod(query, p);
+        " where a.kod in (select kod from UMATERIAL" + receipts.where() + ") order by a.num, a.kod");
+    receipts.bindTo(query);
     query.exec();
     Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"}, {{"cntspisanie", ColumnKind::Integer}});
     const int received = rows.requireIndex(u"materialcount");
@@ -59,15 +49,16 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 // receipt each draws on and the good's name.
 Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 {
-    const QString writeOffs = period(p, "a.dt").add("a.spisanie=1").where();
+    Conditions writeOffs = period(p, "a.dt");
+    writeOffs.add("a.spisanie=1");
     SqlQuery query(db,
         "select a.materialcount as materialcount, c.MATERIALNAME as MATERIALNAME, b.num as num, a.dt as dt,"
         " a.kod as kod, b.kod_smaterial as kod_smaterial, b.materialprice as materialprice, b.price as price,"
         " b.materialkod as materialkod, b.MATERIALARTIC as MATERIALARTIC, b.MATERIALSHTR as MATERIALSHTR,"
         " a.fio as fio, a.prim as prim, a.kod_umaterial as kod_umaterial, a.kod_zmaterial as kod_zmaterial"
         " from UMATERIAL a left join UMATERIAL b on a.kod_umaterial=b.kod left join SMATERIAL c on b.kod_smaterial=c.KOD"
-        + writeOffs + " order by a.dt, a.kod");
-    bindPeriod(query, p);
+        + writeOffs.where() + " order by a.dt, a.kod");
+    writeOffs.bindTo(query);
     query.exec();
     return Dataset::read(query, {"UMATERIAL", "SMATERIAL"});
 }
@@ -77,7 +68,7 @@ Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 QList<DatasetDef> goodsMovementDatasets()
 {
     return {
-        {"dbUMaterial", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}}, dbUMaterial},
-        {"dbSMaterial", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}}, dbSMaterial},
+        {"dbUMaterial", {}, dbUMaterial, DtStartEnd},
+        {"dbSMaterial", {}, dbSMaterial, DtStartEnd},
     };
 }

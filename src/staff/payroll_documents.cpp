@@ -21,14 +21,6 @@ void title(TA7Rep &rep, const QString &templateName, const QString &start, const
     rep.SetValue("#dtend#", end);
 }
 
-Money sum(const Dataset &rows, QStringView field)
-{
-    const int column = rows.requireIndex(field);
-    Money total;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        total += rows.money(r, column);
-    return total;
-}
 
 QVariant money(const Money &amount)
 {
@@ -57,8 +49,8 @@ QString workDone(const Dataset &rows, const QDate &from, const QDate &to, Docume
                        {"#m6#", "pricesum"},
                        {"#m7#", "Sotrudniku"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"pricesum")));
-    Rep.SetValue("#summa1#", money(sum(rows, u"Sotrudniku")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"pricesum")));
+    Rep.SetValue("#summa1#", money(rows.moneyTotal(u"Sotrudniku")));
     return Rep.Show();
 }
 
@@ -69,7 +61,7 @@ QString bonuses(const Dataset &rows, const QDate &from, const QDate &to, Documen
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#m1#", "WORKNAME"}, {"#m2#", "BonusData"}, {"#m3#", "BonusPrim"}, {"#m4#", "BonusSumma"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"BonusSumma")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"BonusSumma")));
     return Rep.Show();
 }
 
@@ -117,7 +109,7 @@ QString journal(const Dataset &rows, const QDate &from, const QDate &to, Documen
                       {{"#num#", "salarynomer"}, {"#dt#", "salarydata"}, {"#nazn#", "Naznashenie"},
                        {"#nsum#", "salarysumma"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"salarysumma")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"salarysumma")));
     return Rep.Show();
 }
 
@@ -130,7 +122,7 @@ QString payments(const Dataset &rows, const QString &workname, DocumentSink *sin
                        {"#m5#", "WorkService"}, {"#m6#", "WorkBonus"}, {"#m7#", "WorkFurLough"},
                        {"#m8#", "WorkHospital"}, {"#m9#", "WorkSalaryPay"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"WorkSalaryPay")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"WorkSalaryPay")));
     return Rep.Show(workname);
 }
 

@@ -74,7 +74,7 @@ TfmZurnalNashPerson::TfmZurnalNashPerson(TDM &dm, QWidget *parent)
 
 DatasetParams TfmZurnalNashPerson::params() const
 {
-    DatasetParams p{{"dtstart", from()}, {"dtend", to()}};
+    DatasetParams p(period());
     if (const QString number = m_number->text().trimmed(); !number.isEmpty())
         p.set("salarynomer", number);
     // The name box finds the names beginning with what it holds.

@@ -58,8 +58,8 @@ void TfmInfoVipRabota::open(qint64 kod_swork, int year, int month)
 void TfmInfoVipRabota::search()
 {
     runCommand(this, [&] {
-        m_rows->setDataset(m_dm.open(QStringLiteral("dbInfoVipRabota"),
-                                     {{"kod_swork", m_bar->kod_swork()}, {"dat1", m_bar->from()}, {"dat2", m_bar->to()}}));
+        m_rows->setDataset(
+            m_dm.open(QStringLiteral("dbInfoVipRabota"), {m_bar->period(), {{"kod_swork", m_bar->kod_swork()}}}));
         m_footer->sum(m_rows->dataset());
     });
 }
