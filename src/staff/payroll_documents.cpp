@@ -29,10 +29,10 @@ QVariant money(const Money &amount)
 
 } // namespace
 
-QString workDone(const Dataset &rows, const QDate &from, const QDate &to, DocumentSink *sink)
+QString workDone(const Dataset &rows, const Period &period, DocumentSink *sink)
 {
     TA7Rep Rep(sink);
-    title(Rep, QStringLiteral("Сведения о выполненных работах.xlsx"), dateText(from), dateText(to));
+    title(Rep, QStringLiteral("Сведения о выполненных работах.xlsx"), dateText(period.first), dateText(period.last));
     const int day = rows.requireIndex(u"DT");
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#m1#", "WORKNAME"},
@@ -54,10 +54,10 @@ QString workDone(const Dataset &rows, const QDate &from, const QDate &to, Docume
     return Rep.Show();
 }
 
-QString bonuses(const Dataset &rows, const QDate &from, const QDate &to, DocumentSink *sink)
+QString bonuses(const Dataset &rows, const Period &period, DocumentSink *sink)
 {
     TA7Rep Rep(sink);
-    title(Rep, QStringLiteral("Сведения о поощрениях и взысканиях.xlsx"), dateText(from), dateText(to));
+    title(Rep, QStringLiteral("Сведения о поощрениях и взысканиях.xlsx"), dateText(period.first), dateText(period.last));
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#m1#", "WORKNAME"}, {"#m2#", "BonusData"}, {"#m3#", "BonusPrim"}, {"#m4#", "BonusSumma"}});
     Rep.PasteBand(QStringLiteral("Foot"));
@@ -101,10 +101,10 @@ QString calculation(const QList<PayrollRow> &rows, const PayrollMonth &month, Do
     return Rep.Show(QStringLiteral("%1 %2").arg(TDM::month(month.month)).arg(month.year));
 }
 
-QString journal(const Dataset &rows, const QDate &from, const QDate &to, DocumentSink *sink)
+QString journal(const Dataset &rows, const Period &period, DocumentSink *sink)
 {
     TA7Rep Rep(sink);
-    title(Rep, QStringLiteral("Отчет о начислениях сотрудникам.xlsx"), dateText(from), dateText(to));
+    title(Rep, QStringLiteral("Отчет о начислениях сотрудникам.xlsx"), dateText(period.first), dateText(period.last));
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#num#", "salarynomer"}, {"#dt#", "salarydata"}, {"#nazn#", "Naznashenie"},
                        {"#nsum#", "salarysumma"}});

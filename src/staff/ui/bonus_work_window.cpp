@@ -90,7 +90,7 @@ qint64 TfmBonusWork::currentKod() const
 
 void TfmBonusWork::print()
 {
-    runCommand(this, [&] { PayrollDocuments::bonuses(m_rows->dataset(), m_bar->from(), m_bar->to()); });
+    runCommand(this, [&] { PayrollDocuments::bonuses(m_rows->dataset(), m_bar->period()); });
 }
 
 void TfmBonusWork::add()

@@ -87,7 +87,7 @@ void TfmZurnalNashPerson::printJournal()
 {
     if (rows()->rowCount() == 0)
         return;
-    PayrollDocuments::journal(rows()->dataset(), from(), to());
+    PayrollDocuments::journal(rows()->dataset(), period());
 }
 
 qint64 TfmZurnalNashPerson::currentKod() const

@@ -66,5 +66,5 @@ void TfmInfoVipRabota::search()
 
 void TfmInfoVipRabota::print()
 {
-    runCommand(this, [&] { PayrollDocuments::workDone(m_rows->dataset(), m_bar->from(), m_bar->to()); });
+    runCommand(this, [&] { PayrollDocuments::workDone(m_rows->dataset(), m_bar->period()); });
 }
