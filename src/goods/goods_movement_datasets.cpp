@@ -7,23 +7,17 @@ using namespace JournalSql;
 
 namespace {
 
-// The days of the period, both whole: a write-off an order stamped at 23:59
-// belongs to its day, one at 00:00 of the next day does not. Either end may
-// be left open.
-Conditions period(const DatasetParams &p, const QString &column)
-{
-    Conditions where;
-    where.within(column, p.period());
-    return where;
-}
+// The days of a period are whole: a write-off an order stamped at 23:59
+// belongs to its day, one at 00:00 of the next day does not. Either end of
+// the period may be left open.
 
 // The receipts of a period (every receipt without one) with the pieces
 // written off against each and what is left. Only the write-offs of the
 // receipts shown are summed, so a month costs the same after ten years.
 Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 {
-    Conditions receipts = period(p, "dt");
-    receipts.add("spisanie=0");
+    Conditions receipts;
+    receipts.within("dt", p.period()).add("spisanie=0");
     SqlQuery query(db,
         "select a.num as num, a.dt as dt, a.kod as kod, a.kod_smaterial as kod_smaterial,"
         " a.materialcount as materialcount, a.materialprice as materialprice, a.price as price,"
@@ -49,8 +43,8 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 // receipt each draws on and the good's name.
 Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 {
-    Conditions writeOffs = period(p, "a.dt");
-    writeOffs.add("a.spisanie=1");
+    Conditions writeOffs;
+    writeOffs.within("a.dt", p.period()).add("a.spisanie=1");
     SqlQuery query(db,
         "select a.materialcount as materialcount, c.MATERIALNAME as MATERIALNAME, b.num as num, a.dt as dt,"
         " a.kod as kod, b.kod_smaterial as kod_smaterial, b.materialprice as materialprice, b.price as price,"
