@@ -6,7 +6,7 @@
 #include "core/ui/change_watch.h"
 #include "core/ui/date_box.h"
 #include "core/ui/day_step_button.h"
-#include "core/ui/menu_commands.h"
+#include "core/ui/popup_commands.h"
 #include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
 #include "core/ui/run_command.h"
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 
@@ -45,10 +46,10 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
     setWindowTitle(QStringLiteral("Журнал заказов"));
     layOut();
     m_bookingMenu->setObjectName("bookingMenu");
-    addMenuCommands(this, m_bookingMenu, bookingCommands());
+    addPopupCommands(this, m_bookingMenu, bookingCommands());
     m_orderMenu->setObjectName("orderMenu");
-    addMenuCommands(this, m_orderMenu, orderCommands());
-    addMenuCommands(this, nullptr,
+    addPopupCommands(this, m_orderMenu, orderCommands());
+    addPopupCommands(this, nullptr,
                     {{.caption = QStringLiteral("Обновить"), .key = QKeySequence::Refresh, .run = [this] { PlannerShow(); }}});
     connectSignals();
 }
@@ -89,7 +90,7 @@ std::function<bool()> TfmZurnalZakazov::right(bool MainRights::*command) const
     return [this, command] { return m_rights.ZurnalZakazovPrava && m_rights.*command; };
 }
 
-QList<MenuCommand> TfmZurnalZakazov::bookingCommands()
+QList<PopupCommand> TfmZurnalZakazov::bookingCommands()
 {
     const auto chosen = [this] { return !m_planner->chosenCells().isEmpty(); };
     return {
@@ -100,7 +101,7 @@ QList<MenuCommand> TfmZurnalZakazov::bookingCommands()
     };
 }
 
-QList<MenuCommand> TfmZurnalZakazov::orderCommands()
+QList<PopupCommand> TfmZurnalZakazov::orderCommands()
 {
     const auto selected = [this] { return ItemSelectKod() != 0; };
     const auto shown = [this] { return m_planner->day().item(ItemSelectKod()) != nullptr; };
@@ -199,27 +200,27 @@ void TfmZurnalZakazov::showChanged(qint64 kod)
 
 void TfmZurnalZakazov::book(OrderState zakaztype)
 {
-    runMenuCommand(m_bookingMenu, zakaztype == OrderState::Booked ? "actPredZapis" : "actNewZakaz");
+    runPopupCommand(m_bookingMenu, zakaztype == OrderState::Booked ? "actPredZapis" : "actNewZakaz");
 }
 
 void TfmZurnalZakazov::editOrder()
 {
-    runMenuCommand(m_orderMenu, "actEditZakaz");
+    runPopupCommand(m_orderMenu, "actEditZakaz");
 }
 
 void TfmZurnalZakazov::deleteOrder()
 {
-    runMenuCommand(m_orderMenu, "actDeleteZakaz");
+    runPopupCommand(m_orderMenu, "actDeleteZakaz");
 }
 
 void TfmZurnalZakazov::printOrder()
 {
-    runMenuCommand(m_orderMenu, "actPrintZakaz");
+    runPopupCommand(m_orderMenu, "actPrintZakaz");
 }
 
 void TfmZurnalZakazov::clientInfo()
 {
-    runMenuCommand(m_orderMenu, "actInfoClient");
+    runPopupCommand(m_orderMenu, "actInfoClient");
 }
 
 void TfmZurnalZakazov::bookChosen(OrderState zakaztype)

@@ -17,7 +17,7 @@ class QPushButton;
 class TDM;
 class TfmNewZakaz;
 struct MainRights;
-struct MenuCommand;
+struct PopupCommand;
 
 // "Журнал заказов", the salon's appointment book and its main window: one
 // day as a planner of the masters on shift, and every command on an order.
@@ -68,8 +68,8 @@ protected:
 private:
     void layOut();
     // The tables of the two menus' commands: the free time's and the order's.
-    QList<MenuCommand> bookingCommands();
-    QList<MenuCommand> orderCommands();
+    QList<PopupCommand> bookingCommands();
+    QList<PopupCommand> orderCommands();
     void connectSignals();
     // The journal's right and the command's own, asked when the command runs.
     std::function<bool()> right(bool MainRights::*command) const;

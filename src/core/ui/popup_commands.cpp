@@ -1,4 +1,4 @@
-#include "core/ui/menu_commands.h"
+#include "core/ui/popup_commands.h"
 
 #include "core/ui/require_right.h"
 
@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QWidget>
 
-void addMenuCommands(QWidget *window, QMenu *menu, const QList<MenuCommand> &commands)
+void addPopupCommands(QWidget *window, QMenu *menu, const QList<PopupCommand> &commands)
 {
-    for (const MenuCommand &command : commands) {
+    for (const PopupCommand &command : commands) {
         if (!command.name && menu) {
             menu->addSeparator();
             continue;
@@ -28,7 +28,7 @@ void addMenuCommands(QWidget *window, QMenu *menu, const QList<MenuCommand> &com
     }
 }
 
-void runMenuCommand(QMenu *menu, const char *name)
+void runPopupCommand(QMenu *menu, const char *name)
 {
     if (QAction *action = menu->findChild<QAction *>(QLatin1String(name)))
         action->trigger();
