@@ -66,7 +66,7 @@ BENCHMARK(BuildLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 std::unique_ptr<Database> salon;
 
 // The year up to the salon's last completed order.
-std::pair<QDate, QDate> lastYear()
+Period lastYear()
 {
     const QDate last = QDate::fromString(
         SqlQuery::scalar(*salon, QStringLiteral("select max(dt) from ZPLAN where zakaztype=2")).toString(), Qt::ISODate);
@@ -76,12 +76,12 @@ std::pair<QDate, QDate> lastYear()
 void ReportYear(benchmark::State &state, const ManagementReport *report)
 {
     const TDM dm(*salon);
-    const auto [from, to] = lastYear();
+    const Period year = lastYear();
     qint64 rows = 0;
     for (auto _ : state) {
-        const Dataset d = readReport(dm, *report, from, to);
+        const Dataset d = readReport(dm, *report, year);
         benchmark::DoNotOptimize(report->figures(d));
-        benchmark::DoNotOptimize(report->chart(d, from, to));
+        benchmark::DoNotOptimize(report->chart(d, year));
         rows = d.rowCount();
     }
     state.counters["rows"] = double(rows);

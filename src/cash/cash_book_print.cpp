@@ -18,7 +18,7 @@ namespace {
 // credited to it, an expense debited.
 QString counterAccount(const CashOrder &order)
 {
-    const QString account = order.kotype == CashOrders::Outgoing ? order.kodeb : order.kokredit;
+    const QString account = order.kotype == CashOrderKind::Outgoing ? order.kodeb : order.kokredit;
     return account.startsWith(QStringLiteral("50")) ? QString() : account;
 }
 
@@ -42,7 +42,7 @@ QList<BookLine> linesOf(const Database &db, const QDate &day)
     for (const qint64 kod : keys) {
         const CashOrder o = CashOrders::read(db, kod);
         const QString amount = CashPrintout::figures(o.kosumma);
-        const bool income = o.kotype != CashOrders::Outgoing;
+        const bool income = o.kotype != CashOrderKind::Outgoing;
         lines.append({QStringLiteral("%1%2").arg(income ? QStringLiteral("ПКО ") : QStringLiteral("РКО ")).arg(o.konomer),
                       o.kofio, counterAccount(o), income ? amount : QString(), income ? QString() : amount});
     }

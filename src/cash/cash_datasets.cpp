@@ -81,18 +81,15 @@ Dataset dbKassaClient(const Database &db, const DatasetParams &p)
     return rows;
 }
 
-// The cash rows from `from` up to (not including) the moment `before`, with
-// the filters of the cash journal and the cash report: way of payment, kind,
-// article type and article. An unset filter lets every row through.
-Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &from, const QVariant &before,
-                 bool periodRequired, const CashFields &fields = allFields(), const QString &extra = {},
+// The cash rows of the period's whole days, with the filters of the cash
+// journal and the cash report: way of payment, kind, article type and
+// article. An unset filter lets every row through.
+Dataset cashRows(const Database &db, const DatasetParams &p, const Period &period, PeriodEnds ends,
+                 const CashFields &fields = allFields(), const QString &extra = {},
                  const QList<DatasetColumn> &kinds = {})
 {
     Conditions where;
-    if (periodRequired || !from.isNull())
-        where.add("a.KassaData>=:from");
-    if (periodRequired || !before.isNull())
-        where.add("a.KassaData<:before");
+    where.within("a.KassaData", period, ends);
     for (const char *flag : {"kassamoney", "pr_rash"})
         if (given(p, flag))
             where.add(QStringLiteral("a.%1=:%1").arg(QLatin1String(flag)));
@@ -102,10 +99,7 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
         where.add("a.kod_sarticle=:articlekod");
 
     SqlQuery query(db, cashSelect(fields, extra, given(p, "articletype")) + where.where() + " order by a.KassaData, a.Kod");
-    if (periodRequired || !from.isNull())
-        query.bind("from", from);
-    if (periodRequired || !before.isNull())
-        query.bind("before", before);
+    where.bindTo(query);
     for (const char *flag : {"kassamoney", "pr_rash", "articletype"})
         if (given(p, flag))
             query.bind(flag, p.bound(flag, ColumnKind::YesNo));
@@ -120,7 +114,7 @@ Dataset cashRows(const Database &db, const DatasetParams &p, const QVariant &fro
 // One day of the cash journal.
 Dataset dbKassa(const Database &db, const DatasetParams &p)
 {
-    Dataset rows = cashRows(db, p, date(p, "kassadata"), dayAfter(p, "kassadata"), true);
+    Dataset rows = cashRows(db, p, Period::day(p.get("kassadata").toDate()), PeriodEnds::Both);
     const int kassaData = rows.requireIndex(u"KassaData");
     const int income = rows.requireIndex(u"pr_rash");
     const int amount = rows.requireIndex(u"KassaSumma");
@@ -148,7 +142,7 @@ Dataset dbKassa(const Database &db, const DatasetParams &p)
     return rows;
 }
 
-// The cash operations report: the days from dtstart to dtend, both whole.
+// The cash operations report of the period.
 Dataset dbOtshetKassa(const Database &db, const DatasetParams &p)
 {
     // The amount comes as calcSumma only: a column added afterwards
@@ -157,25 +151,20 @@ Dataset dbOtshetKassa(const Database &db, const DatasetParams &p)
                                            " a.KO AS KO, a.KassaMoney AS KassaMoney, a.pr_rash AS pr_rash,"
                                            " a.kod_sarticle AS kod_sarticle"),
                             {QStringLiteral("ArticleName"), QStringLiteral("ArticleType")}};
-    return cashRows(db, p, date(p, "dtstart"), dayAfter(p, "dtend"), false, fields,
+    return cashRows(db, p, p.period(), PeriodEnds::Given, fields,
                     QStringLiteral(", a.KassaSumma as calcSumma"), {{"calcSumma", ColumnKind::Money}});
 }
 
 Dataset dbKO(const Database &db, const DatasetParams &p)
 {
     Conditions where;
-    if (given(p, "dtstart"))
-        where.add("kodata>=:dtstart");
-    if (given(p, "dtend"))
-        where.add("kodata<=:dtend");
+    where.within("kodata", p.period());
     if (given(p, "konomer"))
         where.add("konomer=:konomer");
     if (given(p, "kotype"))
         where.add("kotype=:kotype");
     SqlQuery query(db, "select * from KO" + where.where() + " order by kodata, kod");
-    for (const char *name : {"dtstart", "dtend"})
-        if (given(p, name))
-            query.bind(name, date(p, name));
+    where.bindTo(query);
     for (const char *name : {"konomer", "kotype"})
         if (given(p, name))
             query.bind(name, p.get(name));
@@ -200,9 +189,8 @@ QList<DatasetDef> cashDatasets()
           {"articlekod", K::Link}},
          dbKassa},
         {"dbOtshetKassa",
-         {{"dtstart", K::Date}, {"dtend", K::Date}, {"kassamoney", K::YesNo}, {"pr_rash", K::YesNo},
-          {"articletype", K::YesNo}, {"articlekod", K::Link}},
-         dbOtshetKassa},
-        {"dbKO", {{"dtstart", K::Date}, {"dtend", K::Date}, {"konomer", K::Integer}, {"kotype", K::Integer}}, dbKO},
+         {{"kassamoney", K::YesNo}, {"pr_rash", K::YesNo}, {"articletype", K::YesNo}, {"articlekod", K::Link}},
+         dbOtshetKassa, DtStartEnd},
+        {"dbKO", {{"konomer", K::Integer}, {"kotype", K::Integer}}, dbKO, DtStartEnd},
     };
 }

@@ -1,5 +1,6 @@
 #include "cash/cash_day.h"
 
+#include "cash/cash_orders.h"
 #include "core/date_time.h"
 #include "core/db/record_writer.h"
 #include "core/db/row.h"
@@ -78,7 +79,8 @@ CashDay worked(const Database &db, const QDate &day)
     orders.bind("day", day);
     orders.exec();
     while (orders.next())
-        (orders.value("kotype").toInt() == 1 ? d.ordersIn : d.ordersOut) = orders.value("n").toInt();
+        (orders.value("kotype").toInt() == int(CashOrderKind::Incoming) ? d.ordersIn : d.ordersOut) =
+            orders.value("n").toInt();
     return d;
 }
 

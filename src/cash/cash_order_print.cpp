@@ -121,7 +121,7 @@ QString KO2Print(const Database &db, qint64 kod, DocumentSink *sink, const QStri
 
 QString print(const Database &db, qint64 kod, DocumentSink *sink, const QString &file)
 {
-    return CashOrders::read(db, kod).kotype == CashOrders::Outgoing ? KO2Print(db, kod, sink, file)
+    return CashOrders::read(db, kod).kotype == CashOrderKind::Outgoing ? KO2Print(db, kod, sink, file)
                                                                      : KO1Print(db, kod, sink, file);
 }
 
@@ -138,11 +138,11 @@ QString printRegister(const Database &db, int year, DocumentSink *sink, const QS
     query.exec();
     const Row<"KO"> order(query);
     while (query.next()) {
-        const int kotype = int(order.integer("kotype"));
-        if (kotype != CashOrders::Incoming && kotype != CashOrders::Outgoing)
+        const auto kotype = order.as<CashOrderKind>("kotype");
+        if (kotype != CashOrderKind::Incoming && kotype != CashOrderKind::Outgoing)
             continue;
         const Money amount = order.money("kosumma");
-        kinds[kotype - 1].push_back(amount.isZero() ? QStringList{{}, {}, {}, {}}
+        kinds[kotype == CashOrderKind::Incoming ? 0 : 1].push_back(amount.isZero() ? QStringList{{}, {}, {}, {}}
                                                     : QStringList{dateText(order.date("kodata")),
                                                                   QString::number(order.integer("konomer")),
                                                                   figures(amount), order.text("koosn")});

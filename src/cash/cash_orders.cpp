@@ -13,15 +13,15 @@
 
 namespace {
 
-Counter counterOf(int kotype)
+Counter counterOf(CashOrderKind kotype)
 {
-    return kotype == CashOrders::Outgoing ? Counter::ExpenseCashOrder : Counter::IncomeCashOrder;
+    return kotype == CashOrderKind::Outgoing ? Counter::ExpenseCashOrder : Counter::IncomeCashOrder;
 }
 
 void check(const CashOrder &o)
 {
     InputCheck("KO")
-        .that(o.kotype == CashOrders::Incoming || o.kotype == CashOrders::Outgoing,
+        .that(o.kotype == CashOrderKind::Incoming || o.kotype == CashOrderKind::Outgoing,
               QStringLiteral("Укажите вид кассового ордера!"))
         .that(o.kodata.isValid(), QStringLiteral("Укажите дату кассового ордера!"))
         .that(o.konomer > 0, QStringLiteral("Укажите номер кассового ордера!"))
@@ -53,7 +53,7 @@ Record<"KO"> orderRow(const CashOrder &o)
 // basis as its note.
 Record<"SKASSA"> postingRow(const CashOrder &o, const QTime &time, qint64 kod_ko)
 {
-    const bool income = o.kotype == CashOrders::Incoming;
+    const bool income = o.kotype == CashOrderKind::Incoming;
     Record<"SKASSA"> row;
     row.set("KO", true)
         .set("KassaMoney", true)
@@ -68,11 +68,11 @@ Record<"SKASSA"> postingRow(const CashOrder &o, const QTime &time, qint64 kod_ko
 // Another cash order of the kind that carries the number in the day's year
 // ("КО-1 №7 от 02.03.2026"), empty when there is none: numbers start again
 // each year, and within one a number names one order of its kind.
-QString holderOf(const Database &db, int kotype, qint64 konomer, const QDate &day, qint64 except)
+QString holderOf(const Database &db, CashOrderKind kotype, qint64 konomer, const QDate &day, qint64 except)
 {
     SqlQuery query(db, "select kodata from KO where kotype = :kotype and konomer = :konomer"
                        " and kodata >= :from and kodata < :before and kod <> :except order by kodata, kod");
-    query.bind("kotype", kotype)
+    query.bind("kotype", int(kotype))
         .bind("konomer", konomer)
         .bind("from", DateTime::dateValue(QDate(day.year(), 1, 1)))
         .bind("before", DateTime::dateValue(QDate(day.year() + 1, 1, 1)))
@@ -81,7 +81,7 @@ QString holderOf(const Database &db, int kotype, qint64 konomer, const QDate &da
     if (!query.next())
         return {};
     return QStringLiteral("КО-%1 №%2 от %3")
-        .arg(kotype)
+        .arg(int(kotype))
         .arg(konomer)
         .arg(Row<"KO">(query).date("kodata").toString(QStringLiteral("dd.MM.yyyy")));
 }
@@ -121,7 +121,7 @@ qint64 postedRow(const Database &db, qint64 kod_ko)
 
 namespace CashOrders {
 
-qint64 proposeNumber(const Database &db, int kotype, const QDate &day)
+qint64 proposeNumber(const Database &db, CashOrderKind kotype, const QDate &day)
 {
     qint64 number = Counters::propose(db, counterOf(kotype));
     while (!holderOf(db, kotype, number, day, 0).isEmpty())
@@ -204,7 +204,7 @@ void updateForOperation(Database &db, qint64 kod, bool income, const QDate &day,
 {
     Transaction transaction(db);
     CashOrder o = read(db, kod);
-    const int kotype = income ? Incoming : Outgoing;
+    const CashOrderKind kotype = income ? CashOrderKind::Incoming : CashOrderKind::Outgoing;
     if (o.kotype != kotype) {
         o.kotype = kotype;
         o.kokredit = income ? QString() : QStringLiteral("50-1");
@@ -242,7 +242,7 @@ CashOrder read(const Database &db, qint64 kod)
         throw DomainError(QStringLiteral("Кассовый ордер не найден!"));
     const Row<"KO"> stored(query);
     CashOrder o;
-    o.kotype = int(stored.integer("kotype"));
+    o.kotype = stored.as<CashOrderKind>("kotype");
     o.konomer = stored.integer("konomer");
     o.kodata = stored.date("kodata");
     o.kodeb = stored.text("kodeb");
@@ -268,7 +268,7 @@ CashOrder forOperation(const Database &db, bool income, const QDate &day, const 
                        const QString &basis)
 {
     CashOrder o;
-    o.kotype = income ? Incoming : Outgoing;
+    o.kotype = income ? CashOrderKind::Incoming : CashOrderKind::Outgoing;
     o.konomer = o.proposed = proposeNumber(db, o.kotype, day);
     o.kodata = day;
     o.kokredit = income ? QString() : QStringLiteral("50-1");

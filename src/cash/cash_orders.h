@@ -9,10 +9,17 @@
 
 class Database;
 
+// The kind of a cash order as KO.kotype keeps it; the number is also the
+// form's own ("КО-1", "КО-2") and each kind is numbered apart.
+enum class CashOrderKind {
+    Incoming = 1,   // КО-1: money entering the cash desk
+    Outgoing = 2,   // КО-2: money leaving it
+};
+
 // A cash order, a row of KO: the paper that goes with money entering
 // (КО-1) or leaving (КО-2) the cash desk.
 struct CashOrder {
-    int kotype = 1;            // 1: incoming (КО-1), 2: outgoing (КО-2)
+    CashOrderKind kotype = CashOrderKind::Incoming;
     qint64 konomer = 0;        // numbered separately for each kind
     QDate kodata;
     QString kodeb = QStringLiteral("50-1");
@@ -34,12 +41,9 @@ struct CashOrderPosting {
 
 namespace CashOrders {
 
-inline constexpr int Incoming = 1;
-inline constexpr int Outgoing = 2;
-
 // The number a new cash order of that kind dated `day` is offered: its
 // counter + 1, or the next one that no order of the kind has in that year.
-qint64 proposeNumber(const Database &db, int kotype, const QDate &day = QDate::currentDate());
+qint64 proposeNumber(const Database &db, CashOrderKind kotype, const QDate &day = QDate::currentDate());
 
 // Issues a cash order under its own number, which becomes the counter of
 // its kind (also when lower: the user typed it), with the salon's full name

@@ -27,8 +27,8 @@ QList<Watched> watched()
     const QString orderOfLine = QStringLiteral("(select %2 from main.ZPLAN where kod = %1.kod_zplan)");
     // A line counts while it is marked done and its order completed.
     const auto line = [&](const QString &value) {
-        return QStringLiteral("-(case when %1.ch = 1 and %2 = 2 then %3 else 0 end)")
-            .arg("%1", orderOfLine.arg("%1", "zakaztype"), value);
+        return QStringLiteral("-(case when %1.ch = 1 and %2 = %4 then %3 else 0 end)")
+            .arg("%1", orderOfLine.arg("%1", "zakaztype"), value, QString::number(int(OrderState::Executed)));
     };
     const auto orderLines = [](const char *table, const QString &value) {
         return QStringLiteral("coalesce((select sum(%1) from main.%2 z where z.kod_zplan = %3.kod and z.ch = 1), 0)")

@@ -46,12 +46,21 @@ struct Scope {
     {
         return period ? QStringLiteral(" and a.KassaData >= :from and a.KassaData < :after") : QString();
     }
-    // Binds the days named in `conditions`, one of the texts above.
+    // Runs a section's statement for the client, narrowed by `conditions`,
+    // one of the texts above, whose days it binds.
+    void exec(SqlQuery &q, qint64 client, const QString &conditions) const
+    {
+        q.bind(QStringLiteral(":client"), client);
+        bind(q, conditions);
+        q.exec();
+    }
+
+private:
     void bind(SqlQuery &q, const QString &conditions) const
     {
-        const std::pair<QString, QDate> days[] = {{QStringLiteral(":from"), period ? period->from : QDate()},
-                                                  {QStringLiteral(":to"), period ? period->to : QDate()},
-                                                  {QStringLiteral(":after"), period ? period->to.addDays(1) : QDate()}};
+        const std::pair<QString, QDate> days[] = {{QStringLiteral(":from"), period ? period->days.first : QDate()},
+                                                  {QStringLiteral(":to"), period ? period->days.last : QDate()},
+                                                  {QStringLiteral(":after"), period ? period->days.after() : QDate()}};
         for (const auto &[name, day] : days)
             if (conditions.contains(name))
                 q.bind(name, day);
@@ -128,9 +137,7 @@ Money fillSubscriptions(TA7Rep &rep, const Database &db, qint64 client, const Sc
                        "left join (select kod_abonementclient, sum(price) as pricesum from ABONEMENTCLIENTSERVICE "
                        "group by kod_abonementclient) s on s.kod_abonementclient = a.kod "
                        "where a.kod_sclient = :client") + conditions + " order by a.abonementdata, a.kod");
-    q.bind(QStringLiteral(":client"), client);
-    scope.bind(q, conditions);
-    q.exec();
+    scope.exec(q, client, conditions);
     Section section(rep, QStringLiteral("Abonent"), QStringLiteral("AbonentLine"), QStringLiteral("AbonentFoot"),
                     QStringLiteral("#abonementsumma#"));
     const Row<"ABONEMENTCLIENT"> subscription(q);
@@ -158,9 +165,7 @@ Money fillServices(TA7Rep &rep, const Database &db, qint64 client, const Scope &
                        "select b.zakaznomer, b.dt, b.zakaztype, b.zakaztimebegin, a.zakazname, a.price, a.skidka, a.zaction, a.candiscount "
                        "from ZSERVICE a inner join ZPLAN b on b.kod = a.kod_zplan "
                        "where b.kod_sclient = :client") + conditions + " order by b.dt, b.zakaztimebegin, b.kod, a.kod");
-    q.bind(QStringLiteral(":client"), client);
-    scope.bind(q, conditions);
-    q.exec();
+    scope.exec(q, client, conditions);
     Section section(rep, QStringLiteral("ZakazTitle"), QStringLiteral("ZakazLine"), QStringLiteral("ZakazFoot"),
                     QStringLiteral("#uslugisumma#"));
     const Row<"ZSERVICE"> line(q);
@@ -190,9 +195,7 @@ Money fillGoods(TA7Rep &rep, const Database &db, qint64 client, const Scope &sco
                        "select a.materialname, a.materialcount, a.price, a.skidka "
                        "from ZMATERIAL a inner join ZPLAN b on b.kod = a.kod_zplan "
                        "where b.kod_sclient = :client") + conditions + " order by b.dt, b.zakaztimebegin, b.kod, a.kod");
-    q.bind(QStringLiteral(":client"), client);
-    scope.bind(q, conditions);
-    q.exec();
+    scope.exec(q, client, conditions);
     Section section(rep, QStringLiteral("MaterialTitle"), QStringLiteral("MaterialLine"), QStringLiteral("MaterialFoot"),
                     QStringLiteral("#materialsumma#"));
     const Row<"ZMATERIAL"> line(q);
@@ -214,9 +217,7 @@ Money fillPayments(TA7Rep &rep, const Database &db, qint64 client, const Scope &
                        "select a.KassaData, a.KassaSumma, a.KassaPrim, b.ArticleName "
                        "from SKASSA a left outer join SARTICLE b on b.Kod = a.kod_sarticle "
                        "where a.kod_sclient = :client") + conditions + " order by a.KassaData, a.Kod");
-    q.bind(QStringLiteral(":client"), client);
-    scope.bind(q, conditions);
-    q.exec();
+    scope.exec(q, client, conditions);
     Section section(rep, QStringLiteral("KassaTitle"), QStringLiteral("KassaLine"), QStringLiteral("KassaFoot"),
                     QStringLiteral("#kassasumma#"));
     const Row<"SKASSA"> payment(q);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/period.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,14 +20,13 @@ class DocumentSink;
 QString XLSSvedClient(const Database &db, qint64 kod, DocumentSink *sink = nullptr);
 
 // The part of a client's history a statement covers, for the best clients
-// report: the subscriptions sold and the orders dated in the days from..to,
+// report: the subscriptions sold and the orders dated in the days,
 // every line of them as the report counts it, or with `completedOnly` the
 // lines marked done of completed orders; the payments from the first day
 // up to the end of the last (a payment at midnight after it belongs to the
 // next day).
 struct StatementPeriod {
-    QDate from;
-    QDate to;
+    Period days;
     bool completedOnly = false;
 };
 

@@ -34,10 +34,11 @@ Dataset dbAbonementClient(const Database &db, const DatasetParams &p)
 
 Dataset dbProdAbonent(const Database &db, const DatasetParams &p)
 {
+    Conditions where;
+    where.within("a.abonementdata", p.period(), PeriodEnds::Both).add("c.CLIENTDELETE=0");
     SqlQuery query(db, pricedSubscriptions(", " + columns("SCLIENT", "c", {"kod"}), " join SCLIENT c on c.kod=a.kod_sclient")
-                           + " where a.abonementdata>=:dtstart and a.abonementdata<=:dtend and c.CLIENTDELETE=0"
-                             " group by a.kod, c.kod order by a.abonementdata, a.kod");
-    query.bind("dtstart", date(p, "dtstart")).bind("dtend", date(p, "dtend"));
+                           + where.where() + " group by a.kod, c.kod order by a.abonementdata, a.kod");
+    where.bindTo(query);
     query.exec();
     return Dataset::read(query, {"ABONEMENTCLIENT", "SCLIENT"}, PriceKinds);
 }
@@ -73,7 +74,7 @@ QList<DatasetDef> subscriptionDatasets()
     using K = ColumnKind;
     return {
         {"dbAbonementClient", {{"kod_sclient", K::Link}}, dbAbonementClient},
-        {"dbProdAbonent", {{"dtstart", K::Date}, {"dtend", K::Date}}, dbProdAbonent},
+        {"dbProdAbonent", {}, dbProdAbonent, DtStartEnd},
         {"dbAbonementCount", {{"dt", K::Date}, {"kod_sclient", K::Link}}, dbAbonementCount},
     };
 }

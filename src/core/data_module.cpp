@@ -10,6 +10,12 @@ DatasetParams::DatasetParams(std::initializer_list<std::pair<QString, QVariant>>
         set(name, value);
 }
 
+DatasetParams::DatasetParams(const Period &period, std::initializer_list<std::pair<QString, QVariant>> values)
+    : DatasetParams(values)
+{
+    m_period = period;
+}
+
 namespace {
 
 QList<DatasetDef> &registry()

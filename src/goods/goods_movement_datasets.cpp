@@ -9,26 +9,9 @@ using namespace JournalSql;
 
 namespace {
 
-// The days from dtstart to dtend, both whole: a write-off an order stamped
-// at 23:59 belongs to its day, one at 00:00 of the next day does not. Either
-// end may be left open.
-Conditions period(const DatasetParams &p, const QString &column)
-{
-    Conditions where;
-    if (given(p, "dtstart"))
-        where.add(column + ">=:dtstart");
-    if (given(p, "dtend"))
-        where.add(column + "<:dtnext");
-    return where;
-}
-
-void bindPeriod(SqlQuery &query, const DatasetParams &p)
-{
-    if (given(p, "dtstart"))
-        query.bind("dtstart", date(p, "dtstart"));
-    if (given(p, "dtend"))
-        query.bind("dtnext", dayAfter(p, "dtend"));
-}
+// The days of a period are whole: a write-off an order stamped at 23:59
+// belongs to its day, one at 00:00 of the next day does not. Either end of
+// the period may be left open.
 
 // The receipts of a period (every receipt without one) with the pieces
 // written off against each and what is left. The write-offs are summed in
@@ -39,25 +22,28 @@ void bindPeriod(SqlQuery &query, const DatasetParams &p)
 // more than the two readings together.
 Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 {
-    const bool whole = !given(p, "dtstart") && !given(p, "dtend");
-    const QString receipts = period(p, "dt").add("spisanie=0").where();
+    const Period period = p.period();
+    const bool whole = !period.first.isValid() && !period.last.isValid();
+    Conditions receipts;
+    receipts.within("dt", period).add("spisanie=0");
     SqlQuery query(db,
         "select a.num as num, a.dt as dt, a.kod as kod, a.kod_smaterial as kod_smaterial,"
         " a.materialcount as materialcount, a.materialprice as materialprice, a.price as price,"
         " b.MATERIALNAME as materialname, a.materialkod as materialkod, a.MATERIALARTIC as materialartic,"
         " a.MATERIALSHTR as matrialshtr, a.fio as fio, a.prim as prim, null as cntspisanie, null as ostatok"
         " from UMATERIAL a left join SMATERIAL b on a.kod_smaterial=b.KOD"
-        + period(p, "a.dt").add("a.spisanie=0").where() + " order by a.num, a.kod");
-    bindPeriod(query, p);
+        + receipts.where() + " order by a.num, a.kod");
+    receipts.bindTo(query);
     query.exec();
     Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"},
                                  {{"cntspisanie", ColumnKind::Integer}, {"ostatok", ColumnKind::Integer}});
 
     SqlQuery spent(db, "select kod_umaterial, sum(materialcount) as cnt from UMATERIAL"
                            + (whole ? QStringLiteral(" where kod_umaterial>0")
-                                    : " where kod_umaterial in (select kod from UMATERIAL" + receipts + ")")
+                                    : " where kod_umaterial in (select kod from UMATERIAL" + receipts.where() + ")")
                            + " group by kod_umaterial");
-    bindPeriod(spent, p);
+    if (!whole)
+        receipts.bindTo(spent);
     spent.exec();
     QHash<qint64, QVariant> spentOn;
     while (spent.next())
@@ -82,14 +68,15 @@ Dataset dbUMaterial(const Database &db, const DatasetParams &p)
 // receipt and its good up again for every write-off.
 Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 {
-    const QString writeOffs = period(p, "a.dt").add("a.spisanie=1").where();
+    Conditions writeOffs;
+    writeOffs.within("a.dt", p.period()).add("a.spisanie=1");
     SqlQuery query(db,
         "select a.materialcount as materialcount, null as MATERIALNAME, null as num, a.dt as dt,"
         " a.kod as kod, null as kod_smaterial, null as materialprice, null as price,"
         " null as materialkod, null as MATERIALARTIC, null as MATERIALSHTR,"
         " a.fio as fio, a.prim as prim, a.kod_umaterial as kod_umaterial, a.kod_zmaterial as kod_zmaterial"
-        " from UMATERIAL a" + writeOffs + " order by a.dt, a.kod");
-    bindPeriod(query, p);
+        " from UMATERIAL a" + writeOffs.where() + " order by a.dt, a.kod");
+    writeOffs.bindTo(query);
     query.exec();
     Dataset rows = Dataset::read(query, {"UMATERIAL", "SMATERIAL"});
 
@@ -101,11 +88,12 @@ Dataset dbSMaterial(const Database &db, const DatasetParams &p)
         " b.materialprice as materialprice, b.price as price, b.materialkod as materialkod,"
         " b.MATERIALARTIC as MATERIALARTIC, b.MATERIALSHTR as MATERIALSHTR"
         " from UMATERIAL b left join SMATERIAL c on b.kod_smaterial=c.KOD";
-    const bool whole = !given(p, "dtstart") && !given(p, "dtend");
+    const bool whole = !p.period().first.isValid() && !p.period().last.isValid();
     SqlQuery batches(db, batchColumns
                              + (whole ? QStringLiteral(" where b.spisanie=0")
-                                      : " where b.kod in (select a.kod_umaterial from UMATERIAL a" + writeOffs + ")"));
-    bindPeriod(batches, p);
+                                      : " where b.kod in (select a.kod_umaterial from UMATERIAL a" + writeOffs.where() + ")"));
+    if (!whole)
+        writeOffs.bindTo(batches);
     batches.exec();
     Dataset drawnOn = Dataset::read(batches, {"UMATERIAL", "SMATERIAL"});
     QHash<qint64, int> batchRow;
@@ -148,7 +136,7 @@ Dataset dbSMaterial(const Database &db, const DatasetParams &p)
 QList<DatasetDef> goodsMovementDatasets()
 {
     return {
-        {"dbUMaterial", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}}, dbUMaterial},
-        {"dbSMaterial", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}}, dbSMaterial},
+        {"dbUMaterial", {}, dbUMaterial, DtStartEnd},
+        {"dbSMaterial", {}, dbSMaterial, DtStartEnd},
     };
 }

@@ -113,23 +113,32 @@ QString masterName(const Database &db, qint64 kod_swork)
 // A service that takes no discounts gets no card percent either.
 Percent skidkaOf(const OrderServiceLine &line, Percent card) { return line.candiscount ? Percent() : card; }
 
-void insertService(Database &db, qint64 order, const OrderDraft &d, const OrderServiceLine &l, Percent card)
+// What an edit of the order still changes on a service line: the card's
+// discount, the master with his share and the cost, and the subscription
+// that pays for it. The name, time, price and promotion stay as booked.
+Record<"ZSERVICE"> serviceTerms(const OrderDraft &d, const OrderServiceLine &l, Percent card)
 {
-    Record<"ZSERVICE">()
-        .set("kod_zplan", order)
-        .set("zakazname", l.zakazname)
-        .set("zakaztime", Seconds{l.zakaztime})
-        .set("price", l.price)
-        .set("skidka", skidkaOf(l, card))
-        .set("zaction", l.candiscount ? Percent() : l.zaction)
-        .set("candiscount", l.candiscount)
+    Record<"ZSERVICE"> row;
+    row.set("skidka", skidkaOf(l, card))
         .set("prsalary", l.prsalary)
         .set("kod_swork", d.kod_swork)
         .set("price_seb", l.price_seb)
         .set("kod_abonement", l.kod_abonement)
         .set("abonementnomer", l.abonementnomer)
         .set("abonement_priceseb", l.abonement_priceseb)
-        .set("abonement_price", l.abonement_price)
+        .set("abonement_price", l.abonement_price);
+    return row;
+}
+
+void insertService(Database &db, qint64 order, const OrderDraft &d, const OrderServiceLine &l, Percent card)
+{
+    serviceTerms(d, l, card)
+        .set("kod_zplan", order)
+        .set("zakazname", l.zakazname)
+        .set("zakaztime", Seconds{l.zakaztime})
+        .set("price", l.price)
+        .set("zaction", l.candiscount ? Percent() : l.zaction)
+        .set("candiscount", l.candiscount)
         .set("abonement_prsalary", l.abonement_prsalary)
         .insert(db);
 }
@@ -180,17 +189,7 @@ void updateServices(Database &db, qint64 order, const OrderDraft &d, Percent car
         }
         if (!gone.remove(l.kod))
             throw DomainError(QStringLiteral("Услуга \"%1\" не относится к этому заказу!").arg(l.zakazname));
-        // The name, time, price and promotion stay as they were booked.
-        Record<"ZSERVICE">()
-            .set("skidka", skidkaOf(l, card))
-            .set("prsalary", l.prsalary)
-            .set("kod_swork", d.kod_swork)
-            .set("price_seb", l.price_seb)
-            .set("kod_abonement", l.kod_abonement)
-            .set("abonementnomer", l.abonementnomer)
-            .set("abonement_priceseb", l.abonement_priceseb)
-            .set("abonement_price", l.abonement_price)
-            .update(db, l.kod);
+        serviceTerms(d, l, card).update(db, l.kod);
     }
     for (qint64 kod : gone)
         SqlQuery::run(db, "delete from ZSERVICE where kod = :k", {{"k", kod}});
@@ -337,57 +336,79 @@ OrderDraft load(const Database &db, qint64 kod)
     return d;
 }
 
+} // namespace OrderBook
+
+namespace {
+
+// The lines of one order (bound as :k), in the order they were added, each
+// made from its row by `line`.
+template <RecordColumns::TableName Table, class Line>
+QList<Line> linesOf(const Database &db, const char *sql, qint64 order, Line (*line)(const Row<Table> &row))
+{
+    SqlQuery query(db, sql);
+    query.bind("k", order).exec();
+    const Row<Table> row(query);
+    QList<Line> lines;
+    while (query.next())
+        lines.append(line(row));
+    return lines;
+}
+
+OrderServiceLine serviceLine(const Row<"ZSERVICE"> &service)
+{
+    OrderServiceLine l;
+    l.kod = service.integer("kod");
+    l.zakazname = service.text("zakazname");
+    l.zakaztime = service.seconds("zakaztime").value;
+    l.price = service.money("price");
+    l.zaction = service.percent("zaction");
+    l.candiscount = service.yesNo("candiscount");
+    l.prsalary = service.percent("prsalary");
+    l.price_seb = service.money("price_seb");
+    l.kod_abonement = service.integer("kod_abonement");
+    l.abonementnomer = service.integer("abonementnomer");
+    l.abonement_price = service.money("abonement_price");
+    l.abonement_priceseb = service.money("abonement_priceseb");
+    l.abonement_prsalary = service.percent("abonement_prsalary");
+    l.skidka = service.percent("skidka");
+    l.ch = service.yesNo("ch");
+    return l;
+}
+
+OrderGoodsLine goodsLine(const Row<"ZMATERIAL"> &line)
+{
+    OrderGoodsLine l;
+    l.kod = line.integer("kod");
+    l.materialname = line.text("materialname");
+    l.materialcount = line.integer("materialcount");
+    l.price = line.money("price");
+    l.price_seb = line.money("price_seb");
+    l.kod_smaterial = line.integer("kod_smaterial");
+    l.kod_umaterial = line.integer("kod_umaterial");
+    l.skidka = line.percent("skidka");
+    l.ch = line.yesNo("ch");
+    return l;
+}
+
+} // namespace
+
+namespace OrderBook {
+
 QList<OrderServiceLine> serviceLines(const Database &db, qint64 order)
 {
-    SqlQuery services(db, "select kod, zakazname, zakaztime, price, zaction, candiscount, prsalary, price_seb,"
-                          " kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary,"
-                          " skidka, ch from ZSERVICE where kod_zplan = :k order by kod");
-    services.bind("k", order).exec();
-    const Row<"ZSERVICE"> service(services);
-    QList<OrderServiceLine> lines;
-    while (services.next()) {
-        OrderServiceLine l;
-        l.kod = service.integer("kod");
-        l.zakazname = service.text("zakazname");
-        l.zakaztime = service.seconds("zakaztime").value;
-        l.price = service.money("price");
-        l.zaction = service.percent("zaction");
-        l.candiscount = service.yesNo("candiscount");
-        l.prsalary = service.percent("prsalary");
-        l.price_seb = service.money("price_seb");
-        l.kod_abonement = service.integer("kod_abonement");
-        l.abonementnomer = service.integer("abonementnomer");
-        l.abonement_price = service.money("abonement_price");
-        l.abonement_priceseb = service.money("abonement_priceseb");
-        l.abonement_prsalary = service.percent("abonement_prsalary");
-        l.skidka = service.percent("skidka");
-        l.ch = service.yesNo("ch");
-        lines.append(l);
-    }
-    return lines;
+    return linesOf(db,
+                   "select kod, zakazname, zakaztime, price, zaction, candiscount, prsalary, price_seb,"
+                   " kod_abonement, abonementnomer, abonement_price, abonement_priceseb, abonement_prsalary,"
+                   " skidka, ch from ZSERVICE where kod_zplan = :k order by kod",
+                   order, serviceLine);
 }
 
 QList<OrderGoodsLine> goodsLines(const Database &db, qint64 order)
 {
-    SqlQuery goods(db, "select kod, materialname, materialcount, price, price_seb, kod_smaterial, kod_umaterial,"
-                       " skidka, ch from ZMATERIAL where kod_zplan = :k order by kod");
-    goods.bind("k", order).exec();
-    const Row<"ZMATERIAL"> line(goods);
-    QList<OrderGoodsLine> lines;
-    while (goods.next()) {
-        OrderGoodsLine l;
-        l.kod = line.integer("kod");
-        l.materialname = line.text("materialname");
-        l.materialcount = line.integer("materialcount");
-        l.price = line.money("price");
-        l.price_seb = line.money("price_seb");
-        l.kod_smaterial = line.integer("kod_smaterial");
-        l.kod_umaterial = line.integer("kod_umaterial");
-        l.skidka = line.percent("skidka");
-        l.ch = line.yesNo("ch");
-        lines.append(l);
-    }
-    return lines;
+    return linesOf(db,
+                   "select kod, materialname, materialcount, price, price_seb, kod_smaterial, kod_umaterial,"
+                   " skidka, ch from ZMATERIAL where kod_zplan = :k order by kod",
+                   order, goodsLine);
 }
 
 } // namespace OrderBook

@@ -3,6 +3,7 @@
 #include "core/db/dataset_json.h"
 #include "core/errors.h"
 #include "core/money.h"
+#include "core/order_state.h"
 #include "core/reports/a7rep.h"
 #include "core/reports/dataset_bands.h"
 #include "core/reports/salon_document.h"
@@ -19,24 +20,6 @@
 namespace {
 
 using K = ColumnKind;
-
-Money sum(const Dataset &rows, QStringView field)
-{
-    const int index = rows.requireIndex(field);
-    Money total;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        total += rows.money(r, index);
-    return total;
-}
-
-qint64 count(const Dataset &rows, QStringView field)
-{
-    const int index = rows.requireIndex(field);
-    qint64 total = 0;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        total += rows.integer(r, index);
-    return total;
-}
 
 QVariant money(Money value)
 {
@@ -90,7 +73,7 @@ ReportChart ordersPerMaster(const Dataset &rows)
     const int state = rows.requireIndex(u"zakaztype");
     QHash<QString, QSet<qint64>> orders;
     for (int r = 0; r < rows.rowCount(); ++r)
-        if (rows.integer(r, state) == 2)
+        if (rows.integer(r, state) == int(OrderState::Executed))
             orders[rows.text(r, master)].insert(rows.integer(r, order));
     QList<std::pair<QString, qint64>> bars;
     for (auto it = orders.cbegin(); it != orders.cend(); ++it)
@@ -109,8 +92,10 @@ ReportChart ordersPerMaster(const Dataset &rows)
 
 // The takings (income) of each day of the period, days without any at 0; a
 // period longer than two months goes by month, so the bars stay readable.
-ReportChart takings(const Dataset &rows, const QDate &from, const QDate &to)
+ReportChart takings(const Dataset &rows, const Period &period)
 {
+    const QDate &from = period.first;
+    const QDate &to = period.last;
     const bool byMonth = from.daysTo(to) > 62;
     const auto slot = [byMonth](const QDate &day) { return byMonth ? QDate(day.year(), day.month(), 1) : day; };
     QMap<QDate, Money> perSlot;
@@ -145,13 +130,14 @@ ReportChart takings(const Dataset &rows, const QDate &from, const QDate &to)
     return chart;
 }
 
-// The line of a template whose markers are the shown columns' fields, "#field#".
-QList<BandField> markedLikeFields(const QList<ReportColumn> &columns)
+// The "Line" band of the printout: the shown columns in their markers.
+QList<BandField> printedLine(const QList<ReportColumn> &columns)
 {
     QList<BandField> fields;
     for (const ReportColumn &column : columns)
         if (!column.hidden)
-            fields.append({'#' + column.field + '#', column.field});
+            fields.append({column.marker.isEmpty() ? '#' + column.field + '#' : column.marker, column.field,
+                           column.format});
     return fields;
 }
 
@@ -169,15 +155,15 @@ ManagementReport completedOrders()
     r.templateName = QStringLiteral("Отчет о выполненных заказах.xlsx");
     r.filters = {{"workname", K::Text}, {"clientfio", K::Text}, {"completed", K::YesNo}};
     r.columns = {{"dt", "Дата"},
-                 {"zakaztimebegin", "Время", false, false, true},
+                 {.field = "zakaztimebegin", .caption = "Время", .timeOfDay = true, .format = timeOfDay},
                  {"zakazname", "Услуга"},
                  {"clientfio", "Клиент"},
                  {"workname", "Сотрудник"},
                  {"vipolnen", "Выполнен"},
                  {"price", "Цена"},
-                 {"summa", "Сумма", true},
-                 {"sotrudniku", "Сотруднику", true},
-                 {"price_seb", "Затраты", true},
+                 {.field = "summa", .caption = "Сумма", .footerSum = true, .footMarker = "#SUMMA1#"},
+                 {.field = "sotrudniku", .caption = "Сотруднику", .footerSum = true, .footMarker = "#SUMMA2#"},
+                 {.field = "price_seb", .caption = "Затраты", .footerSum = true, .footMarker = "#SUMMA3#"},
                  {"zakaznomer", "", false, true},
                  {"zakaztimeend", "", false, true},
                  {"pr_work", "", false, true},
@@ -198,9 +184,9 @@ ManagementReport completedOrders()
             ++services;
             clients.insert(rows.integer(r, client));
         }
-        const Money turnover = sum(rows, u"summa");
-        const Money staff = sum(rows, u"sotrudniku");
-        const Money costs = sum(rows, u"price_seb");
+        const Money turnover = rows.moneyTotal(u"summa");
+        const Money staff = rows.moneyTotal(u"sotrudniku");
+        const Money costs = rows.moneyTotal(u"price_seb");
         return QList<ReportFigure>{
             {"summa", "Заказано на сумму:", money(turnover)},
             {"services", "Кол-во услуг:", services},
@@ -212,18 +198,7 @@ ManagementReport completedOrders()
         };
     };
     r.figuresPanel = true;
-    r.chart = [](const Dataset &rows, const QDate &, const QDate &) { return ordersPerMaster(rows); };
-    r.line = {{"#dt#", "dt"},
-              {"#zakaztimebegin#", "zakaztimebegin", timeOfDay},
-              {"#zakazname#", "zakazname"},
-              {"#clientfio#", "clientfio"},
-              {"#workname#", "workname"},
-              {"#vipolnen#", "vipolnen"},
-              {"#price#", "price"},
-              {"#summa#", "summa"},
-              {"#sotrudniku#", "sotrudniku"},
-              {"#price_seb#", "price_seb"}};
-    r.foot = {{"#SUMMA1#", "summa"}, {"#SUMMA2#", "sotrudniku"}, {"#SUMMA3#", "price_seb"}};
+    r.chart = [](const Dataset &rows, const Period &) { return ordersPerMaster(rows); };
     return r;
 }
 
@@ -234,12 +209,15 @@ ManagementReport cash()
     r.title = QStringLiteral("Отчет об операциях по кассе");
     r.dataset = QStringLiteral("dbOtshetKassa");
     r.templateName = QStringLiteral("Отчет об операциях по кассе.xlsx");
-    r.filters = {{"kassamoney", K::YesNo}, {"pr_rash", K::YesNo}, {"kod_sarticle", K::Link}};
-    r.columns = {{"KassaData", "Дата"},
-                 {"ArticleName", "Статья"},
-                 {"KassaPrim", "Примечание"},
-                 {"calcSumma", "Сумма", true},
-                 {"KO", "KO"},
+    r.filters = {{"kassamoney", K::YesNo}, {"pr_rash", K::YesNo}, {"kod_sarticle", K::Link, "articlekod"}};
+    // The template of this report names its markers in its own way.
+    r.columns = {{.field = "KassaData", .caption = "Дата", .marker = "#DT#"},
+                 {.field = "ArticleName", .caption = "Статья", .marker = "#STATE#"},
+                 {.field = "KassaPrim", .caption = "Примечание", .marker = "#PRIM#"},
+                 {.field = "calcSumma", .caption = "Сумма", .footerSum = true, .marker = "#SUMMA#", .footMarker = "#SUMMA#"},
+                 {.field = "KO", .caption = "KO", .format = [](const QVariant &v, const QVariantList &) {
+                      return QVariant(v.toBool() ? QStringLiteral("КО") : QStringLiteral(" "));
+                  }},
                  {"KassaMoney", "", false, true},
                  {"pr_rash", "", false, true}};
     r.figures = [](const Dataset &rows) {
@@ -261,14 +239,6 @@ ManagementReport cash()
     };
     r.figuresPanel = true;
     r.chart = takings;
-    r.line = {{"#DT#", "KassaData"},
-              {"#STATE#", "ArticleName"},
-              {"#PRIM#", "KassaPrim"},
-              {"#SUMMA#", "calcSumma"},
-              {"#KO#", "KO", [](const QVariant &v, const QVariantList &) {
-                   return QVariant(v.toBool() ? QStringLiteral("КО") : QStringLiteral(" "));
-               }}};
-    r.foot = {{"#SUMMA#", "calcSumma"}};
     return r;
 }
 
@@ -285,17 +255,15 @@ ManagementReport subscriptions()
                  {"AbonementDateStart", "С"},
                  {"AbonementDateEnd", "ПО"},
                  {"CLIENTFIO", "Ф.И.О. клиента"},
-                 {"pricesumcount", "Сумма", true}};
+                 {.field = "pricesumcount", .caption = "Сумма", .footerSum = true, .footMarker = "#summa#"}};
     r.opensOnMonth = true;
     r.figures = [](const Dataset &rows) {
-        return QList<ReportFigure>{{"pricesumcount", "Сумма:", money(sum(rows, u"pricesumcount"))}};
+        return QList<ReportFigure>{{"pricesumcount", "Сумма:", money(rows.moneyTotal(u"pricesumcount"))}};
     };
-    r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
+    r.chart = [](const Dataset &rows, const Period &) {
         return ranked(rows, byName(rows, u"AbonementName"), u"pricesumcount", 10,
                       QStringLiteral("Продажи по абонементам"));
     };
-    r.line = markedLikeFields(r.columns);
-    r.foot = {{"#summa#", "pricesumcount"}};
     return r;
 }
 
@@ -310,17 +278,17 @@ ManagementReport hits(const char *name, const char *title, const char *dataset, 
     r.templateName = QString::fromUtf8(templateName);
     r.filters = {{"completed", K::YesNo}};
     const QString field = QLatin1String(nameField);
-    r.columns = {{field, QString::fromUtf8(nameCaption)}, {"cnt", "Количество", true}, {"sumprice", "На сумму", true}};
+    r.columns = {{field, QString::fromUtf8(nameCaption)},
+                 {"cnt", "Количество", true},
+                 {.field = "sumprice", .caption = "На сумму", .footerSum = true, .footMarker = "#summa#"}};
     r.figures = [](const Dataset &rows) {
-        return QList<ReportFigure>{{"cnt", "Количество:", count(rows, u"cnt")},
-                                   {"sumprice", "На сумму:", money(sum(rows, u"sumprice"))}};
+        return QList<ReportFigure>{{"cnt", "Количество:", rows.integerTotal(u"cnt")},
+                                   {"sumprice", "На сумму:", money(rows.moneyTotal(u"sumprice"))}};
     };
     const QString chartName = QString::fromUtf8(chartTitle);
-    r.chart = [field, chartName](const Dataset &rows, const QDate &, const QDate &) {
+    r.chart = [field, chartName](const Dataset &rows, const Period &) {
         return ranked(rows, byName(rows, field), u"sumprice", 10, chartName);
     };
-    r.line = markedLikeFields(r.columns);
-    r.foot = {{"#summa#", "sumprice"}};
     return r;
 }
 
@@ -334,16 +302,16 @@ ManagementReport bestClients()
     r.filters = {{"completed", K::YesNo}};
     r.columns = {{"fio", "Ф.И.О. Клиента"},
                  {"sumcnt", "Количество", true},
-                 {"sumprice", "На сумму", true},
+                 {.field = "sumprice", .caption = "На сумму", .footerSum = true, .footMarker = "#summa#"},
                  {"platezi", "Платежи", true},
                  {"cl", "", false, true}};
     r.opensOnMonth = true;
     r.figures = [](const Dataset &rows) {
-        return QList<ReportFigure>{{"sumcnt", "Количество:", count(rows, u"sumcnt")},
-                                   {"sumprice", "На сумму:", money(sum(rows, u"sumprice"))},
-                                   {"platezi", "Платежи:", money(sum(rows, u"platezi"))}};
+        return QList<ReportFigure>{{"sumcnt", "Количество:", rows.integerTotal(u"sumcnt")},
+                                   {"sumprice", "На сумму:", money(rows.moneyTotal(u"sumprice"))},
+                                   {"platezi", "Платежи:", money(rows.moneyTotal(u"platezi"))}};
     };
-    r.chart = [](const Dataset &rows, const QDate &, const QDate &) {
+    r.chart = [](const Dataset &rows, const Period &) {
         // A bar per client, not per name: namesakes are different clients, told
         // apart on the chart by their numbers.
         const int kod = rows.requireIndex(u"cl");
@@ -359,15 +327,7 @@ ManagementReport bestClients()
         };
         return ranked(rows, client, u"sumprice", 10, QStringLiteral("Клиенты с наибольшей суммой заказов"));
     };
-    r.line = markedLikeFields(r.columns);
-    r.foot = {{"#summa#", "sumprice"}};
     return r;
-}
-
-// The dataset's own name of a filter, where it differs.
-QString datasetParam(const QString &filter)
-{
-    return filter == QLatin1String("kod_sarticle") ? QStringLiteral("articlekod") : filter;
 }
 
 } // namespace
@@ -409,22 +369,20 @@ QVariant parseReportFilter(const ManagementReport &report, const QString &name, 
     return DatasetJson::parse(name, text, filter->kind);
 }
 
-DatasetParams reportParams(const ManagementReport &report, const QDate &from, const QDate &to,
-                           const DatasetParams &filters)
+DatasetParams reportParams(const ManagementReport &report, const Period &period, const DatasetParams &filters)
 {
-    DatasetParams params{{"dtstart", from}, {"dtend", to}};
+    DatasetParams params(period);
     for (const ReportFilter &filter : report.filters) {
         const QVariant value = filters.get(filter.name);
         if (!value.isNull())
-            params.set(datasetParam(filter.name), value);
+            params.set(filter.param.isEmpty() ? filter.name : filter.param, value);
     }
     return params;
 }
 
-Dataset readReport(const TDM &dm, const ManagementReport &report, const QDate &from, const QDate &to,
-                   const DatasetParams &filters)
+Dataset readReport(const TDM &dm, const ManagementReport &report, const Period &period, const DatasetParams &filters)
 {
-    return dm.open(report.dataset, reportParams(report, from, to, filters));
+    return dm.open(report.dataset, reportParams(report, period, filters));
 }
 
 QJsonObject reportJson(const ManagementReport &report, const Dataset &rows)
@@ -445,10 +403,12 @@ QJsonObject reportJson(const ManagementReport &report, const Dataset &rows)
     return {{"rows", list}, {"totals", totals}};
 }
 
-QString printReport(const Database &db, const ManagementReport &report, const Dataset &rows, const QDate &from,
-                    const QDate &to, DocumentSink *sink)
+QString printReport(const Database &db, const ManagementReport &report, const Dataset &rows, const Period &period,
+                    DocumentSink *sink)
 {
-    ChartDocumentSink charted(sink ? *sink : DocumentSink::current(), report.chart(rows, from, to));
+    const QDate &from = period.first;
+    const QDate &to = period.last;
+    ChartDocumentSink charted(sink ? *sink : DocumentSink::current(), report.chart(rows, period));
     TA7Rep rep(&charted);
     openSalonDocument(rep, db, report.templateName);
     const QString format = QStringLiteral("dd.MM.yyyy");
@@ -456,9 +416,10 @@ QString printReport(const Database &db, const ManagementReport &report, const Da
     rep.SetValue(QStringLiteral("#dtstart#"), spaced(from.toString(format)));
     rep.SetValue(QStringLiteral("#dtend#"), spaced(to.toString(format)));
     rep.SetValue(QStringLiteral("#dtnow#"), spaced(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
-    pasteDatasetBands(rep, QStringLiteral("Line"), rows, report.line);
+    pasteDatasetBands(rep, QStringLiteral("Line"), rows, printedLine(report.columns));
     rep.PasteBand(QStringLiteral("Foot"));
-    for (const auto &[marker, field] : report.foot)
-        rep.SetValue(marker, money(sum(rows, field)));
+    for (const ReportColumn &column : report.columns)
+        if (!column.footMarker.isEmpty())
+            rep.SetValue(column.footMarker, money(rows.moneyTotal(column.field)));
     return rep.Show(from.toString(format) + QLatin1Char('-') + to.toString(format));
 }

@@ -22,16 +22,23 @@ class TA7Rep;
 struct ReportFilter {
     QString name;   // "workname", "clientfio", "completed", "kassamoney", "pr_rash", "kod_sarticle"
     ColumnKind kind;
+    QString param = {};   // the dataset's own name for it, where that differs
 };
 
 // A column of a report's grid; the fields of all columns, hidden ones too,
-// are also the keys of a row on the command line.
+// are also the keys of a row on the command line. A shown column is also
+// printed: into its marker of the template's "Line" band ("#field#" unless
+// the template names it otherwise), written by `format` where given, and
+// its total into `footMarker` of the "Foot" band where there is one.
 struct ReportColumn {
     QString field;
     QString caption;
     bool footerSum = false;
     bool hidden = false;
     bool timeOfDay = false;   // a moment shown as its time of day
+    QString marker = {};
+    BandField::Format format = {};
+    QString footMarker = {};
 };
 
 // A figure under a report: a sum or a count over its rows.
@@ -59,11 +66,7 @@ struct ManagementReport {
     // others show only the sums under their columns.
     bool figuresPanel = false;
     std::function<QList<ReportFigure>(const Dataset &rows)> figures;
-    std::function<ReportChart(const Dataset &rows, const QDate &from, const QDate &to)> chart;
-    // Printed after "Title": a "Line" band per row filled from `line`, then
-    // the "Foot" with each marker of `foot` set to the total of its field.
-    QList<BandField> line;
-    QList<std::pair<QString, QString>> foot;   // marker, field
+    std::function<ReportChart(const Dataset &rows, const Period &period)> chart;
 };
 
 // The six reports, in the order of the menu.
@@ -76,18 +79,19 @@ const ManagementReport &managementReport(const QString &name);
 // report has no such filter or the text does not fit.
 QVariant parseReportFilter(const ManagementReport &report, const QString &name, const QString &text);
 
-// The dataset parameters of a report for the days from..to, both whole,
-// narrowed by `filters` (by filter name; a filter left out or null is not applied).
-DatasetParams reportParams(const ManagementReport &report, const QDate &from, const QDate &to,
-                           const DatasetParams &filters);
+// The dataset parameters of a report for the period, narrowed by `filters`
+// (by filter name; a filter left out or null is not applied).
+DatasetParams reportParams(const ManagementReport &report, const Period &period, const DatasetParams &filters);
 // The rows of a report read with those parameters.
-Dataset readReport(const TDM &dm, const ManagementReport &report, const QDate &from, const QDate &to,
+Dataset readReport(const TDM &dm, const ManagementReport &report, const Period &period,
                    const DatasetParams &filters = {});
 
 // {"rows": [{field: value, ...}], "totals": {key: value, ...}}: the rows
 // by the report's columns and its figures; money in roubles as numbers.
 QJsonObject reportJson(const ManagementReport &report, const Dataset &rows);
 
-// Prints the rows to the report's template with its chart; returns the file.
-QString printReport(const Database &db, const ManagementReport &report, const Dataset &rows, const QDate &from,
-                    const QDate &to, DocumentSink *sink = nullptr);
+// Prints the rows to the report's template with its chart: after "Title" a
+// "Line" band per row filled from the shown columns, then the "Foot" with
+// the totals of the columns that have a foot marker. Returns the file.
+QString printReport(const Database &db, const ManagementReport &report, const Dataset &rows, const Period &period,
+                    DocumentSink *sink = nullptr);

@@ -40,23 +40,6 @@ QString minuteText(const QDate &day, const QTime &time)
     return QString(text, 16);
 }
 
-// Orders `z` dated in the period; the period's ends are optional where the
-// report may list all orders.
-void period(Conditions &where, const DatasetParams &p, bool required)
-{
-    if (required || given(p, "dtstart"))
-        where.add("z.dt>=:dtstart");
-    if (required || given(p, "dtend"))
-        where.add("z.dt<=:dtend");
-}
-
-void bindPeriod(SqlQuery &query, const DatasetParams &p, bool required)
-{
-    for (const char *name : {"dtstart", "dtend"})
-        if (required || given(p, name))
-            query.bind(name, date(p, name));
-}
-
 // "Только исполненные": lines marked done of completed orders.
 void completedOnly(Conditions &where, const DatasetParams &p)
 {
@@ -102,7 +85,7 @@ void inStartOrder(Dataset &rows)
 Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
 {
     Conditions where;
-    period(where, p, true);
+    where.within("z.dt", p.period(), PeriodEnds::Both);
     if (givenKey(p, "kod_swork"))
         where.add("z.kod_swork=:kod_swork");
     if (givenKey(p, "kod_sclient"))
@@ -152,7 +135,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         {"vipolnen", K::Text}};
     auto read = [&](const QString &sql) {
         SqlQuery query(db, sql);
-        bindPeriod(query, p, true);
+        where.bindTo(query);
         for (const char *key : {"kod_swork", "kod_sclient"})
             if (givenKey(p, key))
                 query.bind(key, p.get(key));
@@ -186,7 +169,7 @@ Dataset dbVipZakaz(const Database &db, const DatasetParams &p)
         const QTime time = QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000);
         QVariantList &row = rows.rows[r];
         row[end] = DateTime::localMoment(day, time);
-        if (rows.integer(r, state) == 2 && rows.yesNo(r, done))
+        if (rows.integer(r, state) == int(OrderState::Executed) && rows.yesNo(r, done))
             row[finished] = minuteText(day, time);
     }
     return rows;
@@ -200,14 +183,15 @@ Dataset hits(const Database &db, const DatasetParams &p, const QString &totals, 
              const QString &name)
 {
     Conditions where;
-    period(where, p, false);
+    // The period's ends are optional here: the hits of all orders.
+    where.within("z.dt", p.period());
     completedOnly(where, p);
     const QString caseless = Dialect::caseless("l." + name);
     const QString spelling = Engine::dialect(db).byCodePoint("l." + name);
     SqlQuery query(db, QStringLiteral("select min(%4) as %1, %2 from ZPLAN z join %3 l on l.kod_zplan=z.kod")
                            .arg(name, totals, table, spelling)
                            + where.where() + QStringLiteral(" group by %1 order by %1").arg(caseless));
-    bindPeriod(query, p, false);
+    where.bindTo(query);
     query.exec();
     return Dataset::read(query, {table}, {{"sumprice", ColumnKind::Money}, {"cnt", ColumnKind::Integer}});
 }
@@ -230,7 +214,7 @@ Dataset dbHitMaterial(const Database &db, const DatasetParams &p)
 Dataset dbHighClient(const Database &db, const DatasetParams &p)
 {
     Conditions where;
-    period(where, p, true);
+    where.within("z.dt", p.period(), PeriodEnds::Both);
     completedOnly(where, p);
     // The payments are added up here, by client, from the period's cash
     // rows: grouped in SQL and joined to the lines, SQLite sorted a year's
@@ -244,27 +228,27 @@ Dataset dbHighClient(const Database &db, const DatasetParams &p)
         " from g left join SCLIENT c on c.kod=g.cl order by g.cl")
         .arg(LineValueSql::service("l"), LineValueSql::goods("l"), where.where());
     SqlQuery query(db, sql);
-    bindPeriod(query, p, true);
+    where.bindTo(query);
     query.exec();
     using K = ColumnKind;
     Dataset rows = Dataset::read(query, {},
                                  {{"cl", K::Link}, {"fio", K::Text}, {"clientkod", K::Integer}, {"sumcnt", K::Integer}, {"sumprice", K::Money},
                                   {"platezi", K::Money}});
 
-    SqlQuery payments(db, QStringLiteral("select kod_sclient, KassaSumma from SKASSA"
-                                         " where KassaData>=:dtstart and KassaData<:after and kod_sclient>0"));
-    payments.bind("dtstart", date(p, "dtstart"));
-    payments.bind("after", dayAfter(p, "dtend"));
+    Conditions paid;
+    paid.within("KassaData", p.period(), PeriodEnds::Both).add("kod_sclient>0");
+    SqlQuery payments(db, "select kod_sclient, KassaSumma from SKASSA" + paid.where());
+    paid.bindTo(payments);
     payments.exec();
-    QHash<qint64, qint64> paid;
+    QHash<qint64, qint64> paidBy;
     const Row<"SKASSA"> payment(payments);
     while (payments.next())
-        paid[payment.integer("kod_sclient")] += payment.money("KassaSumma").units();
+        paidBy[payment.integer("kod_sclient")] += payment.money("KassaSumma").units();
     const int client = rows.requireIndex(u"cl");
     const int platezi = rows.requireIndex(u"platezi");
     for (QVariantList &row : rows.rows) {
-        const auto sum = paid.constFind(row.at(client).toLongLong());
-        if (sum != paid.cend())
+        const auto sum = paidBy.constFind(row.at(client).toLongLong());
+        if (sum != paidBy.cend())
             row[platezi] = QVariant::fromValue(Money::fromUnits(*sum));
     }
     return rows;
@@ -326,11 +310,11 @@ QList<DatasetDef> reportDatasets()
     return {
         {"dbKassaClientZakaz", {{"kod_sclient", K::Link}}, dbKassaClientZakaz},
         {"dbVipZakaz",
-         {{"dtstart", K::Date}, {"dtend", K::Date}, {"kod_swork", K::Link}, {"kod_sclient", K::Link},
-          {"workname", K::Text}, {"clientfio", K::Text}, {"completed", K::YesNo}},
-         dbVipZakaz},
-        {"dbHitUslug", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHitUslug},
-        {"dbHitMaterial", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHitMaterial},
-        {"dbHighClient", {{"dtstart", K::Date}, {"dtend", K::Date}, {"completed", K::YesNo}}, dbHighClient},
+         {{"kod_swork", K::Link}, {"kod_sclient", K::Link}, {"workname", K::Text}, {"clientfio", K::Text},
+          {"completed", K::YesNo}},
+         dbVipZakaz, DtStartEnd},
+        {"dbHitUslug", {{"completed", K::YesNo}}, dbHitUslug, DtStartEnd},
+        {"dbHitMaterial", {{"completed", K::YesNo}}, dbHitMaterial, DtStartEnd},
+        {"dbHighClient", {{"completed", K::YesNo}}, dbHighClient, DtStartEnd},
     };
 }

@@ -23,10 +23,7 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
 {
     const QString sheetMonth = QStringLiteral("(a.salarymonth+a.salaryyear*100)");
     Conditions where;
-    if (given(p, "dtstart"))
-        where.add("a.salarydata>=:dtstart");
-    if (given(p, "dtend"))
-        where.add("a.salarydata<=:dtend");
+    where.within("a.salarydata", p.period());
     if (given(p, "salarynomer"))
         where.add("a.salarynomer=:salarynomer");
     // countfio: the employees matching the name who count for the sheet's
@@ -42,9 +39,7 @@ Dataset dbSalary(const Database &db, const DatasetParams &p)
              given(p, "fio") ? QStringLiteral(" having count(w.ID)>0") : QString());
     SqlQuery query(db, sql);
     query.bind("fio", given(p, "fio") ? p.get("fio") : QVariant());
-    for (const char *name : {"dtstart", "dtend"})
-        if (given(p, name))
-            query.bind(name, date(p, name));
+    where.bindTo(query);
     if (given(p, "salarynomer"))
         query.bind("salarynomer", p.get("salarynomer").toString().trimmed());
     query.exec();
@@ -152,11 +147,13 @@ Dataset dbRashetSalary(const Database &db, const DatasetParams &p)
 
 Dataset dbBonusWork(const Database &db, const DatasetParams &p)
 {
-    SqlQuery query(db, QStringLiteral("select %1, %2 from BONUSWORK a join SWORK b on b.ID=a.kod_swork"
-                                      " where a.kod_swork=:kod_swork and a.BonusData>=:dtstart and a.BonusData<=:dtend"
-                                      " order by a.BonusData, a.Kod")
-                           .arg(columns("BONUSWORK", "a"), columns("SWORK", "b")));
-    query.bind("kod_swork", p.get("kod_swork")).bind("dtstart", date(p, "dtstart")).bind("dtend", date(p, "dtend"));
+    Conditions where;
+    where.add("a.kod_swork=:kod_swork").within("a.BonusData", p.period(), PeriodEnds::Both);
+    SqlQuery query(db, QStringLiteral("select %1, %2 from BONUSWORK a join SWORK b on b.ID=a.kod_swork")
+                           .arg(columns("BONUSWORK", "a"), columns("SWORK", "b"))
+                       + where.where() + " order by a.BonusData, a.Kod");
+    query.bind("kod_swork", p.get("kod_swork"));
+    where.bindTo(query);
     query.exec();
     Dataset rows = Dataset::read(query, {"BONUSWORK", "SWORK"});
     // A fine shows negative; the stored amount stays positive.
@@ -175,14 +172,19 @@ Dataset dbBonusWork(const Database &db, const DatasetParams &p)
 // piece-work counts, for any period.
 Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
 {
+    Conditions where;
+    where.add("w.ID=:kod_swork")
+        .within("z.dt", p.period(), PeriodEnds::Both)
+        .add("w.DATAIN<=z.dt and (w.DATAOUT>=z.dt or w.DATAOUT is null)")
+        // The shift looked for within the period too (the same bounds), so
+        // the server reads the employee's schedule of those days only.
+        .add("exists (select 1 from SSMENA s where s.kod_swork=w.ID and s.smenaday=z.dt"
+             " and s.smenaday>=:periodfirst and s.smenaday<:periodafter)")
+        .add("l.ch=1 and %2");
     const QString common = QStringLiteral(
         " from ZPLAN z join SWORK w on w.ID=z.kod_swork join SCLIENT c on c.kod=z.kod_sclient"
-        " join %1 l on l.kod_zplan=z.kod"
-        " where w.ID=:kod_swork and z.dt>=:dat1 and z.dt<=:dat2"
-        " and w.DATAIN<=z.dt and (w.DATAOUT>=z.dt or w.DATAOUT is null)"
-        " and exists (select 1 from SSMENA s where s.kod_swork=w.ID and s.smenaday=z.dt"
-        "  and s.smenaday>=:dat1 and s.smenaday<=:dat2)"
-        " and l.ch=1 and %2 order by z.dt, z.zakaztimebegin, z.kod, l.kod");
+        " join %1 l on l.kod_zplan=z.kod")
+        + where.where() + " order by z.dt, z.zakaztimebegin, z.kod, l.kod";
     // The columns of a service line, or of a goods line with its quantity and
     // no percent or subscription part of its own. Sotrudniku, the employee's
     // share, takes its four parts line by line as the payroll's piece-work
@@ -213,7 +215,8 @@ Dataset dbInfoVipRabota(const Database &db, const DatasetParams &p)
         {"pricesum", K::Money}, {"Sotrudniku", K::Money}};
     auto read = [&](const QString &sql) {
         SqlQuery query(db, sql);
-        query.bind("kod_swork", p.get("kod_swork")).bind("dat1", date(p, "dat1")).bind("dat2", date(p, "dat2"));
+        query.bind("kod_swork", p.get("kod_swork"));
+        where.bindTo(query);
         query.exec();
         return Dataset::read(query, {}, kinds);
     };
@@ -248,12 +251,10 @@ QList<DatasetDef> payrollDatasets()
 {
     using K = ColumnKind;
     return {
-        {"dbSalary",
-         {{"dtstart", K::Date}, {"dtend", K::Date}, {"salarynomer", K::Text}, {"fio", K::Text}},
-         dbSalary},
+        {"dbSalary", {{"salarynomer", K::Text}, {"fio", K::Text}}, dbSalary, DtStartEnd},
         {"dbRashetSalary", {{"dat", K::Date}}, dbRashetSalary},
-        {"dbBonusWork", {{"kod_swork", K::Link}, {"dtstart", K::Date}, {"dtend", K::Date}}, dbBonusWork},
-        {"dbInfoVipRabota", {{"kod_swork", K::Link}, {"dat1", K::Date}, {"dat2", K::Date}}, dbInfoVipRabota},
+        {"dbBonusWork", {{"kod_swork", K::Link}}, dbBonusWork, DtStartEnd},
+        {"dbInfoVipRabota", {{"kod_swork", K::Link}}, dbInfoVipRabota, {"dat1", "dat2"}},
         {"dbWorkPaySalary", {{"kod_swork", K::Link}}, dbWorkPaySalary},
     };
 }

@@ -21,14 +21,6 @@ void title(TA7Rep &rep, const QString &templateName, const QString &start, const
     rep.SetValue("#dtend#", end);
 }
 
-Money sum(const Dataset &rows, QStringView field)
-{
-    const int column = rows.requireIndex(field);
-    Money total;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        total += rows.money(r, column);
-    return total;
-}
 
 QVariant money(const Money &amount)
 {
@@ -37,10 +29,10 @@ QVariant money(const Money &amount)
 
 } // namespace
 
-QString workDone(const Dataset &rows, const QDate &from, const QDate &to, DocumentSink *sink)
+QString workDone(const Dataset &rows, const Period &period, DocumentSink *sink)
 {
     TA7Rep Rep(sink);
-    title(Rep, QStringLiteral("Сведения о выполненных работах.xlsx"), dateText(from), dateText(to));
+    title(Rep, QStringLiteral("Сведения о выполненных работах.xlsx"), dateText(period.first), dateText(period.last));
     const int day = rows.requireIndex(u"DT");
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#m1#", "WORKNAME"},
@@ -57,19 +49,19 @@ QString workDone(const Dataset &rows, const QDate &from, const QDate &to, Docume
                        {"#m6#", "pricesum"},
                        {"#m7#", "Sotrudniku"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"pricesum")));
-    Rep.SetValue("#summa1#", money(sum(rows, u"Sotrudniku")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"pricesum")));
+    Rep.SetValue("#summa1#", money(rows.moneyTotal(u"Sotrudniku")));
     return Rep.Show();
 }
 
-QString bonuses(const Dataset &rows, const QDate &from, const QDate &to, DocumentSink *sink)
+QString bonuses(const Dataset &rows, const Period &period, DocumentSink *sink)
 {
     TA7Rep Rep(sink);
-    title(Rep, QStringLiteral("Сведения о поощрениях и взысканиях.xlsx"), dateText(from), dateText(to));
+    title(Rep, QStringLiteral("Сведения о поощрениях и взысканиях.xlsx"), dateText(period.first), dateText(period.last));
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#m1#", "WORKNAME"}, {"#m2#", "BonusData"}, {"#m3#", "BonusPrim"}, {"#m4#", "BonusSumma"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"BonusSumma")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"BonusSumma")));
     return Rep.Show();
 }
 
@@ -109,15 +101,15 @@ QString calculation(const QList<PayrollRow> &rows, const PayrollMonth &month, Do
     return Rep.Show(QStringLiteral("%1 %2").arg(TDM::month(month.month)).arg(month.year));
 }
 
-QString journal(const Dataset &rows, const QDate &from, const QDate &to, DocumentSink *sink)
+QString journal(const Dataset &rows, const Period &period, DocumentSink *sink)
 {
     TA7Rep Rep(sink);
-    title(Rep, QStringLiteral("Отчет о начислениях сотрудникам.xlsx"), dateText(from), dateText(to));
+    title(Rep, QStringLiteral("Отчет о начислениях сотрудникам.xlsx"), dateText(period.first), dateText(period.last));
     pasteDatasetBands(Rep, QStringLiteral("Line"), rows,
                       {{"#num#", "salarynomer"}, {"#dt#", "salarydata"}, {"#nazn#", "Naznashenie"},
                        {"#nsum#", "salarysumma"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"salarysumma")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"salarysumma")));
     return Rep.Show();
 }
 
@@ -130,7 +122,7 @@ QString payments(const Dataset &rows, const QString &workname, DocumentSink *sin
                        {"#m5#", "WorkService"}, {"#m6#", "WorkBonus"}, {"#m7#", "WorkFurLough"},
                        {"#m8#", "WorkHospital"}, {"#m9#", "WorkSalaryPay"}});
     Rep.PasteBand(QStringLiteral("Foot"));
-    Rep.SetValue("#summa#", money(sum(rows, u"WorkSalaryPay")));
+    Rep.SetValue("#summa#", money(rows.moneyTotal(u"WorkSalaryPay")));
     return Rep.Show(workname);
 }
 

@@ -17,13 +17,13 @@ Dataset dbWork(const Database &db)
     return rows;
 }
 
-Dataset dbLookupWork(const Database &db, const QDate &dtstart, const QDate &dtend)
+Dataset dbLookupWork(const Database &db, const Period &period)
 {
     return readDataset(db,
-                       "select * from SWORK where DATAIN <= :dtstart and (DATAOUT >= :dtend or DATAOUT is null)"
+                       "select * from SWORK where DATAIN <= :first and (DATAOUT >= :last or DATAOUT is null)"
                        " and WORKDELETE = 0 and WRK = 1 order by ID",
                        {"SWORK"}, {},
-                       {{"dtstart", DateTime::dateValue(dtstart)}, {"dtend", DateTime::dateValue(dtend)}});
+                       {{"first", DateTime::dateValue(period.first)}, {"last", DateTime::dateValue(period.last)}});
 }
 
 Dataset dbLookupWork1(const Database &db)
@@ -43,10 +43,8 @@ QList<DatasetDef> staffDatasets()
 {
     return {
         {"dbWork", {}, withoutParams(dbWork)},
-        {"dbLookupWork", {{"dtstart", ColumnKind::Date}, {"dtend", ColumnKind::Date}},
-         [](const Database &db, const DatasetParams &p) {
-             return dbLookupWork(db, p.get("dtstart").toDate(), p.get("dtend").toDate());
-         }},
+        {"dbLookupWork", {}, [](const Database &db, const DatasetParams &p) { return dbLookupWork(db, p.period()); },
+         DtStartEnd},
         {"dbLookupWork1", {}, withoutParams(dbLookupWork1)},
         {"dbSmena", {{"smenaday", ColumnKind::Date}},
          [](const Database &db, const DatasetParams &p) { return dbSmena(db, p.get("smenaday").toDate()); }},

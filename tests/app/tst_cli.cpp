@@ -95,6 +95,38 @@ TEST_F(Cli, DatasetPrintsRowsAsJson)
     EXPECT_EQ(rows[0].toObject()["HOUROFDAY"].toInt(), 8);
 }
 
+// A dataset's period on the command line names its first and last day, in
+// any case, each end optional, and both days are whole.
+TEST_F(Cli, DatasetPeriodNarrowsTheRows)
+{
+    {
+        Database base(db);
+        for (const char *day : {"2026-03-01", "2026-03-02", "2026-03-03"})
+            SqlQuery::run(base, "insert into KO (konomer, kotype, kodata, kosumma) values (1, 1, :d, 10000)", {{"d", day}});
+    }
+    struct Case {
+        QStringList params;
+        QStringList days;
+    } cases[] = {
+        {{}, {"2026-03-01", "2026-03-02", "2026-03-03"}},
+        {{"dtstart=2026-03-02", "dtend=2026-03-02"}, {"2026-03-02"}},
+        {{"DTSTART=2026-03-02"}, {"2026-03-02", "2026-03-03"}},
+        {{"dtend=2026-03-02"}, {"2026-03-01", "2026-03-02"}},
+        {{"dtstart=", "dtend=2026-03-01"}, {"2026-03-01"}},
+    };
+    for (const Case &c : cases) {
+        QStringList arguments{"dataset", "dbKO", "--db", db, "--json"};
+        for (const QString &param : c.params)
+            arguments << "--param" << param;
+        const CliRun run = cli(arguments);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        QStringList days;
+        for (const QJsonValue &row : QJsonDocument::fromJson(run.out).array())
+            days << row["kodata"].toString();
+        EXPECT_EQ(days, c.days) << c.params.join(' ').toStdString();
+    }
+}
+
 TEST_F(Cli, RefusalsNameWhatIsWrong)
 {
     struct Case { QStringList arguments; const char *named; };

@@ -77,7 +77,7 @@ TEST_F(CashDesk, SignAndCashOrderFollowKindAndMoney)
             continue;
         }
         const CashOrder order = CashOrders::read(db(), saved.kod_ko);
-        EXPECT_EQ(order.kotype, c.kotype);
+        EXPECT_EQ(int(order.kotype), c.kotype);
         EXPECT_EQ(order.konomer, c.konomer);
         EXPECT_EQ(order.kosumma, rub("1500"));
         EXPECT_EQ(order.kokredit, c.income ? QString() : QStringLiteral("50-1"));
@@ -152,7 +152,7 @@ TEST_F(CashDesk, EditingAPaidOperationKeepsItsOneCashOrder)
             continue;
         }
         const CashOrder order = CashOrders::read(db(), kod_ko);
-        EXPECT_EQ(order.kotype, e.kotype) << e.amount;
+        EXPECT_EQ(int(order.kotype), e.kotype) << e.amount;
         EXPECT_EQ(order.konomer, e.konomer) << e.amount;
         EXPECT_EQ(order.kosumma, rub(e.amount)) << e.amount;
         EXPECT_EQ(order.kodata, e.day) << e.amount;
@@ -176,14 +176,14 @@ TEST_F(CashDesk, ATypedNumberAnotherOrderHasIsRefused)
     ASSERT_EQ(Counters::current(db(), Counter::IncomeCashOrder), 7);
 
     struct Case {
-        int kotype;
+        CashOrderKind kotype;
         qint64 konomer;
         QDate day;
         const char *refusal;     // empty: saved
     } cases[] = {
-        {CashOrders::Incoming, 7, QDate(2026, 11, 30), "Кассовый ордер КО-1 №7 от 02.03.2026 уже есть: укажите другой номер!"},
-        {CashOrders::Outgoing, 7, QDate(2026, 3, 2), ""},
-        {CashOrders::Incoming, 7, QDate(2027, 1, 4), ""},
+        {CashOrderKind::Incoming, 7, QDate(2026, 11, 30), "Кассовый ордер КО-1 №7 от 02.03.2026 уже есть: укажите другой номер!"},
+        {CashOrderKind::Outgoing, 7, QDate(2026, 3, 2), ""},
+        {CashOrderKind::Incoming, 7, QDate(2027, 1, 4), ""},
     };
     for (const Case &c : cases) {
         CashOrder typed = seven;
@@ -212,7 +212,7 @@ TEST_F(CashDesk, ATypedNumberAnotherOrderHasIsRefused)
     CashOrder six = seven;
     six.konomer = 6;
     CashOrders::issue(db(), six);
-    EXPECT_EQ(CashOrders::proposeNumber(db(), CashOrders::Incoming, QDate(2026, 5, 1)), 9);
+    EXPECT_EQ(CashOrders::proposeNumber(db(), CashOrderKind::Incoming, QDate(2026, 5, 1)), 9);
     const SavedCashOperation paid = CashOperations::add(db(), operation(true, true, "40"), true);
     EXPECT_EQ(CashOrders::read(db(), paid.kod_ko).konomer, 9);
     EXPECT_EQ(CashOrders::read(db(), kod).konomer, 7);
@@ -251,17 +251,17 @@ TEST_F(CashDesk, EditingACashOrderKeepsItsNumber)
     EXPECT_EQ(CashOrders::read(db(), kod).konomer, 11);
     EXPECT_EQ(Counters::current(db(), Counter::IncomeCashOrder), 12);
 
-    edited.kotype = CashOrders::Outgoing;
-    edited.konomer = CashOrders::proposeNumber(db(), CashOrders::Outgoing);
+    edited.kotype = CashOrderKind::Outgoing;
+    edited.konomer = CashOrders::proposeNumber(db(), CashOrderKind::Outgoing);
     CashOrders::edit(db(), kod, edited, nullptr, QTime(12, 0));
     EXPECT_EQ(CashOrders::read(db(), kod).konomer, 41);
-    EXPECT_EQ(CashOrders::proposeNumber(db(), CashOrders::Outgoing), 42);
+    EXPECT_EQ(CashOrders::proposeNumber(db(), CashOrderKind::Outgoing), 42);
 
     // A typed number lower than the counter becomes the counter.
     CashOrder typed = first;
     typed.konomer = 7;
     CashOrders::issue(db(), typed);
-    EXPECT_EQ(CashOrders::proposeNumber(db(), CashOrders::Incoming), 8);
+    EXPECT_EQ(CashOrders::proposeNumber(db(), CashOrderKind::Incoming), 8);
 }
 
 // Posting: a journal order without a cash row gets one when edited with

@@ -31,7 +31,7 @@ protected:
     }
     Database &db() { return salon.db(); }
 
-    qint64 order(int kotype, const QDate &day, const char *amount, const QString &basis, double vat = 18)
+    qint64 order(CashOrderKind kotype, const QDate &day, const char *amount, const QString &basis, double vat = 18)
     {
         CashOrder o;
         o.kotype = kotype;
@@ -62,7 +62,7 @@ protected:
 // and on its receipt, and the VAT it holds at its own percent.
 TEST_F(CashOrderPrinting, IncomingOrderStatesAmountInWordsAndVat)
 {
-    const qint64 kod = order(CashOrders::Incoming, QDate(2026, 3, 2), "1234.5", QStringLiteral("Оплата заказа"), 12.5);
+    const qint64 kod = order(CashOrderKind::Incoming, QDate(2026, 3, 2), "1234.5", QStringLiteral("Оплата заказа"), 12.5);
     const QString body = text(CashOrderPrint::print(db(), kod, &sink));
     EXPECT_TRUE(body.contains(QStringLiteral("одна тысяча двести тридцать четыре рубля 50 копеек"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("1234,50")));
@@ -76,7 +76,7 @@ TEST_F(CashOrderPrinting, IncomingOrderStatesAmountInWordsAndVat)
 
 TEST_F(CashOrderPrinting, OutgoingOrderNamesTheDirectorAndAccountant)
 {
-    const qint64 kod = order(CashOrders::Outgoing, QDate(2026, 3, 3), "250", QStringLiteral("Зарплата"));
+    const qint64 kod = order(CashOrderKind::Outgoing, QDate(2026, 3, 3), "250", QStringLiteral("Зарплата"));
     const QString body = text(CashOrderPrint::print(db(), kod, &sink));
     for (const char *expected : {"РАСХОДНЫЙ КАССОВЫЙ ОРДЕР", "двести пятьдесят рублей 00 копеек", "250,00",
                                  "Кузнецов А. П.", "Смирнова Е. В.", "Зарплата", "ООО «Салон красоты Тавреникс»",
@@ -88,7 +88,7 @@ TEST_F(CashOrderPrinting, OutgoingOrderNamesTheDirectorAndAccountant)
 // An order of nothing still states its amount in words, as the words command does.
 TEST_F(CashOrderPrinting, AZeroOrderStatesItsAmountInWords)
 {
-    const qint64 kod = order(CashOrders::Incoming, QDate(2026, 3, 4), "0", QStringLiteral("Возврат"));
+    const qint64 kod = order(CashOrderKind::Incoming, QDate(2026, 3, 4), "0", QStringLiteral("Возврат"));
     const QString body = text(CashOrderPrint::print(db(), kod, &sink));
     EXPECT_TRUE(body.contains(QStringLiteral("Ноль рублей 00 копеек"))) << body.toStdString();
 }
@@ -97,10 +97,10 @@ TEST_F(CashOrderPrinting, AZeroOrderStatesItsAmountInWords)
 // order of another year stays out, a year without orders prints nothing.
 TEST_F(CashOrderPrinting, RegisterPairsTheYearsOrdersByDate)
 {
-    order(CashOrders::Incoming, QDate(2026, 5, 2), "200", QStringLiteral("второй приход"));
-    order(CashOrders::Incoming, QDate(2026, 1, 2), "100", QStringLiteral("первый приход"));
-    order(CashOrders::Outgoing, QDate(2026, 2, 1), "50", QStringLiteral("первый расход"));
-    order(CashOrders::Outgoing, QDate(2025, 12, 31), "70", QStringLiteral("прошлый год"));
+    order(CashOrderKind::Incoming, QDate(2026, 5, 2), "200", QStringLiteral("второй приход"));
+    order(CashOrderKind::Incoming, QDate(2026, 1, 2), "100", QStringLiteral("первый приход"));
+    order(CashOrderKind::Outgoing, QDate(2026, 2, 1), "50", QStringLiteral("первый расход"));
+    order(CashOrderKind::Outgoing, QDate(2025, 12, 31), "70", QStringLiteral("прошлый год"));
     EXPECT_TRUE(CashOrderPrint::printRegister(db(), 2024, &sink).isEmpty());
 
     const QString body = text(CashOrderPrint::printRegister(db(), 2026, &sink));
@@ -131,7 +131,7 @@ TEST_F(CashOrderPrinting, VatLineIsTheVatTheAmountContains)
         {"999999999.99", 18, "НДС 152542372 руб. 88 коп."},
     };
     for (const Case &c : cases) {
-        const qint64 kod = order(CashOrders::Incoming, QDate(2026, 3, 2), c.amount, {}, c.rate);
+        const qint64 kod = order(CashOrderKind::Incoming, QDate(2026, 3, 2), c.amount, {}, c.rate);
         const QString body = text(CashOrderPrint::print(db(), kod, &sink));
         EXPECT_EQ(body.count(QString::fromUtf8(c.line)), 2) << c.amount << " " << c.rate;   // order and receipt
     }
@@ -140,7 +140,7 @@ TEST_F(CashOrderPrinting, VatLineIsTheVatTheAmountContains)
 // The register is headed by the salon's full name and its ОКПО code.
 TEST_F(CashOrderPrinting, RegisterNamesTheSalonInFull)
 {
-    order(CashOrders::Incoming, QDate(2026, 1, 2), "100", QStringLiteral("приход"));
+    order(CashOrderKind::Incoming, QDate(2026, 1, 2), "100", QStringLiteral("приход"));
     const QString body = text(CashOrderPrint::printRegister(db(), 2026, &sink));
     EXPECT_TRUE(body.contains(QStringLiteral("ООО «Салон красоты Тавреникс»"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("12345678")));
@@ -149,7 +149,7 @@ TEST_F(CashOrderPrinting, RegisterNamesTheSalonInFull)
 // A printout whose template is missing says which template it lacked.
 TEST_F(CashOrderPrinting, MissingTemplateIsNamed)
 {
-    const qint64 kod = order(CashOrders::Outgoing, QDate(2026, 3, 3), "250", {});
+    const qint64 kod = order(CashOrderKind::Outgoing, QDate(2026, 3, 3), "250", {});
     QTemporaryDir empty;
     const QByteArray templates = qgetenv("TAVRENIX_TEMPLATES");
     qputenv("TAVRENIX_TEMPLATES", empty.path().toLocal8Bit());

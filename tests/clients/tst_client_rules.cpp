@@ -368,7 +368,7 @@ TEST_F(Subscriptions, AKilledNewCardLeavesNothingAfterTheNextStart)
     cash(db, 0, rub("70"));
     const ManagementReport &cashReport = managementReport(QStringLiteral("cash"));
     const auto cashTotal = [&] {
-        return reportJson(cashReport, readReport(TDM(db), cashReport, {2026, 3, 1}, {2026, 3, 31}))["totals"]
+        return reportJson(cashReport, readReport(TDM(db), cashReport, {{2026, 3, 1}, {2026, 3, 31}}))["totals"]
             .toObject()["calcSumma"].toDouble();
     };
 

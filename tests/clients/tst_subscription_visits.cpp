@@ -83,7 +83,7 @@ TEST(SubscriptionVisits, PriceOfSoldSubscriptions)
     subscription(t.db(), client, 1, {}, QDate(2026, 4, 1), QDate(2026, 4, 30), {rub("100")});
     const TDM dm(t.db());
 
-    const Dataset sold = dm.open("dbProdAbonent", {{"dtstart", day(1)}, {"dtend", day(31)}});
+    const Dataset sold = dm.open("dbProdAbonent", Period{day(1), day(31)});
     ASSERT_EQ(sold.rowCount(), 2);
     EXPECT_EQ(shown(sold, 0, "pricesum"), "1000");
     EXPECT_EQ(shown(sold, 0, "pricesumcount"), "1800");

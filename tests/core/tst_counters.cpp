@@ -126,7 +126,7 @@ struct NumberedSalon {
 
     QList<NumberedKind> kinds()
     {
-        auto cashOrder = [](int kotype) {
+        auto cashOrder = [](CashOrderKind kotype) {
             return [kotype](Database &db, qint64 number, qint64 proposed) {
                 CashOrder o;
                 o.kotype = kotype;
@@ -138,9 +138,9 @@ struct NumberedSalon {
             };
         };
         return {
-            {"incoming cash order", Counter::IncomeCashOrder, cashOrder(CashOrders::Incoming),
+            {"incoming cash order", Counter::IncomeCashOrder, cashOrder(CashOrderKind::Incoming),
              "select konomer from KO where kod = :kod"},
-            {"outgoing cash order", Counter::ExpenseCashOrder, cashOrder(CashOrders::Outgoing),
+            {"outgoing cash order", Counter::ExpenseCashOrder, cashOrder(CashOrderKind::Outgoing),
              "select konomer from KO where kod = :kod"},
             {"goods receipt", Counter::GoodsReceipt,
              [this](Database &db, qint64 number, qint64 proposed) {

@@ -177,7 +177,7 @@ PromotionData promotion(const Database &db, QRandomGenerator &random)
 CashOrder cashOrder(const Database &db, QRandomGenerator &random)
 {
     CashOrder o;
-    o.kotype = random.bounded(2) ? CashOrders::Incoming : CashOrders::Outgoing;
+    o.kotype = random.bounded(2) ? CashOrderKind::Incoming : CashOrderKind::Outgoing;
     o.kodata = QDate(2026, 1, 1).addDays(random.bounded(60));
     o.konomer = o.proposed = CashOrders::proposeNumber(db, o.kotype, o.kodata);
     o.kosumma = Money::fromUnits(random.bounded(1, 50000) * 100LL);
@@ -792,13 +792,13 @@ const std::vector<FaultCommand> &faultCommands()
                  o.kosumma = Money::fromUnits(r.bounded(1, 50000) * 100LL);
                  o.kodata = o.kodata.addDays(r.bounded(-3, 4));
                  if (r.bounded(5) == 0) {
-                     o.kotype = o.kotype == CashOrders::Incoming ? CashOrders::Outgoing : CashOrders::Incoming;
+                     o.kotype = o.kotype == CashOrderKind::Incoming ? CashOrderKind::Outgoing : CashOrderKind::Incoming;
                      o.konomer = o.proposed = CashOrders::proposeNumber(db, o.kotype, o.kodata);
                  }
                  const CashOrderPosting posting{anyKey(db, r, Clients), 0};
                  const bool post = r.bounded(2);
                  expect(db, "select koosn || '/' || kosumma || '/' || kotype from KO where kod = " + number(k),
-                        o.koosn + '/' + number(o.kosumma.units()) + '/' + number(o.kotype));
+                        o.koosn + '/' + number(o.kosumma.units()) + '/' + number(int(o.kotype)));
                  if (post)
                      expect(db, "select count(*) from SKASSA where KO = 1 and kod_ko = " + number(k) + " and KassaPrim = " + lit(o.koosn),
                             plus(db, "select count(*) from SKASSA where kod_ko = " + number(k), 0) == 0 ? 1

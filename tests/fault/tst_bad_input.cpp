@@ -454,7 +454,7 @@ std::vector<BadValue> badValues(const Salon &salon)
         {"order payment without a date", payment([](CashOperation &op) { op.KassaData = {}; })},
         {"cash operation negative", operation([](CashOperation &op) { op.amount = Money::fromRoubles(-1); })},
         {"cash operation without a date", operation([](CashOperation &op) { op.KassaData = {}; })},
-        {"cash order of an unknown kind", cashOrder([](CashOrder &o) { o.kotype = 3; })},
+        {"cash order of an unknown kind", cashOrder([](CashOrder &o) { o.kotype = CashOrderKind(3); })},
         {"cash order without a date", cashOrder([](CashOrder &o) { o.kodata = {}; })},
         {"cash order numbered 0", cashOrder([](CashOrder &o) { o.konomer = 0; })},
         {"cash order numbered below 0", cashOrder([](CashOrder &o) { o.konomer = -5; })},

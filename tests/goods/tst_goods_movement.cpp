@@ -180,17 +180,17 @@ TEST_F(GoodsMovementTest, PeriodTakesWholeDays)
                             " values (1, :dt, :g, :b, 1)",
                       {{"dt", QString::fromLatin1(moment)}, {"g", cream}, {"b", batch}});
     const TDM dm(db());
-    const Dataset day = dm.open("dbSMaterial", {{"dtstart", QDate(2026, 3, 1)}, {"dtend", QDate(2026, 3, 1)}});
+    const Dataset day = dm.open("dbSMaterial", Period{QDate(2026, 3, 1), QDate(2026, 3, 1)});
     QStringList shown;
     for (int r = 0; r < day.rowCount(); ++r)
         shown << day.value(r, u"dt").toString();
     EXPECT_EQ(day.rowCount(), 2) << shown.join(", ").toStdString();
     EXPECT_EQ(dm.open("dbSMaterial").rowCount(), 4);
 
-    const Dataset receipts = dm.open("dbUMaterial", {{"dtstart", QDate(2026, 3, 1)}, {"dtend", QDate(2026, 3, 1)}});
+    const Dataset receipts = dm.open("dbUMaterial", Period{QDate(2026, 3, 1), QDate(2026, 3, 1)});
     ASSERT_EQ(receipts.rowCount(), 1);
     EXPECT_EQ(receipts.integer(0, u"ostatok"), 6) << "every write-off of the batch counts, whatever its day";
-    EXPECT_EQ(dm.open("dbUMaterial", {{"dtstart", QDate(2026, 3, 2)}, {"dtend", QDate(2026, 3, 31)}}).rowCount(), 0);
+    EXPECT_EQ(dm.open("dbUMaterial", Period{QDate(2026, 3, 2), QDate(2026, 3, 31)}).rowCount(), 0);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(OrderPaymentTest, ProposesTheWholeDebtAndSettlesIt)
     EXPECT_EQ(stored.kod_zplan, order);
     EXPECT_EQ(stored.kod_sclient, client);
     const CashOrder cashOrder = CashOrders::read(db(), paid.kod_ko);
-    EXPECT_EQ(cashOrder.kotype, CashOrders::Incoming);
+    EXPECT_EQ(cashOrder.kotype, CashOrderKind::Incoming);
     EXPECT_EQ(cashOrder.kofio, QStringLiteral("Орлова Мария"));
     EXPECT_EQ(cashOrder.kosumma, rub("1500"));
 

@@ -34,12 +34,12 @@ protected:
     QJsonObject json(const char *name, const QDate &from, const QDate &to, const DatasetParams &filters = {})
     {
         const ManagementReport &report = managementReport(QLatin1String(name));
-        return reportJson(report, readReport(dm, report, from, to, filters));
+        return reportJson(report, readReport(dm, report, {from, to}, filters));
     }
     XlsxCells print(const char *name, const QDate &from, const QDate &to)
     {
         const ManagementReport &report = managementReport(QLatin1String(name));
-        return XlsxCells(printReport(db(), report, readReport(dm, report, from, to), from, to, &sink));
+        return XlsxCells(printReport(db(), report, readReport(dm, report, {from, to}), {from, to}, &sink));
     }
 };
 

@@ -36,7 +36,7 @@ TEST_F(Reports, CompletedOrdersLinesAndShares)
     serviceLine(db(), order(db(), {olga, master, day(3), 0}), {.name = "Запись", .price = rub("700")});
     serviceLine(db(), order(db(), {olga, master, day(4), 2}), {.name = "Позже", .price = rub("700")});
 
-    const Dataset rows = dm.open("dbVipZakaz", {{"dtstart", day(2)}, {"dtend", day(3)}});
+    const Dataset rows = dm.open("dbVipZakaz", Period{day(2), day(3)});
     ASSERT_EQ(rows.rowCount(), 4);
     EXPECT_EQ(shown(rows, 3, "zakazname"), "Шампунь") << "service lines come first";
     const int goods = 3;
@@ -64,8 +64,7 @@ TEST_F(Reports, CompletedOrdersLinesAndShares)
     };
     for (const auto &f : filters) {
         DatasetParams params = f.filter;
-        params.set("dtstart", day(2));
-        params.set("dtend", day(3));
+        params.setPeriod({day(2), day(3)});
         EXPECT_EQ(dm.open("dbVipZakaz", params).rowCount(), f.lines) << f.name;
     }
 }
@@ -81,16 +80,16 @@ TEST_F(Reports, TopServicesAndGoods)
     goodsLine(db(), done, "Крем", rub("100"), {}, 3, 10);
     goodsLine(db(), order(db(), {c, 0, day(9), 2}), "КРЕМ", rub("100"), {}, 1);
 
-    const Dataset services = dm.open("dbHitUslug", {{"dtstart", day(1)}, {"dtend", day(3)}});
+    const Dataset services = dm.open("dbHitUslug", Period{day(1), day(3)});
     ASSERT_EQ(services.rowCount(), 2);
     const int cut = rowWhere(services, "zakazname", "Стрижка");   // the spelling that sorts first
     EXPECT_EQ(shown(services, cut, "cnt"), "2");
     EXPECT_EQ(shown(services, cut, "sumprice"), "1800");
-    const Dataset completed = dm.open("dbHitUslug", {{"dtstart", day(1)}, {"dtend", day(3)}, {"completed", true}});
+    const Dataset completed = dm.open("dbHitUslug", {Period{day(1), day(3)}, {{"completed", true}}});
     ASSERT_EQ(completed.rowCount(), 1);
     EXPECT_EQ(shown(completed, 0, "sumprice"), "1000");
 
-    const Dataset goods = dm.open("dbHitMaterial", {{"dtstart", day(1)}, {"dtend", day(3)}});
+    const Dataset goods = dm.open("dbHitMaterial", Period{day(1), day(3)});
     ASSERT_EQ(goods.rowCount(), 1);
     EXPECT_EQ(shown(goods, 0, "cnt"), "3");
     EXPECT_EQ(shown(goods, 0, "sumprice"), "300");
@@ -116,13 +115,13 @@ TEST_F(Reports, BestClientsAndTheirPaymentsOfThePeriod)
     cash(db(), QDateTime(QDate(2026, 2, 28), QTime(23, 59)), rub("300"), anna);
     cash(db(), QDateTime(day(5), QTime(12, 0)), rub("777"), payer);
 
-    const Dataset rows = dm.open("dbHighClient", {{"dtstart", day(1)}, {"dtend", day(31)}});
+    const Dataset rows = dm.open("dbHighClient", Period{day(1), day(31)});
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(shown(rows, 0, "fio"), "Анна");
     EXPECT_EQ(shown(rows, 0, "sumcnt"), "4");
     EXPECT_EQ(shown(rows, 0, "sumprice"), "1530");
     EXPECT_EQ(shown(rows, 0, "platezi"), "120");
-    const Dataset done2 = dm.open("dbHighClient", {{"dtstart", day(1)}, {"dtend", day(31)}, {"completed", true}});
+    const Dataset done2 = dm.open("dbHighClient", {Period{day(1), day(31)}, {{"completed", true}}});
     EXPECT_EQ(shown(done2, 0, "sumcnt"), "3");
 }
 
@@ -190,7 +189,7 @@ TEST_F(Reports, CashDayAndPeriodWithFilters)
     }
     EXPECT_EQ(dm.open("dbKassa").rowCount(), 0) << "no day, no rows";
 
-    const Dataset period = dm.open("dbOtshetKassa", {{"dtstart", day(1)}, {"dtend", day(2)}});
+    const Dataset period = dm.open("dbOtshetKassa", Period{day(1), day(2)});
     ASSERT_EQ(period.rowCount(), 3);
     EXPECT_EQ(shown(period, 1, "calcSumma"), "-300");
     EXPECT_EQ(dm.open("dbOtshetKassa").rowCount(), 4) << "no period: every row";
@@ -200,7 +199,7 @@ TEST_F(Reports, CashDayAndPeriodWithFilters)
     SqlQuery::run(db(), "update SKASSA set kod_sarticle=0 where Kod=:k", {{"k", late}});
     const struct { const char *dataset; DatasetParams day; } readings[] = {
         {"dbKassa", {{"kassadata", day(2)}}},
-        {"dbOtshetKassa", {{"dtstart", day(2)}, {"dtend", day(2)}}},
+        {"dbOtshetKassa", Period{day(2), day(2)}},
     };
     for (const auto &[dataset, dayParams] : readings) {
         const Dataset rows = dm.open(dataset, dayParams);

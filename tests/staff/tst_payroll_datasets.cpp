@@ -170,7 +170,7 @@ TEST_F(Payroll, WorkListSharesAddUpToThePieceWork)
     calendar(t.db(), 2026, 3, 168);
     const qint64 w = employee(t.db(), "Мастер", QDate(2025, 1, 1));
     pieceWork(t.db(), w);
-    const Dataset work = dm.open("dbInfoVipRabota", {{"kod_swork", w}, {"dat1", day(1)}, {"dat2", day(31)}});
+    const Dataset work = dm.open("dbInfoVipRabota", {Period{day(1), day(31)}, {{"kod_swork", w}}});
     ASSERT_EQ(work.rowCount(), 4);
     Money total;
     for (int r = 0; r < work.rowCount(); ++r)
@@ -187,7 +187,7 @@ TEST_F(Payroll, WorkListSharesAddUpToThePieceWork)
     const int abonement = rowWhere(work, "abonement_price", "500");
     EXPECT_EQ(shown(work, abonement, "Sotrudniku"), "180");
     // The period's ends are both included.
-    EXPECT_EQ(dm.open("dbInfoVipRabota", {{"kod_swork", w}, {"dat1", day(3)}, {"dat2", day(3)}}).rowCount(), 1);
+    EXPECT_EQ(dm.open("dbInfoVipRabota", {Period{day(3), day(3)}, {{"kod_swork", w}}}).rowCount(), 1);
 }
 
 TEST_F(Payroll, BonusesAndFinesOfAPeriod)
@@ -196,7 +196,7 @@ TEST_F(Payroll, BonusesAndFinesOfAPeriod)
     bonus(t.db(), w, day(1), rub("1000"), false);
     bonus(t.db(), w, day(31), rub("500"), true);
     bonus(t.db(), w, QDate(2026, 4, 1), rub("700"), false);
-    const Dataset rows = dm.open("dbBonusWork", {{"kod_swork", w}, {"dtstart", day(1)}, {"dtend", day(31)}});
+    const Dataset rows = dm.open("dbBonusWork", {Period{day(1), day(31)}, {{"kod_swork", w}}});
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(shown(rows, 1, "BonusSumma"), "500");
     EXPECT_EQ(shown(rows, 1, "Summa"), "-500");
@@ -234,6 +234,6 @@ TEST_F(Payroll, SheetsWithWhatIsStillToPay)
     EXPECT_EQ(named.rowCount(), 2);
     EXPECT_EQ(rowWhere(named, "salarynomer", "1"), -1);
     EXPECT_EQ(dm.open("dbSalary", {{"fio", "Петр%"}}).rowCount(), 0);
-    EXPECT_EQ(dm.open("dbSalary", {{"dtstart", QDate(2026, 1, 1)}, {"dtend", day(5)}}).rowCount(), 2);
+    EXPECT_EQ(dm.open("dbSalary", Period{QDate(2026, 1, 1), day(5)}).rowCount(), 2);
     EXPECT_EQ(dm.open("dbSalary", {{"salarynomer", " 3 "}}).rowCount(), 1);
 }

@@ -51,7 +51,7 @@ QDate CliArgs::month(const QString &option) const
     return first;
 }
 
-std::pair<QDate, QDate> CliArgs::period() const
+Period CliArgs::period() const
 {
     const QDate from = date(QStringLiteral("from"));
     const QDate to = date(QStringLiteral("to"));

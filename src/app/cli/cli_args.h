@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/period.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,7 +31,7 @@ public:
     // The first day of the month an option names as YYYY-MM.
     QDate month(const QString &option) const;
     // --from and --to, the first day not after the last.
-    std::pair<QDate, QDate> period() const;
+    Period period() const;
     // Every --param name=value in the order given. A name without a value or
     // a name given twice (in any case) is refused: which of two values was
     // meant cannot be guessed.

@@ -63,6 +63,12 @@ QList<QCommandLineOption> outputOptions(const QString &what)
             {QStringLiteral("force"), QStringLiteral("заменить файл --out, если он уже есть")}};
 }
 
+QList<QCommandLineOption> periodOptions()
+{
+    return {{QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
+            {QStringLiteral("to"), QStringLiteral("последний день периода"), QStringLiteral("YYYY-MM-DD")}};
+}
+
 void parse(QCommandLineParser &parser, const QStringList &arguments)
 {
     if (parser.parse(arguments))

@@ -16,6 +16,9 @@ QCommandLineOption versionOption();
 // --out FILE and --force, for a command that writes a named file; the
 // command reads the checked path with CliArgs::outputPath().
 QList<QCommandLineOption> outputOptions(const QString &what);
+// --from and --to, the first and last day of a period, which the command
+// reads with CliArgs::period().
+QList<QCommandLineOption> periodOptions();
 
 // Parses `arguments` (the program's name first); a mistake in them is a
 // DomainError that names it.

@@ -19,7 +19,21 @@ int dataset(const CliArgs &args)
         throw DomainError(QStringLiteral("Неизвестный набор данных: %1").arg(args.positional.first()));
 
     DatasetParams params;
+    Period period;
+    const auto periodEnd = [&](const QString &name) -> QDate * {
+        if (!def->period)
+            return nullptr;
+        if (name.compare(QLatin1String(def->period.first), Qt::CaseInsensitive) == 0)
+            return &period.first;
+        if (name.compare(QLatin1String(def->period.last), Qt::CaseInsensitive) == 0)
+            return &period.last;
+        return nullptr;
+    };
     for (const auto &[name, value] : args.params()) {
+        if (QDate *end = periodEnd(name)) {
+            *end = DatasetJson::parse(name, value, ColumnKind::Date).toDate();
+            continue;
+        }
         const auto known = std::find_if(def->params.begin(), def->params.end(), [&](const DatasetParam &p) {
             return p.name.compare(name, Qt::CaseInsensitive) == 0;
         });
@@ -27,10 +41,11 @@ int dataset(const CliArgs &args)
             throw DomainError(QStringLiteral("Неизвестный параметр %1 набора данных %2").arg(name, def->name));
         params.set(known->name, DatasetJson::parse(name, value, known->kind));
     }
-    // The datasets that read a period name its first and last day so.
-    for (const auto &[first, last] : {std::pair{"dtstart", "dtend"}, std::pair{"dat1", "dat2"}})
-        refuseReversedPeriod(params.get(first).toDate(), QStringLiteral("--param %1").arg(first),
-                             params.get(last).toDate(), QStringLiteral("--param %1").arg(last));
+    if (def->period) {
+        refuseReversedPeriod(period.first, QStringLiteral("--param %1").arg(QLatin1String(def->period.first)),
+                             period.last, QStringLiteral("--param %1").arg(QLatin1String(def->period.last)));
+        params.setPeriod(period);
+    }
     const auto db = args.readCurrent();
     const TDM dm(*db);
     printJson(QJsonDocument(DatasetJson::rows(dm.open(def->name, params))));

@@ -20,7 +20,7 @@ int report(const CliArgs &args)
     if (args.positional.size() != 1)
         throw DomainError(QStringLiteral("Укажите отчет"));
     const ManagementReport &report = managementReport(args.positional.first());
-    const auto [from, to] = args.period();
+    const Period period = args.period();
     const bool json = args.has(QStringLiteral("json"));
     if (json == args.has(QStringLiteral("out")))
         throw DomainError(QStringLiteral("Укажите --json или --out FILE.xlsx"));
@@ -31,13 +31,13 @@ int report(const CliArgs &args)
         filters.set(name, parseReportFilter(report, name, value));
     const auto db = json ? args.readCurrent() : args.openCurrent();
     const TDM dm(*db);
-    const Dataset rows = readReport(dm, report, from, to, filters);
+    const Dataset rows = readReport(dm, report, period, filters);
     if (json) {
         printJson(QJsonDocument(reportJson(report, rows)));
         return 0;
     }
     FileDocumentSink sink(QFileInfo(out).absoluteFilePath());
-    QTextStream(stdout) << printReport(*db, report, rows, from, to, &sink) << "\n";
+    QTextStream(stdout) << printReport(*db, report, rows, period, &sink) << "\n";
     return 0;
 }
 
@@ -49,13 +49,13 @@ CliCommand reportCommand()
     for (const ManagementReport &r : managementReports())
         names << r.name;
     return {QStringLiteral("report"), QStringLiteral("управленческий отчет за период: JSON или .xlsx"),
-            QList<QCommandLineOption>{{QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
-             {QStringLiteral("to"), QStringLiteral("последний день периода"), QStringLiteral("YYYY-MM-DD")},
-             {QStringLiteral("param"),
-              QStringLiteral("фильтр отчета: workname, clientfio, completed, kassamoney, pr_rash, kod_sarticle; "
-                             "можно повторять"),
-              QStringLiteral("name=value")},
-             {QStringLiteral("json"), QStringLiteral("строки и итоги в JSON")}}
+            CliParser::periodOptions()
+                + QList<QCommandLineOption>{
+                    {QStringLiteral("param"),
+                     QStringLiteral("фильтр отчета: workname, clientfio, completed, kassamoney, pr_rash, kod_sarticle; "
+                                    "можно повторять"),
+                     QStringLiteral("name=value")},
+                    {QStringLiteral("json"), QStringLiteral("строки и итоги в JSON")}}
                 + CliParser::outputOptions(QStringLiteral("файл .xlsx, как печатает окно отчета")),
             QStringLiteral("NAME"), names.join(QStringLiteral(", ")), report};
 }

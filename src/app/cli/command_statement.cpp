@@ -23,10 +23,8 @@ int statement(const CliArgs &args)
     if (!inPeriod && args.has(QStringLiteral("completed")))
         throw DomainError(QStringLiteral("--completed только вместе с --from и --to"));
     StatementPeriod period;
-    if (inPeriod) {
-        const auto [from, to] = args.period();
-        period = StatementPeriod{from, to, args.has(QStringLiteral("completed"))};
-    }
+    if (inPeriod)
+        period = StatementPeriod{args.period(), args.has(QStringLiteral("completed"))};
     const QString out = args.outputPath(QStringLiteral("FILE.xlsx"));
     const auto db = args.openDatabase();
     FileDocumentSink sink(out);
@@ -42,10 +40,10 @@ int statement(const CliArgs &args)
 CliCommand statementCommand()
 {
     return {QStringLiteral("statement"), QStringLiteral("сведения о клиенте в .xlsx"),
-            QList<QCommandLineOption>{{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")},
-                                      {QStringLiteral("from"), QStringLiteral("первый день периода"), QStringLiteral("YYYY-MM-DD")},
-                                      {QStringLiteral("to"), QStringLiteral("последний день периода"), QStringLiteral("YYYY-MM-DD")},
-                                      {QStringLiteral("completed"), QStringLiteral("за период: только исполненные строки")}}
+            QList<QCommandLineOption>{{QStringLiteral("client"), QStringLiteral("код клиента"), QStringLiteral("KOD")}}
+                + CliParser::periodOptions()
+                + QList<QCommandLineOption>{
+                    {QStringLiteral("completed"), QStringLiteral("за период: только исполненные строки")}}
                 + CliParser::outputOptions(QStringLiteral("файл .xlsx")),
             {}, {}, statement};
 }

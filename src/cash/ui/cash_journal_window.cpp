@@ -164,8 +164,8 @@ void TfmKassa::printCashOrder()
         return;
     }
     const Database &db = dm().db();
-    m_cashOrder.nomer_ko1 = CashOrders::proposeNumber(db, CashOrders::Incoming);
-    m_cashOrder.nomer_ko2 = CashOrders::proposeNumber(db, CashOrders::Outgoing);
+    m_cashOrder.nomer_ko1 = CashOrders::proposeNumber(db, CashOrderKind::Incoming);
+    m_cashOrder.nomer_ko2 = CashOrders::proposeNumber(db, CashOrderKind::Outgoing);
     m_cashOrder.kod_sclient = op.kod_sclient;
     m_cashOrder.kod_swork = op.kod_swork;
     CashOrder order = CashOrders::forOperation(db, op.pr_rash, op.KassaData.date(), op.amount.abs(),

@@ -99,10 +99,10 @@ TfmAddEditKO::TfmAddEditKO(TDM &dm, TfmViborSpravka *chooser, QWidget *parent)
 
 void TfmAddEditKO::load(const CashOrder &order)
 {
-    (order.kotype == CashOrders::Outgoing ? nomer_ko2 : nomer_ko1) = order.konomer;
+    (order.kotype == CashOrderKind::Outgoing ? nomer_ko2 : nomer_ko1) = order.konomer;
     {
         QSignalBlocker quiet(m_ko1);
-        (order.kotype == CashOrders::Outgoing ? m_ko2 : m_ko1)->setChecked(true);
+        (order.kotype == CashOrderKind::Outgoing ? m_ko2 : m_ko1)->setChecked(true);
     }
     kindChosen();
     m_date->setDate(order.kodata);
@@ -119,7 +119,7 @@ void TfmAddEditKO::load(const CashOrder &order)
 CashOrder TfmAddEditKO::order() const
 {
     CashOrder o;
-    o.kotype = m_ko2->isChecked() ? CashOrders::Outgoing : CashOrders::Incoming;
+    o.kotype = m_ko2->isChecked() ? CashOrderKind::Outgoing : CashOrderKind::Incoming;
     o.konomer = m_number->value();
     o.kodata = m_date->date();
     o.kodeb = m_debit->text();
@@ -128,7 +128,7 @@ CashOrder TfmAddEditKO::order() const
     o.koprnds = Percent::fromNumber(m_vat->value());
     o.kofio = m_person->text();
     o.koosn = m_basis->text();
-    o.proposed = o.kotype == CashOrders::Outgoing ? nomer_ko2 : nomer_ko1;
+    o.proposed = o.kotype == CashOrderKind::Outgoing ? nomer_ko2 : nomer_ko1;
     return o;
 }
 

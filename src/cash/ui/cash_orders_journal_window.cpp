@@ -72,12 +72,12 @@ QString TfmZurnalUchetKO::datasetName() const
 
 DatasetParams TfmZurnalUchetKO::params() const
 {
-    DatasetParams p{{"dtstart", from()}, {"dtend", to()}};
+    DatasetParams p(period());
     if (const QString number = m_number->text().trimmed(); !number.isEmpty())
         p.set("konomer", number.toLongLong());
     // Both kinds, or neither ticked, list both.
     if (m_ko1->isChecked() != m_ko2->isChecked())
-        p.set("kotype", m_ko1->isChecked() ? CashOrders::Incoming : CashOrders::Outgoing);
+        p.set("kotype", int(m_ko1->isChecked() ? CashOrderKind::Incoming : CashOrderKind::Outgoing));
     return p;
 }
 
@@ -95,8 +95,8 @@ void TfmZurnalUchetKO::printJournal()
 void TfmZurnalUchetKO::addOrder()
 {
     const Database &db = dm().db();
-    m_dialog.nomer_ko1 = CashOrders::proposeNumber(db, CashOrders::Incoming);
-    m_dialog.nomer_ko2 = CashOrders::proposeNumber(db, CashOrders::Outgoing);
+    m_dialog.nomer_ko1 = CashOrders::proposeNumber(db, CashOrderKind::Incoming);
+    m_dialog.nomer_ko2 = CashOrders::proposeNumber(db, CashOrderKind::Outgoing);
     m_dialog.kod_sclient = 0;
     m_dialog.kod_swork = 0;
     CashOrder order = CashOrders::forOperation(db, true, QDate::currentDate(), {}, {}, {});
@@ -122,8 +122,8 @@ void TfmZurnalUchetKO::editOrder()
         return;
     const CashOrder stored = CashOrders::read(dm().db(), kod);
     // The order keeps its own number; the other kind is offered its next one.
-    m_dialog.nomer_ko1 = CashOrders::proposeNumber(dm().db(), CashOrders::Incoming);
-    m_dialog.nomer_ko2 = CashOrders::proposeNumber(dm().db(), CashOrders::Outgoing);
+    m_dialog.nomer_ko1 = CashOrders::proposeNumber(dm().db(), CashOrderKind::Incoming);
+    m_dialog.nomer_ko2 = CashOrders::proposeNumber(dm().db(), CashOrderKind::Outgoing);
     m_dialog.kod_sclient = 0;
     m_dialog.kod_swork = 0;
     m_dialog.load(stored);

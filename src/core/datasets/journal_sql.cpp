@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/db/dialect.h"
+#include "core/db/sql_query.h"
 #include "core/money.h"
 
 namespace JournalSql {
@@ -34,20 +35,35 @@ Conditions &Conditions::add(const QString &condition)
     return *this;
 }
 
+Conditions &Conditions::within(const QString &column, const Period &period, PeriodEnds ends)
+{
+    // A day compares with a moment as its midnight, so "< the day after"
+    // takes every moment of the last day, and a day column alike.
+    if (ends == PeriodEnds::Both || period.first.isValid()) {
+        m_parts << column + QStringLiteral(">=:periodfirst");
+        m_values.append({QStringLiteral("periodfirst"), DateTime::dateValue(period.first)});
+    }
+    if (ends == PeriodEnds::Both || period.last.isValid()) {
+        m_parts << column + QStringLiteral("<:periodafter");
+        m_values.append({QStringLiteral("periodafter"), DateTime::dateValue(period.after())});
+    }
+    return *this;
+}
+
 QString Conditions::where() const
 {
     return m_parts.isEmpty() ? QString() : QStringLiteral(" where ") + m_parts.join(QStringLiteral(" and "));
 }
 
+void Conditions::bindTo(SqlQuery &query) const
+{
+    for (const auto &[name, value] : m_values)
+        query.bind(name, value);
+}
+
 QVariant date(const DatasetParams &params, const QString &name)
 {
     return params.bound(name, ColumnKind::Date);
-}
-
-QVariant dayAfter(const DatasetParams &params, const QString &name)
-{
-    const QDate day = params.get(name).toDate();
-    return DateTime::dateValue(day.isValid() ? day.addDays(1) : QDate());
 }
 
 bool given(const DatasetParams &params, const QString &name)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Money;
+class SqlQuery;
 
 // Small pieces the journal and report datasets share: column lists taken from
 // the schema, optional filter conditions and computed fields.
@@ -26,23 +27,32 @@ QString percentOf(const QString &amount, const QString &percent);
 // A percent kept in a money column (10 % is 100000) as a plain number.
 QString moneyPercent(const QString &column);
 
+// Which ends of a period a statement keeps to.
+enum class PeriodEnds {
+    Given,   // those the period has: an open end takes every row on its side
+    Both,    // both: an open end binds nothing, which no row matches
+};
+
 // The conditions of a statement; a filter the window leaves unset adds none.
 class Conditions
 {
 public:
     Conditions &add(const QString &condition);
+    // The rows whose day or moment in `column` falls within the period's
+    // whole days; the values are bound by bindTo.
+    Conditions &within(const QString &column, const Period &period, PeriodEnds ends = PeriodEnds::Given);
     // " where a and b", or nothing when there are no conditions.
     QString where() const;
+    // Binds the values the conditions took.
+    void bindTo(SqlQuery &query) const;
 
 private:
     QStringList m_parts;
+    QList<std::pair<QString, QVariant>> m_values;
 };
 
 // A date parameter as bound to a statement: "YYYY-MM-DD", or empty.
 QVariant date(const DatasetParams &params, const QString &name);
-// The day after a date parameter, so that moments of the whole last day are
-// taken by "< next day"; empty when the parameter is.
-QVariant dayAfter(const DatasetParams &params, const QString &name);
 // True when the parameter is given (a text: not blank).
 bool given(const DatasetParams &params, const QString &name);
 // True when a key parameter names a row: given and not the "all" value 0.

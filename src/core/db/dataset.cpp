@@ -75,6 +75,24 @@ Money Dataset::money(int row, int index) const
     return v.isNull() ? Money() : v.value<Money>();
 }
 
+Money Dataset::moneyTotal(QStringView column) const
+{
+    const int index = requireIndex(column);
+    Money total;
+    for (int r = 0; r < rowCount(); ++r)
+        total += money(r, index);
+    return total;
+}
+
+qint64 Dataset::integerTotal(QStringView column) const
+{
+    const int index = requireIndex(column);
+    qint64 total = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        total += integer(r, index);
+    return total;
+}
+
 QVariant Dataset::toStorage(const QVariant &value, ColumnKind kind)
 {
     if (value.isNull())

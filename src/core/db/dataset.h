@@ -75,6 +75,11 @@ public:
     QDateTime moment(int row, int index) const { return value(row, index).value<QDateTime>(); }
     bool isNull(int row, int index) const { return value(row, index).isNull(); }
 
+    // A column added up over every row, for the totals under a list; an
+    // empty value counts as 0.
+    Money moneyTotal(QStringView column) const;
+    qint64 integerTotal(QStringView column) const;
+
     // Reads every row of an executed query. A column's kind comes from
     // `kinds` when named there, else from the first of `tables` that has a
     // column of that name, else it is text.

@@ -14,9 +14,10 @@ class TA7Rep;
 // `format`, when given, turns the field's value on a row into what is
 // printed; it sees the whole row for fields that depend on another one.
 struct BandField {
+    using Format = std::function<QVariant(const QVariant &value, const QVariantList &row)>;
     QString marker;
     QString field;
-    std::function<QVariant(const QVariant &value, const QVariantList &row)> format = {};
+    Format format = {};
 };
 
 // The band a row goes into, for lists whose groups and leaves look different.

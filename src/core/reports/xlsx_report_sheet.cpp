@@ -186,7 +186,7 @@ void XlsxReportSheet::load(const QString &templatePath)
         }
     }
     const QStringList styles = OoxmlXml::targetsByType(m_package, m_workbookPart, QStringLiteral("/styles"));
-    m_styles = std::make_unique<XlsxStyles>(m_package, styles.value(0));
+    m_styles = std::make_unique<XlsxStyles>(m_package, styles.isEmpty() ? QString() : styles.first());
 
     expandSharedFormulas();
     loadRows();

@@ -51,6 +51,8 @@ public:
     void setDay(const QDate &day);
     QDate from() const;
     QDate to() const;
+    // The days chosen: one day, or the period.
+    Period period() const { return {from(), to()}; }
     void setPeriod(const QDate &from, const QDate &to);
 
     // The sum shown for a field of the totals (Money, double or qint64 by

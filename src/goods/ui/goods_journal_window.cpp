@@ -29,7 +29,7 @@ GoodsMovementPage::GoodsMovementPage(TDM &dm, QString dataset, const QList<Datas
 
 DatasetParams GoodsMovementPage::params() const
 {
-    return {{"dtstart", from()}, {"dtend", to()}};
+    return period();
 }
 
 qint64 GoodsMovementPage::currentKod() const

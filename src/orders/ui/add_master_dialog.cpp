@@ -63,7 +63,7 @@ void TfmAddMaster::fillMasters()
 {
     m_master->clear();
     runCommand(this, [&] {
-        const Dataset masters = m_dm.open(QStringLiteral("dbLookupWork"), {{"dtstart", day()}, {"dtend", day()}});
+        const Dataset masters = m_dm.open(QStringLiteral("dbLookupWork"), Period::day(day()));
         for (int r = 0; r < masters.rowCount(); ++r)
             m_master->addItem(masters.text(r, u"WORKNAME"), masters.integer(r, u"ID"));
     });

@@ -6,6 +6,7 @@
 #include "core/ui/change_watch.h"
 #include "core/ui/date_box.h"
 #include "core/ui/day_step_button.h"
+#include "core/ui/popup_commands.h"
 #include "core/ui/prompt.h"
 #include "core/ui/require_right.h"
 #include "core/ui/run_command.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,19 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <tuple>
-
-namespace {
-
-QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
-
-} // namespace
 
 TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZakaz &fmNewZakaz,
                                    ShiftAndPayment later, QWidget *parent)
@@ -57,33 +44,33 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
 {
     setObjectName("fmZurnalZakazov");
     setWindowTitle(QStringLiteral("Журнал заказов"));
+    layOut();
+    m_bookingMenu->setObjectName("bookingMenu");
+    addPopupCommands(this, m_bookingMenu, bookingCommands());
+    m_orderMenu->setObjectName("orderMenu");
+    addPopupCommands(this, m_orderMenu, orderCommands());
+    addPopupCommands(this, nullptr,
+                    {{.caption = QStringLiteral("Обновить"), .key = QKeySequence::Refresh, .run = [this] { PlannerShow(); }}});
+    connectSignals();
+}
 
+void TfmZurnalZakazov::layOut()
+{
     // The day changes through the calendar and the two buttons only: a
     // half-typed date would show an empty day in the middle of work.
     m_date->setObjectName("day");
     m_date->edit()->setReadOnly(true);
     m_date->setFixedWidth(130);
     m_date->setDate(QDate::currentDate());
-    connect(m_date->edit(), &QLineEdit::textChanged, this, [this] { PlannerShow(); });
-    QToolButton *back = dayStepButton(this, -1, [this] { setDay(day().addDays(-1)); });
-    QToolButton *next = dayStepButton(this, 1, [this] { setDay(day().addDays(1)); });
     auto *dayGroup = new QGroupBox(QStringLiteral("Текущий день"), this);
     dayGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *dayRow = new QHBoxLayout(dayGroup);
-    dayRow->addWidget(back);
+    dayRow->addWidget(dayStepButton(this, -1, [this] { setDay(day().addDays(-1)); }));
     dayRow->addWidget(m_date);
-    dayRow->addWidget(next);
+    dayRow->addWidget(dayStepButton(this, 1, [this] { setDay(day().addDays(1)); }));
 
     m_addMaster->setObjectName("addMaster");
     m_removeMaster->setObjectName("removeMaster");
-    connect(m_addMaster, &QPushButton::clicked, this, [this] {
-        if (requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaAddMaster, this))
-            m_later.addMaster(*this);
-    });
-    connect(m_removeMaster, &QPushButton::clicked, this, [this] {
-        if (requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaDeleteMaster, this))
-            m_later.removeMaster(*this);
-    });
     auto *bar = new QHBoxLayout;
     bar->addWidget(dayGroup);
     bar->addWidget(m_addMaster, 0, Qt::AlignBottom);
@@ -96,66 +83,73 @@ TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZaka
     layout->addLayout(bar);
     layout->addWidget(m_planner, 1);
     layout->addWidget(m_noMasters, 1);
+}
 
-    m_bookingMenu->setObjectName("bookingMenu");
-    connect(menuItem(m_bookingMenu, "actPredZapis", QStringLiteral("Предварительная запись")), &QAction::triggered,
-            this, [this] { book(OrderState::Booked); });
-    connect(menuItem(m_bookingMenu, "actNewZakaz", QStringLiteral("Новый заказ")), &QAction::triggered, this,
-            [this] { book(OrderState::InWork); });
+std::function<bool()> TfmZurnalZakazov::right(bool MainRights::*command) const
+{
+    return [this, command] { return m_rights.ZurnalZakazovPrava && m_rights.*command; };
+}
 
-    m_orderMenu->setObjectName("orderMenu");
-    connect(menuItem(m_orderMenu, "actEditZakaz", QStringLiteral("Изменить заказ")), &QAction::triggered, this,
-            &TfmZurnalZakazov::editOrder);
-    connect(menuItem(m_orderMenu, "actDeleteZakaz", QStringLiteral("Удалить заказ")), &QAction::triggered, this,
-            &TfmZurnalZakazov::deleteOrder);
-    m_orderMenu->addSeparator();
-    const auto marked = [this](int mode, bool MainRights::*right) {
-        return [this, mode, right] {
-            if (const qint64 kod = ItemSelectKod(); kod && m_later.mark
-                && requireRight(m_rights.ZurnalZakazovPrava && m_rights.*right, this))
-                m_later.mark(*this, kod, mode);
-        };
+QList<PopupCommand> TfmZurnalZakazov::bookingCommands()
+{
+    const auto chosen = [this] { return !m_planner->chosenCells().isEmpty(); };
+    return {
+        {"actPredZapis", QStringLiteral("Предварительная запись"), {}, chosen, right(&MainRights::ZurnalZakazovPravaAdd),
+         [this] { bookChosen(OrderState::Booked); }},
+        {"actNewZakaz", QStringLiteral("Новый заказ"), QKeySequence(Qt::Key_Insert), chosen, right(&MainRights::ZurnalZakazovPravaAdd),
+         [this] { bookChosen(OrderState::InWork); }},
     };
-    connect(menuItem(m_orderMenu, "actCheckStart", QStringLiteral("Отметка о начале работы")), &QAction::triggered,
-            this, marked(1, &MainRights::ZurnalZakazovPravaOtmetkaStart));
-    connect(menuItem(m_orderMenu, "actCheckEnd", QStringLiteral("Отметка о выполнении")), &QAction::triggered, this,
-            marked(2, &MainRights::ZurnalZakazovPravaOtmetkaEnd));
-    connect(menuItem(m_orderMenu, "actPayZakaz", QStringLiteral("Оплата заказа")), &QAction::triggered, this, [this] {
-        // Only an executed order that is owed for is paid, also by its key.
-        const PlannerItem *item = m_planner->day().item(ItemSelectKod());
-        if (item && item->state == BookState::ExecutedOwed && m_later.pay
-            && requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaOtmetkaOplata, this))
-            m_later.pay(*this, item->kod);
-    });
-    m_orderMenu->addSeparator();
-    connect(menuItem(m_orderMenu, "actPrintZakaz", QStringLiteral("Печать заказа")), &QAction::triggered, this,
-            &TfmZurnalZakazov::printOrder);
-    connect(menuItem(m_orderMenu, "actInfoClient", QStringLiteral("Сведения о клиенте")), &QAction::triggered, this,
-            &TfmZurnalZakazov::clientInfo);
-    // The everyday keys work anywhere in the journal, and the menus show them.
-    for (const auto &[menu, name, key] :
-         {std::tuple{m_bookingMenu, "actNewZakaz", QKeySequence(Qt::Key_Insert)},
-          std::tuple{m_orderMenu, "actEditZakaz", QKeySequence(Qt::Key_F2)},
-          std::tuple{m_orderMenu, "actDeleteZakaz", QKeySequence(Qt::Key_Delete)},
-          std::tuple{m_orderMenu, "actPayZakaz", QKeySequence(Qt::Key_F9)},
-          std::tuple{m_orderMenu, "actPrintZakaz", QKeySequence(QKeySequence::Print)}}) {
-        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-    }
-    auto *refresh = new QAction(QStringLiteral("Обновить"), this);
-    refresh->setShortcut(QKeySequence::Refresh);
-    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(refresh, &QAction::triggered, this, &TfmZurnalZakazov::PlannerShow);
-    addAction(refresh);
+}
 
+QList<PopupCommand> TfmZurnalZakazov::orderCommands()
+{
+    const auto selected = [this] { return ItemSelectKod() != 0; };
+    const auto shown = [this] { return m_planner->day().item(ItemSelectKod()) != nullptr; };
+    const auto marking = [this] { return ItemSelectKod() != 0 && bool(m_later.mark); };
+    // Only an executed order that is owed for is paid, also by its key.
+    const auto owed = [this] {
+        const PlannerItem *item = m_planner->day().item(ItemSelectKod());
+        return item && item->state == BookState::ExecutedOwed && m_later.pay;
+    };
+    return {
+        {"actEditZakaz", QStringLiteral("Изменить заказ"), QKeySequence(Qt::Key_F2), shown, right(&MainRights::ZurnalZakazovPravaEdit),
+         [this] { editSelected(); }},
+        {"actDeleteZakaz", QStringLiteral("Удалить заказ"), QKeySequence(Qt::Key_Delete), selected,
+         right(&MainRights::ZurnalZakazovPravaDelete), [this] { deleteSelected(); }},
+        {},
+        {"actCheckStart", QStringLiteral("Отметка о начале работы"), {}, marking,
+         right(&MainRights::ZurnalZakazovPravaOtmetkaStart), [this] { m_later.mark(*this, ItemSelectKod(), 1); }},
+        {"actCheckEnd", QStringLiteral("Отметка о выполнении"), {}, marking,
+         right(&MainRights::ZurnalZakazovPravaOtmetkaEnd), [this] { m_later.mark(*this, ItemSelectKod(), 2); }},
+        {"actPayZakaz", QStringLiteral("Оплата заказа"), QKeySequence(Qt::Key_F9), owed,
+         right(&MainRights::ZurnalZakazovPravaOtmetkaOplata), [this] { m_later.pay(*this, ItemSelectKod()); }},
+        {},
+        {"actPrintZakaz", QStringLiteral("Печать заказа"), QKeySequence(QKeySequence::Print), selected, {},
+         [this] { runCommand(this, [this] { ::printOrder(m_dm.db(), ItemSelectKod()); }); }},
+        {"actInfoClient", QStringLiteral("Сведения о клиенте"), {}, shown, {}, [this] {
+             const qint64 client = m_planner->day().item(ItemSelectKod())->kod_sclient;
+             runCommand(this, [&] { XLSSvedClient(m_dm.db(), client); });
+         }},
+    };
+}
+
+void TfmZurnalZakazov::connectSignals()
+{
+    connect(m_date->edit(), &QLineEdit::textChanged, this, [this] { PlannerShow(); });
+    const auto masters = [this](QPushButton *button, bool MainRights::*command,
+                                std::function<void(TfmZurnalZakazov &)> ShiftAndPayment::*handler) {
+        connect(button, &QPushButton::clicked, this, [this, command, handler] {
+            if (requireRight(m_rights.ZurnalZakazovPrava && m_rights.*command, this))
+                (m_later.*handler)(*this);
+        });
+    };
+    masters(m_addMaster, &MainRights::ZurnalZakazovPravaAddMaster, &ShiftAndPayment::addMaster);
+    masters(m_removeMaster, &MainRights::ZurnalZakazovPravaDeleteMaster, &ShiftAndPayment::removeMaster);
     connect(m_planner, &PlannerView::cellsChosen, this, [this](const QPoint &at) { m_bookingMenu->popup(at); });
     connect(m_planner, &PlannerView::orderMenuRequested, this, &TfmZurnalZakazov::openOrderMenu);
     connect(m_planner, &PlannerView::orderActivated, this, &TfmZurnalZakazov::editOrder);
     connect(m_planner, &PlannerView::columnResized, this, &TfmZurnalZakazov::storeWidth);
-
-    m_watch = new ChangeWatch(this, dm.db(),
+    m_watch = new ChangeWatch(this, m_dm.db(),
                               {"ZPLAN", "ZSERVICE", "ZMATERIAL", "SSMENA", "SWORK", "SCLIENT", "SKASSA",
                                "ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE", "SPARAM"},
                               [this] { PlannerShow(); }, [this] { m_stale = true; });
@@ -206,9 +200,32 @@ void TfmZurnalZakazov::showChanged(qint64 kod)
 
 void TfmZurnalZakazov::book(OrderState zakaztype)
 {
+    runPopupCommand(m_bookingMenu, zakaztype == OrderState::Booked ? "actPredZapis" : "actNewZakaz");
+}
+
+void TfmZurnalZakazov::editOrder()
+{
+    runPopupCommand(m_orderMenu, "actEditZakaz");
+}
+
+void TfmZurnalZakazov::deleteOrder()
+{
+    runPopupCommand(m_orderMenu, "actDeleteZakaz");
+}
+
+void TfmZurnalZakazov::printOrder()
+{
+    runPopupCommand(m_orderMenu, "actPrintZakaz");
+}
+
+void TfmZurnalZakazov::clientInfo()
+{
+    runPopupCommand(m_orderMenu, "actInfoClient");
+}
+
+void TfmZurnalZakazov::bookChosen(OrderState zakaztype)
+{
     const PlannerView::Cells cells = m_planner->chosenCells();
-    if (cells.isEmpty() || !requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaAdd, this))
-        return;
     if (!runCommand(this, [&] {
             m_fmNewZakaz.prepareNew(zakaztype, day(), m_planner->chosenStart(), m_planner->chosenEnd(),
                                     m_planner->day().columns[cells.column].kod_swork);
@@ -222,12 +239,10 @@ void TfmZurnalZakazov::book(OrderState zakaztype)
         showChanged(booked);
 }
 
-void TfmZurnalZakazov::editOrder()
+void TfmZurnalZakazov::editSelected()
 {
     const qint64 kod = ItemSelectKod();
     const PlannerItem *item = m_planner->day().item(kod);
-    if (!item || !requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaEdit, this))
-        return;
     // An executed order opens with all it holds, but is not saved again.
     const bool zakazisp = item->state == BookState::ExecutedOwed || item->state == BookState::ExecutedSettled;
     if (!runCommand(this, [&] { m_fmNewZakaz.prepareEdit(kod, OrderBook::load(m_dm.db(), kod), zakazisp); }))
@@ -239,27 +254,13 @@ void TfmZurnalZakazov::editOrder()
         showChanged(kod);
 }
 
-void TfmZurnalZakazov::deleteOrder()
+void TfmZurnalZakazov::deleteSelected()
 {
     const qint64 kod = ItemSelectKod();
-    if (!kod || !requireRight(m_rights.ZurnalZakazovPrava && m_rights.ZurnalZakazovPravaDelete, this)
-        || !Prompt::confirm(this, QStringLiteral("Вы действительно хотите удалить заказ?")))
+    if (!Prompt::confirm(this, QStringLiteral("Вы действительно хотите удалить заказ?")))
         return;
     if (runCommand(this, [&] { m_watch->heldOff([&] { OrderBook::remove(m_dm.db(), kod); }); }))
         showChanged(0);
-}
-
-void TfmZurnalZakazov::printOrder()
-{
-    const qint64 kod = ItemSelectKod();
-    if (kod)
-        runCommand(this, [&] { ::printOrder(m_dm.db(), kod); });
-}
-
-void TfmZurnalZakazov::clientInfo()
-{
-    if (const PlannerItem *item = m_planner->day().item(ItemSelectKod()))
-        runCommand(this, [&] { XLSSvedClient(m_dm.db(), item->kod_sclient); });
 }
 
 void TfmZurnalZakazov::openOrderMenu(qint64 kod, const QPoint &at)

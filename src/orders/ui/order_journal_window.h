@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class QPushButton;
 class TDM;
 class TfmNewZakaz;
 struct MainRights;
+struct PopupCommand;
 
 // "Журнал заказов", the salon's appointment book and its main window: one
 // day as a planner of the masters on shift, and every command on an order.
@@ -53,7 +55,8 @@ public Q_SLOTS:
     void PlannerShow();
     // "Предварительная запись" (0) and "Новый заказ" (1) on the chosen time.
     void book(OrderState zakaztype);
-    // "Изменить заказ", "Удалить заказ", "Печать заказа", "Сведения о клиенте" on the selected order.
+    // "Изменить заказ", "Удалить заказ", "Печать заказа", "Сведения о клиенте"
+    // on the selected order, as their menu items run them.
     void editOrder();
     void deleteOrder();
     void printOrder();
@@ -63,6 +66,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOut();
+    // The tables of the two menus' commands: the free time's and the order's.
+    QList<PopupCommand> bookingCommands();
+    QList<PopupCommand> orderCommands();
+    void connectSignals();
+    // The journal's right and the command's own, asked when the command runs.
+    std::function<bool()> right(bool MainRights::*command) const;
+    // What the commands do once they may.
+    void bookChosen(OrderState zakaztype);
+    void editSelected();
+    void deleteSelected();
+
     void openOrderMenu(qint64 kod, const QPoint &at);
     void storeWidth(int column, int width);
     // After a command of this window (the watch held off meanwhile): the day read once, `kod` selected.

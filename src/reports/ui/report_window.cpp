@@ -3,6 +3,7 @@
 #include "cash/ui/cash_row_colours.h"
 #include "clients/client_directory.h"
 #include "core/db/dataset_model.h"
+#include "core/order_state.h"
 #include "core/ui/command_panel.h"
 #include "core/ui/flat_list_view.h"
 #include "reports/ui/bar_chart_view.h"
@@ -59,9 +60,9 @@ FlatListView::Colours orderLineColours(const Dataset &shown)
         RowColours colours;
         colours.foreground = Qt::black;
         const qint64 state = shown.integer(row, shown.requireIndex(u"zakaztype"));
-        if (state == 0)
+        if (state == int(OrderState::Booked))
             colours.background = QColor(0xa6, 0xca, 0xf0);
-        else if (state == 1)
+        else if (state == int(OrderState::InWork))
             colours.background = QColor(0x00, 0xff, 0x00);
         if (!shown.yesNo(row, shown.requireIndex(u"ch"))) {
             colours.background = QColor(0xdc, 0xdc, 0xf0);
@@ -191,7 +192,7 @@ DatasetParams TfmOtchet::params() const
     DatasetParams filters;
     for (const auto &[name, value] : m_filters)
         filters.set(name, value());
-    return reportParams(m_report, from(), to(), filters);
+    return reportParams(m_report, period(), filters);
 }
 
 QVariant TfmOtchet::filter(const QString &name) const
@@ -221,7 +222,7 @@ void TfmOtchet::showSummary()
     m_shown = m_report.figures(rows);
     if (m_figures)
         m_figures->setFigures(m_shown);
-    m_chart->setChart(m_report.chart(rows, from(), to()));
+    m_chart->setChart(m_report.chart(rows, period()));
 }
 
 QString TfmOtchet::figure(const QString &key) const
@@ -234,5 +235,5 @@ QString TfmOtchet::figure(const QString &key) const
 
 void TfmOtchet::printJournal()
 {
-    printReport(dm().db(), m_report, rows()->dataset(), from(), to());
+    printReport(dm().db(), m_report, rows()->dataset(), period());
 }

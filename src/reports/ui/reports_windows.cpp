@@ -23,7 +23,7 @@ void addClientCommands(TfmOtchet &window, TfmSpravkaClients *clients)
             window.refresh();
         });
     window.addRowCommand(QStringLiteral("Печать"), "printStatement", [&window, client](int row) {
-        const StatementPeriod period{window.from(), window.to(), window.filter(QStringLiteral("completed")).toBool()};
+        const StatementPeriod period{window.period(), window.filter(QStringLiteral("completed")).toBool()};
         const qint64 kod = client(row);
         runCommand(&window, [&] { XLSSvedClient(window.dm().db(), kod, period); });
     });

@@ -74,9 +74,8 @@ void TfmBonusWork::search()
 void TfmBonusWork::searchAt(qint64 kod)
 {
     runCommand(this, [&] {
-        m_rows->setDataset(m_dm.open(QStringLiteral("dbBonusWork"), {{"kod_swork", m_bar->kod_swork()},
-                                                                     {"dtstart", m_bar->from()},
-                                                                     {"dtend", m_bar->to()}}));
+        m_rows->setDataset(
+            m_dm.open(QStringLiteral("dbBonusWork"), {m_bar->period(), {{"kod_swork", m_bar->kod_swork()}}}));
         m_footer->sum(m_rows->dataset());
     });
     if (const int row = m_grid->findKey(kod); row >= 0)
@@ -91,7 +90,7 @@ qint64 TfmBonusWork::currentKod() const
 
 void TfmBonusWork::print()
 {
-    runCommand(this, [&] { PayrollDocuments::bonuses(m_rows->dataset(), m_bar->from(), m_bar->to()); });
+    runCommand(this, [&] { PayrollDocuments::bonuses(m_rows->dataset(), m_bar->period()); });
 }
 
 void TfmBonusWork::add()

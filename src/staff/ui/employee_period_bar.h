@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/period.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ public:
     void setEmployee(qint64 kod_swork);
     QDate from() const;
     QDate to() const;
+    Period period() const { return {from(), to()}; }
     QComboBox *employees() const { return m_employee; }
 
 Q_SIGNALS:

@@ -74,7 +74,7 @@ TfmZurnalNashPerson::TfmZurnalNashPerson(TDM &dm, QWidget *parent)
 
 DatasetParams TfmZurnalNashPerson::params() const
 {
-    DatasetParams p{{"dtstart", from()}, {"dtend", to()}};
+    DatasetParams p(period());
     if (const QString number = m_number->text().trimmed(); !number.isEmpty())
         p.set("salarynomer", number);
     // The name box finds the names beginning with what it holds.
@@ -87,7 +87,7 @@ void TfmZurnalNashPerson::printJournal()
 {
     if (rows()->rowCount() == 0)
         return;
-    PayrollDocuments::journal(rows()->dataset(), from(), to());
+    PayrollDocuments::journal(rows()->dataset(), period());
 }
 
 qint64 TfmZurnalNashPerson::currentKod() const

@@ -22,10 +22,7 @@ void TotalsFooter::sum(const Dataset &rows)
 {
     QStringList parts;
     for (int t = 0; t < m_totals.size(); ++t) {
-        const int column = rows.requireIndex(m_totals[t].field);
-        Money sum;
-        for (int r = 0; r < rows.rowCount(); ++r)
-            sum += rows.money(r, column);
+        const Money sum = rows.moneyTotal(m_totals[t].field);
         m_sums[t] = sum;
         const QString nonBreaking(QChar(0x00A0));
         parts << QStringLiteral("%1 %2").arg(m_totals[t].caption, sum.toDisplayString()).replace(' ', nonBreaking);

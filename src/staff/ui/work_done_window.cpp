@@ -58,13 +58,13 @@ void TfmInfoVipRabota::open(qint64 kod_swork, int year, int month)
 void TfmInfoVipRabota::search()
 {
     runCommand(this, [&] {
-        m_rows->setDataset(m_dm.open(QStringLiteral("dbInfoVipRabota"),
-                                     {{"kod_swork", m_bar->kod_swork()}, {"dat1", m_bar->from()}, {"dat2", m_bar->to()}}));
+        m_rows->setDataset(
+            m_dm.open(QStringLiteral("dbInfoVipRabota"), {m_bar->period(), {{"kod_swork", m_bar->kod_swork()}}}));
         m_footer->sum(m_rows->dataset());
     });
 }
 
 void TfmInfoVipRabota::print()
 {
-    runCommand(this, [&] { PayrollDocuments::workDone(m_rows->dataset(), m_bar->from(), m_bar->to()); });
+    runCommand(this, [&] { PayrollDocuments::workDone(m_rows->dataset(), m_bar->period()); });
 }

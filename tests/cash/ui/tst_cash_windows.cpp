@@ -182,7 +182,7 @@ private Q_SLOTS:
         const qint64 kod = window->rows()->value(window->grid()->currentRow(), u"Kod").toLongLong();
         QCOMPARE(stored(kod), rub("-250"));
         const qint64 kod_ko = CashOperations::cashOrderOf(db(), kod);
-        QCOMPARE(CashOrders::read(db(), kod_ko).kotype, CashOrders::Outgoing);
+        QCOMPARE(CashOrders::read(db(), kod_ko).kotype, CashOrderKind::Outgoing);
         QCOMPARE(CashOrders::read(db(), kod_ko).konomer, 41);
         QCOMPARE(m_f->printed("ko-2*.docx").size(), 1);
 

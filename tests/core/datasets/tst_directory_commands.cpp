@@ -156,9 +156,9 @@ TEST(EmployeeDirectory, CounterDismissalAndList)
     list = dbWork(db);
     EXPECT_EQ(list.text(0, u"CDATAOUT"), "10.01.2026");
     // Masters for a period: hired by its start and not dismissed before its end.
-    EXPECT_EQ(dbLookupWork(db, QDate(2026, 1, 10), QDate(2026, 1, 10)).rowCount(), 2);
-    EXPECT_EQ(dbLookupWork(db, QDate(2026, 1, 10), QDate(2026, 1, 11)).rowCount(), 1);
-    EXPECT_EQ(dbLookupWork(db, QDate(2026, 1, 9), QDate(2026, 1, 9)).rowCount(), 0);
+    EXPECT_EQ(dbLookupWork(db, {QDate(2026, 1, 10), QDate(2026, 1, 10)}).rowCount(), 2);
+    EXPECT_EQ(dbLookupWork(db, {QDate(2026, 1, 10), QDate(2026, 1, 11)}).rowCount(), 1);
+    EXPECT_EQ(dbLookupWork(db, {QDate(2026, 1, 9), QDate(2026, 1, 9)}).rowCount(), 0);
 
     shift(db, id, QDate(2026, 1, 10));
     EmployeeDirectory::remove(db, id);

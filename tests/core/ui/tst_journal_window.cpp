@@ -70,7 +70,7 @@ public:
 
 protected:
     QString datasetName() const override { return QStringLiteral("dbOtshetKassa"); }
-    DatasetParams params() const override { return {{"dtstart", from()}, {"dtend", to()}}; }
+    DatasetParams params() const override { return period(); }
     void printJournal() override {}
 };
 
