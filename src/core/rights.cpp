@@ -70,7 +70,7 @@ const QList<RightDef> &table()
         RIGHT(61, fmMain, ZurnalZakazovPravaDeleteMaster, orders, "Удалить мастера"),
         RIGHT(62, fmMain, ZurnalMaterial, "", "Журнал учета движения товаров"),
         RIGHT(63, fmMain, ZurnalIzmeneniyPrava, "", "Журнал изменений"),
-        RIGHT(64, fmMain, KassaPravaReopenDay, cash, "Открытие закрытого дня"),
+        RIGHT(64, fmMain, KassaPravaReopenDay, "", "Открытие закрытого дня кассы"),
     };
     return rows;
 }

@@ -47,11 +47,11 @@ void monthlyCashDesk(Database &db, const QDate &firstDay, const QDateTime &now, 
             op.kod_sarticle = article.kod;
             op.KassaPrim = QStringLiteral("%1 за %2").arg(article.name, day.toString(QStringLiteral("MM.yyyy")));
             op.person = article.income ? QStringLiteral("Касса салона") : QStringLiteral("Администратор");
-            recordDay(db, day, today);
+            recordDay(db, day, now.date());
             CashOperations::add(db, op, true);
         }
     }
-    recordDay(db, {}, today);
+    recordDay(db, {}, now.date());
     transaction.commit();
 }
 

@@ -95,7 +95,7 @@ TEST_F(CashDayTest, ClosingStoresTheCountAndCarriesItOver)
     for (const QDate &day : {Day, Before, QDate::currentDate().addDays(1)})
         EXPECT_NE(refusal([&] { CashDays::close(db(), day, rub("0"), QStringLiteral("x"), QStringLiteral("П")); }),
                   QStringLiteral("(принято)"))
-            << day.toString(Qt::ISODate);
+            << day.toString(Qt::ISODate).toStdString();
 }
 
 // Every kind of cash change dated on or before a closed day is refused, by
@@ -111,7 +111,7 @@ TEST_F(CashDayTest, AClosedDayRefusesEveryCashChangeAndAReopenedOneAcceptsIt)
     order.proposed = order.konomer;
     CashOrder earlier = order;
     earlier.kodata = Before;
-    earlier.konomer = 0;
+    earlier.konomer = 500;
     earlier.proposed = 0;
     const std::pair<const char *, std::function<void()>> changes[] = {
         {"add", [&] { add(Day, true, true, "50"); }},

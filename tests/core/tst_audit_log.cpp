@@ -12,6 +12,7 @@
 #include "core/rights.h"
 
 #include "support/gtest_qt.h"
+#include "support/schema_rollback.h"
 #include "support/test_database.h"
 
 #include <QJsonArray>
@@ -219,9 +220,7 @@ TEST(AuditLog, AnUpgradeBringsTheLogAndTheAdministratorsRight)
         Database older(t.path());
         Transaction transaction(older);
         SqlQuery::run(older, "update SUSER set PRAVA = substr(PRAVA, 1, 62) || '0' || substr(PRAVA, 64)");
-        SqlQuery::run(older, "drop table AUDITLOG");
-        // The version before the log's step: the last one, as no later step exists here.
-        SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
+        takeSchemaBackTo(older, Schema::table("AUDITLOG")->since - 1);
         transaction.commit();
     }
     Database upgraded(t.path());

@@ -5,6 +5,7 @@
 #include "core/db/transaction.h"
 #include "support/gtest_qt.h"
 #include "support/salon_rows.h"
+#include "support/schema_rollback.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -158,14 +159,7 @@ TEST(ClientLedger, TheUpgradeFillsEveryClientsSums)
     {
         // Taken back to the version before: no triggers, no kept columns.
         Transaction transaction(db);
-        ClientLedger::suspend(db);
-        for (const char *column : ClientLedger::Columns)
-            run(db, QStringLiteral("alter table SCLIENT drop column %1").arg(QLatin1String(column)));
-        const int before = Schema::column("SCLIENT", "sumkassa")->since - 1;
-        if (Engine::onServer(db))
-            run(db, "update tavrenix_version set version = :v", {{"v", before}});
-        else
-            run(db, QStringLiteral("PRAGMA user_version=%1").arg(before));
+        takeSchemaBackTo(db, Schema::column("SCLIENT", "sumkassa")->since - 1);
         transaction.commit();
     }
     Schema::migrate(db);

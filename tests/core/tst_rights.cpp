@@ -34,6 +34,7 @@ const std::pair<int, const char *> positions[] = {
     {60, "fmMain.ZurnalZakazovPravaAddMaster"}, {61, "fmMain.ZurnalZakazovPravaDeleteMaster"},
     {62, "fmMain.ZurnalMaterial"},
     {63, "fmMain.ZurnalIzmeneniyPrava"},
+    {64, "fmMain.KassaPravaReopenDay"},
 };
 
 QString onlyAt(int position, int length = RightsString::length)

@@ -53,10 +53,14 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
     TestDatabase t;
     const Written written = runCommands(t.db(), 700);
 
-    // What the commands the salon lives by write, row by row.
+    // What the commands the salon lives by write, row by row. A write that
+    // moves a client's money also moves the balance kept on the client's row.
+    // Some rows depend on what the random run met: optional ones may or may
+    // not be there.
     struct Case {
         const char *command;
         QStringList rows;
+        QStringList optional = {};
     };
     const Case cases[] = {
         {"client add", {"SCLIENT insert", "SPARAM update"}},
@@ -64,16 +68,22 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
         {"client delete", {"SCLIENT update"}},
         {"user edit", {"SUSER update"}},
         // Goods sold with an order are written off their delivery.
-        {"order book", {"SPARAM update", "UMATERIAL insert", "ZMATERIAL insert", "ZPLAN insert", "ZSERVICE insert"}},
-        {"order delete", {"UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"}},
-        {"cash operation with its cash order", {"KO insert", "SKASSA insert", "SPARAM update"}},
-        {"cash order delete", {"KO delete", "SKASSA delete"}},
-        // A month's sheet saved again replaces its rows and, when agreed, drops its payments.
-        {"payroll sheet", {"KO delete", "SALARY insert", "SALARY update", "SKASSA delete", "SPARAM update",
-                           "WORKPAYSALARY delete", "WORKPAYSALARY insert"}},
+        {"order book", {"SCLIENT update", "SPARAM update", "UMATERIAL insert", "ZMATERIAL insert", "ZPLAN insert",
+                        "ZSERVICE insert"}},
+        {"order delete", {"SCLIENT update", "UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"}},
+        {"cash operation with its cash order", {"KO insert", "SCLIENT update", "SKASSA insert", "SPARAM update"}},
+        {"cash order delete", {"KO delete", "SCLIENT update", "SKASSA delete"}},
+        // A month's sheet saved again replaces its rows and, when agreed,
+        // drops its payments (refused when their cash day is closed).
+        {"payroll sheet", {"SALARY insert", "SALARY update", "SPARAM update", "WORKPAYSALARY delete",
+                           "WORKPAYSALARY insert"},
+         {"KO delete", "SKASSA delete"}},
+        {"cash day close", {"KASSADAY insert"}},
+        {"cash day reopen", {"KASSADAY delete"}},
     };
     for (const Case &c : cases) {
         QStringList rows = written.value(QString::fromUtf8(c.command)).values();
+        rows.removeIf([&](const QString &row) { return c.optional.contains(row); });
         rows.sort();
         EXPECT_EQ(rows, c.rows) << c.command;
     }

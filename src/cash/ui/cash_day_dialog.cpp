@@ -62,7 +62,7 @@ CashDayDialog::CashDayDialog(Database &db, const QDate &day, const QString &user
     fields->addRow(QStringLiteral("Примечание:"), m_note);
 
     QDialogButtonBox *buttons = dialogButtons(this, QStringLiteral("Закрыть кассу"), QStringLiteral("Отмена"));
-    m_close = buttons->button(QDialogButtonBox::Ok);
+    m_close = buttons->findChild<QPushButton *>(QStringLiteral("ok"));
     m_reopen = buttons->addButton(QStringLiteral("Открыть день"), QDialogButtonBox::ActionRole);
     m_reopen->setObjectName("reopen");
     connect(m_reopen, &QPushButton::clicked, this, &CashDayDialog::reopen);
@@ -73,10 +73,10 @@ CashDayDialog::CashDayDialog(Database &db, const QDate &day, const QString &user
     layout->addWidget(m_state);
     layout->addWidget(buttons);
 
-    runCommand(this, [&] { show(CashDays::of(m_db, day)); });
+    runCommand(this, [&] { showDay(CashDays::of(m_db, day)); });
 }
 
-void CashDayDialog::show(const CashDay &day)
+void CashDayDialog::showDay(const CashDay &day)
 {
     m_day = day;
     m_opening->setText(day.opening.toDisplayString());
@@ -119,6 +119,6 @@ void CashDayDialog::reopen()
         return;
     runCommand(this, [this] {
         CashDays::reopen(m_db, m_day.date);
-        show(CashDays::of(m_db, m_day.date));
+        showDay(CashDays::of(m_db, m_day.date));
     });
 }

@@ -28,7 +28,7 @@ public:
     const CashDay &day() const { return m_day; }
 
 private:
-    void show(const CashDay &day);
+    void showDay(const CashDay &day);
     void showDifference();
 
     Database &m_db;

@@ -18,9 +18,9 @@ namespace {
 // Where the groups and loose boxes stand, column by column, each named by
 // one position it holds.
 const QList<QList<int>> columns = {
-    {1, 2, 3, 16, 17, 62},
+    {1, 2, 64, 3, 16, 17, 62},
     {18, 24, 27, 30, 33, 36},
-    {39, 42, 45, 48, 51, 52, 53, 54, 55, 56, 57, 59},
+    {39, 42, 45, 48, 51, 52, 53, 54, 55, 56, 57, 59, 63},
 };
 
 // A directory's add, edit and delete share one row of its group.

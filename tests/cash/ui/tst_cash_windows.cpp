@@ -86,7 +86,7 @@ private:
 
     std::unique_ptr<TfmKassa> journal()
     {
-        auto window = std::make_unique<TfmKassa>(m_f->dm(), m_rights, *m_operation, *m_cashOrder);
+        auto window = std::make_unique<TfmKassa>(m_f->dm(), m_rights, *m_operation, *m_cashOrder, QStringLiteral("Кассир"));
         window->setDay(Monday);
         return m_f->show(std::move(window), {1000, 480});
     }
