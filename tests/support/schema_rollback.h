@@ -37,6 +37,9 @@ inline void takeSchemaBackTo(Database &db, int version)
             }
             run("DROP TABLE KASSADAY");
         } else if (step == log) {
+            // On a server the log's triggers stand on every table.
+            if (server)
+                run("DROP FUNCTION tavrenix_audit() CASCADE");
             run("DROP TABLE AUDITLOG");
         } else if (step == ledger) {
             ClientLedger::suspend(db);

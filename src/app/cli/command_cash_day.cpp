@@ -39,7 +39,7 @@ QByteArray dayJson(const CashDay &d)
         {"counted", d.closed ? money(d.counted) : QJsonValue()},
         {"difference", d.closed ? money(d.difference) : QJsonValue()},
         {"closed_by", d.closed ? QJsonValue(d.closedBy) : QJsonValue()},
-        {"closed_at", d.closed ? QJsonValue(d.closedAt.toString(Qt::ISODate)) : QJsonValue()},
+        {"closed_at", d.closed ? QJsonValue(d.closedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) : QJsonValue()},
     };
     QByteArray out = "{";
     for (const auto &[key, value] : fields) {

@@ -32,7 +32,7 @@ void lockOnServer(Database &db)
                             + QLatin1Char('\'');
     for (const auto &[table, column] : Locked) {
         const QString function = QString::fromLatin1(table).toLower() + QStringLiteral("_closed_day_lock");
-        SqlQuery::run(db, QStringLiteral("create function %1() returns trigger language plpgsql as $$\n"
+        SqlQuery::run(db, QStringLiteral("create or replace function %1() returns trigger language plpgsql as $$\n"
                                          "declare closed date; who text; at_moment timestamp;\n"
                                          "begin\n"
                                          "  select DayDate, ClosedBy, ClosedAt into closed, who, at_moment\n"
