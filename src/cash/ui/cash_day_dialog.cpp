@@ -71,6 +71,7 @@ CashDayDialog::CashDayDialog(Database &db, const QDate &day, const QString &user
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(m_state);
+    layout->addStretch(1);
     layout->addWidget(buttons);
 
     runCommand(this, [&] { showDay(CashDays::of(m_db, day)); });
