@@ -23,6 +23,7 @@
 #include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
+#include "core/errors.h"
 #include "core/directories/organisation_details.h"
 #include "core/directories/program_params.h"
 #include "core/directories/user_directory.h"
@@ -1085,7 +1086,14 @@ const std::vector<FaultCommand> &faultCommands()
              op.amount = Money::fromUnits(r.bounded(1, 50000) * 100LL);
              op.kod_sarticle = anyKey(db, r, Articles);
              op.KassaPrim = word(r);
-             OrderPayment::pay(db, draft.key(), 0, op, r.bounded(2));
+             try {
+                 OrderPayment::pay(db, draft.key(), 0, op, r.bounded(2));
+             } catch (const DomainError &) {
+                 // A payment refused (its cash day closed) leaves the card
+                 // unsaved: closing it takes what was sold on it away.
+                 ClientAccount::dropDraft(db, draft.key());
+                 throw;
+             }
              if (r.bounded(4) != 0)
                  ClientDirectory::add(db, client(db, r), draft.key());
              else

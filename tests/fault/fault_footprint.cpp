@@ -67,8 +67,13 @@ QString faultTableCounts(const Database &db)
 {
     static const QString sql = [] {
         QStringList parts;
+        // The change log is left out: it keeps the steps of a command that
+        // wrote and then undid them (a new card's sale, the card dropped when
+        // its payment was refused); after every kill the harness plays the
+        // log over the salon instead.
         for (const TableDef &table : Schema::tables())
-            parts << QStringLiteral("(select count(*) from %1)").arg(table.name);
+            if (table.name != QLatin1String("AUDITLOG"))
+                parts << QStringLiteral("(select count(*) from %1)").arg(table.name);
         QString joined = QStringLiteral("select ");
         joined += parts.join(QStringLiteral(" || ',' || "));
         return joined;
