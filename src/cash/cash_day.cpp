@@ -57,6 +57,17 @@ Money openingOf(const Database &db, const QDate &day)
     return cashBetween(db, {}, day);
 }
 
+// The day's cash orders of each kind, as they stand.
+void countOrders(const Database &db, CashDay &d)
+{
+    SqlQuery orders(db, "select kotype, count(*) as n from KO where kodata = :day group by kotype");
+    orders.bind("day", d.date);
+    orders.exec();
+    while (orders.next())
+        (orders.value("kotype").toInt() == int(CashOrderKind::Incoming) ? d.ordersIn : d.ordersOut) =
+            orders.value("n").toInt();
+}
+
 CashDay worked(const Database &db, const QDate &day)
 {
     CashDay d;
@@ -75,12 +86,7 @@ CashDay worked(const Database &db, const QDate &day)
             d.expense = -total;
     }
     d.closing = d.opening + d.income - d.expense;
-    SqlQuery orders(db, "select kotype, count(*) as n from KO where kodata = :day group by kotype");
-    orders.bind("day", day);
-    orders.exec();
-    while (orders.next())
-        (orders.value("kotype").toInt() == int(CashOrderKind::Incoming) ? d.ordersIn : d.ordersOut) =
-            orders.value("n").toInt();
+    countOrders(db, d);
     return d;
 }
 
@@ -96,9 +102,11 @@ CashDay of(const Database &db, const QDate &day)
     query.exec();
     if (!query.next())
         return worked(db, day);
-    // A closed day cannot change, so its orders are counted as they stand
-    // and its money is what was stored when it was closed.
-    CashDay d = worked(db, day);
+    // A closed day cannot change: its money is what was stored when it was
+    // closed, and only its orders are counted.
+    CashDay d;
+    d.date = day;
+    countOrders(db, d);
     const Row<"KASSADAY"> row(query);
     d.opening = row.money("Opening");
     d.income = row.money("Income");

@@ -9,23 +9,10 @@
 #include "core/errors.h"
 #include "core/reports/amount_in_words.h"
 
-
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Printout = CashPrintout;
-
-QString dateText(const QDate &date)
-{
-    return CashPrintout::dateText(date);
-}
-
-QString figures(const Money &amount)
-{
-    return CashPrintout::figures(amount);
-}
 
 // "1234 руб. 50 коп.".
 QString roublesAndKopecks(const Money &amount)
@@ -79,18 +66,18 @@ QString KO1Print(const Database &db, qint64 kod, DocumentSink *sink, const QStri
     const QStringList person = splitLines(o.kofio, {35, 50});
     const QStringList receiptBasis = splitLines(o.koosn, {35, 50, 50, 50});
     const QStringList receiptAmount = splitLines(words, {40, 40, 40});
-    Printout printout(sink, QStringLiteral("ko-1.docx"));
+    CashPrintout printout(sink, QStringLiteral("ko-1.docx"));
     printout.fill({
         {"#MainNameO1#", mainName[0]}, {"#MainNameO2#", mainName[1]},
-        {"#ON#", QString::number(o.konomer)}, {"#Odata#", dateText(o.kodata)}, {"#deb#", o.kodeb},
-        {"#Osumma#", figures(o.kosumma)}, {"#Opipl#", o.kofio},
+        {"#ON#", QString::number(o.konomer)}, {"#Odata#", CashPrintout::dateText(o.kodata)}, {"#deb#", o.kodeb},
+        {"#Osumma#", CashPrintout::figures(o.kosumma)}, {"#Opipl#", o.kofio},
         {"#Oosn#", basis[0]}, {"#Oosn1#", basis[1]},
         {"#OsummT1#", amount[0]}, {"#OsummT2#", amount[1]},
         {"#OKPO#", salon.value(QStringLiteral("OKPO"))},
         {"#Onds#", vatText(o)}, {"#Knds#", vatText(o)},
         {"#Obux#", accountant}, {"#Kbux#", accountant},
         {"#MainName1#", o.komainname}, {"#KN#", QString::number(o.konomer)},
-        {"#Kdata#", dateText(o.kodata)}, {"#Kdata2#", dateText(o.kodata)},
+        {"#Kdata#", CashPrintout::dateText(o.kodata)}, {"#Kdata2#", CashPrintout::dateText(o.kodata)},
         {"#Kpipl1#", person[0]}, {"#Kpipl2#", person[1]},
         {"#Kosn1#", receiptBasis[0]}, {"#Kosn2#", receiptBasis[1]},
         {"#Kosn3#", receiptBasis[2]}, {"#Kosn4#", receiptBasis[3]},
@@ -105,12 +92,12 @@ QString KO2Print(const Database &db, qint64 kod, DocumentSink *sink, const QStri
     const CashOrder o = CashOrders::read(db, kod);
     const OrganisationDetails::Values salon = OrganisationDetails::read(db);
     const QStringList amount = splitLines(SumNumToFull(o.kosumma), {80, 85});
-    Printout printout(sink, QStringLiteral("ko-2.docx"));
+    CashPrintout printout(sink, QStringLiteral("ko-2.docx"));
     printout.fill({
         {"#MainName1#", o.komainname}, {"#OKPO#", salon.value(QStringLiteral("OKPO"))},
         {"#KN#", QString::number(o.konomer)},
-        {"#Kdata#", dateText(o.kodata)}, {"#Kdata2#", dateText(o.kodata)},
-        {"#deb#", o.kodeb}, {"#kredit#", o.kokredit}, {"#summa#", figures(o.kosumma)},
+        {"#Kdata#", CashPrintout::dateText(o.kodata)}, {"#Kdata2#", CashPrintout::dateText(o.kodata)},
+        {"#deb#", o.kodeb}, {"#kredit#", o.kokredit}, {"#summa#", CashPrintout::figures(o.kosumma)},
         {"#Opipl#", o.kofio}, {"#Oosn#", o.koosn},
         {"#OsummT1#", amount[0]}, {"#KsummT1#", amount[0]},
         {"#OsummT2#", amount[1]}, {"#KsummT2#", amount[1]},
@@ -143,16 +130,16 @@ QString printRegister(const Database &db, int year, DocumentSink *sink, const QS
             continue;
         const Money amount = order.money("kosumma");
         kinds[kotype == CashOrderKind::Incoming ? 0 : 1].push_back(amount.isZero() ? QStringList{{}, {}, {}, {}}
-                                                    : QStringList{dateText(order.date("kodata")),
+                                                    : QStringList{CashPrintout::dateText(order.date("kodata")),
                                                                   QString::number(order.integer("konomer")),
-                                                                  figures(amount), order.text("koosn")});
+                                                                  CashPrintout::figures(amount), order.text("koosn")});
     }
     const size_t lines = std::max(kinds[0].size(), kinds[1].size());
     if (lines == 0)
         return {};
 
     const OrganisationDetails::Values salon = OrganisationDetails::read(db);
-    Printout printout(sink, QStringLiteral("forma-ko-3.docx"));
+    CashPrintout printout(sink, QStringLiteral("forma-ko-3.docx"));
     printout.fill({{"#MainName#", OrganisationDetails::fullName(salon)},
                    {"#OKPO#", salon.value(QStringLiteral("OKPO"))},
                    {"#Year#", QString::number(year)},
