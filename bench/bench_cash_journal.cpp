@@ -44,7 +44,7 @@ struct Journal {
     MainRights rights;
     TfmOplataKassa operation{dm, nullptr};
     TfmAddEditKO cashOrder{dm, nullptr};
-    TfmKassa window{dm, rights, operation, cashOrder};
+    TfmKassa window{dm, rights, operation, cashOrder, QStringLiteral("Кассир")};
 
     Journal()
     {

@@ -13,14 +13,12 @@
 #include "core/data_module.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
-#include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/ui/flat_list_view.h"
 #include "orders/planner_day.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -88,10 +86,7 @@ int main(int argc, char **argv)
     if (path.isEmpty())
         return 1;
     QTemporaryDir folder;
-    const QString copy = folder.filePath("salon.db");
-    QFile::copy(path, copy);
-    salon = std::make_unique<Database>(copy);
-    Schema::migrate(*salon);
+    salon = openSalonCopy(path, folder);
     dm = std::make_unique<TDM>(*salon);
     // Each keystroke of a run lists clients not yet shown, as a user typing does.
     benchmark::RegisterBenchmark("balances/keystroke_with_balances", keystrokeWithBalances)

@@ -16,13 +16,11 @@
 #include "core/allocator.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
-#include "core/db/schema.h"
 #include "core/db/sql_query.h"
 #include "core/ui/flat_list_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -166,10 +164,7 @@ int main(int argc, char **argv)
     if (path.isEmpty())
         return 1;
     QTemporaryDir folder;
-    const QString copy = folder.filePath("salon.db");
-    QFile::copy(path, copy);
-    salon = std::make_unique<Database>(copy);
-    Schema::migrate(*salon);
+    salon = openSalonCopy(path, folder);
     dm = std::make_unique<TDM>(*salon);
     regular = SqlQuery::scalar(*salon, "select kod_sclient from ZPLAN group by kod_sclient order by count(*) desc limit 1")
                   .toLongLong();

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "core/db/server_address.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 // The salon a benchmark reads: its first argument left after the benchmark
 // library's flags, or TAVRENIX_BENCH_DB; a file that exists or a server's
@@ -23,6 +28,17 @@ inline QString benchSalonPath(int argc, char **argv, const char *program)
         return {};
     }
     return path;
+}
+
+// The salon at `path` copied into `folder` and opened there, brought up to
+// this build's schema: the file given stays as it was.
+inline std::unique_ptr<Database> openSalonCopy(const QString &path, const QTemporaryDir &folder)
+{
+    const QString copy = folder.filePath(QStringLiteral("salon.db"));
+    QFile::copy(path, copy);
+    auto salon = std::make_unique<Database>(copy);
+    Schema::migrate(*salon);
+    return salon;
 }
 
 // Runs the event loop until the work a window left for it is done: posted
