@@ -5,6 +5,7 @@
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+#include "staff/staff_datasets.h"
 
 namespace MastersOnShift {
 
@@ -51,6 +52,16 @@ int ordersOnShift(const Database &db, qint64 kod)
                                 " on s.kod_swork = p.kod_swork and s.smenaday = p.dt where s.Kod = :kod",
                             {{"kod", kod}})
         .toInt();
+}
+
+bool onShift(const Database &db, const QDate &day, qint64 kod_swork)
+{
+    const Dataset shift = dbSmena(db, day);
+    const int id = shift.requireIndex(u"ID");
+    for (int row = 0; row < shift.rowCount(); ++row)
+        if (shift.integer(row, id) == kod_swork)
+            return true;
+    return false;
 }
 
 } // namespace MastersOnShift

@@ -21,4 +21,8 @@ void remove(Database &db, qint64 kod);
 // the orders that leave the book's page when the shift is taken away.
 int ordersOnShift(const Database &db, qint64 kod);
 
+// Whether the master is among those the order editor offers for the day:
+// on a working shift that day (dbSmena).
+bool onShift(const Database &db, const QDate &day, qint64 kod_swork);
+
 } // namespace MastersOnShift

@@ -73,6 +73,20 @@ void checkStock(const Database &db, qint64 order, const QList<OrderGoodsLine> &g
 // Another order of the master that day overlapping the time asks first.
 void checkBusy(const Database &db, qint64 order, const OrderDraft &d, const ConfirmBusy &confirmBusy)
 {
+    if (!OrderBook::masterBusy(db, order, d) || (confirmBusy && confirmBusy()))
+        return;
+    throw DomainError(QStringLiteral("Заказ не сохранен: мастер в это время занят."));
+}
+
+} // namespace
+
+void OrderBook::validate(const Database &db, const OrderDraft &draft)
+{
+    checkDraft(db, draft);
+}
+
+bool OrderBook::masterBusy(const Database &db, qint64 order, const OrderDraft &d)
+{
     const QDateTime begin = beginOf(d);
     const QDateTime end = begin.addSecs(std::max<qint64>(lengthOf(d), 1));
     // Two workstations booking the master's day at once: the second checks
@@ -86,13 +100,13 @@ void checkBusy(const Database &db, qint64 order, const OrderDraft &d, const Conf
     while (others.next()) {
         const QDateTime otherBegin = other.moment("zakaztimebegin");
         const QDateTime otherEnd = otherBegin.addSecs(std::max<qint64>(other.seconds("zakaztimeitog").value, 1));
-        if (otherBegin < end && otherEnd > begin) {
-            if (confirmBusy && confirmBusy())
-                return;
-            throw DomainError(QStringLiteral("Заказ не сохранен: мастер в это время занят."));
-        }
+        if (otherBegin < end && otherEnd > begin)
+            return true;
     }
+    return false;
 }
+
+namespace {
 
 qint64 clientOf(Database &db, const OrderDraft &d)
 {
@@ -254,6 +268,9 @@ BookedOrder book(Database &db, const OrderDraft &draft, const ConfirmBusy &confi
                      .set("zakaztimeitog", Seconds{lengthOf(draft)})
                      .set("dtadd", draft.dtadd.isValid() ? draft.dtadd : QDateTime::currentDateTime())
                      .set("prim", draft.prim)
+                     .set("kod_seria", draft.series.key)
+                     .set("serianomer", draft.series.index)
+                     .set("seriacount", draft.series.count)
                      .insert(db);
 
     const Percent card = OrderEditorData::cardPercent(db, booked.kod_sclient);

@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "core/order_state.h"
 #include "core/percent.h"
+#include "orders/series_place.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -69,6 +70,7 @@ struct OrderDraft {
     QString prim;
     QList<OrderServiceLine> services;
     QList<OrderGoodsLine> goods;
+    SeriesPlace series;            // booking only: the order's place in a recurring booking
 };
 
 // What an order was stored as.
@@ -89,6 +91,15 @@ namespace OrderBook {
 
 // The question the window asks through ConfirmBusy.
 QString busyQuestion();
+
+// Refuses, with the message the user sees, a draft that cannot be booked
+// as it stands (no client, master, services or time).
+void validate(const Database &db, const OrderDraft &draft);
+
+// Whether another order of the draft's master (other than `order`) overlaps
+// its day and time. Inside a transaction it holds the master's day against
+// another workstation's booking until the commit.
+bool masterBusy(const Database &db, qint64 order, const OrderDraft &draft);
 
 // Books a new order; the order number and, for a new client, the client
 // number are taken only here.

@@ -151,7 +151,7 @@ PlannerDay load(const Database &db, const QDate &date)
         return day;
 
     SqlQuery orders(db, "select p.kod, p.zakaznomer, p.zakaztimebegin, p.zakaztimeitog, p.zakaztype, p.kod_swork,"
-                        " p.kod_sclient, c.CLIENTFIO from ZPLAN p left join SCLIENT c on c.kod = p.kod_sclient"
+                        " p.kod_sclient, p.kod_seria, p.serianomer, p.seriacount, c.CLIENTFIO from ZPLAN p left join SCLIENT c on c.kod = p.kod_sclient"
                         " where p.dt = :d order by p.zakaztimebegin, p.kod");
     orders.bind("d", dt).exec();
     QList<qint64> owing;   // clients whose executed orders wait on their balance
@@ -172,6 +172,7 @@ PlannerDay load(const Database &db, const QDate &date)
         item.state = displayState(state, Money());
         item.kod_sclient = order.integer("kod_sclient");
         item.caption = client.text("CLIENTFIO");
+        item.series = {order.integer("kod_seria"), order.integer("serianomer"), order.integer("seriacount")};
         if (state == OrderState::Executed)
             owing.append(item.kod_sclient);
         day.items.append(item);

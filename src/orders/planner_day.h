@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/order_state.h"
+#include "orders/series_place.h"
 
 #include <QDate>
 #include <QList>
@@ -40,6 +41,7 @@ struct PlannerItem {
     QStringList lines;         // the block's text, top to bottom
     QStringList services;      // the names of the order's service lines, in the order entered
     quint32 colour = 0;        // 0xRRGGBB of the fill; every fill but the settled white fades to white
+    SeriesPlace series;        // the order's place in a recurring booking
 };
 
 // The day of the appointment book as data: the rows of time, the masters'

@@ -248,8 +248,9 @@ void restoreBeside(Database &db, QRandomGenerator &)
 
 // A copy of the salon taken back one schema version and opened again, as
 // the program opens a file an older version wrote: the upgrade lands whole
-// or leaves the older file as it was. The last step of the schema adds
-// ix_UMATERIAL_spisanie_dt; a new step means a new way back here.
+// or leaves the older file as it was. The last step of the schema gives
+// the orders their series (three columns and ix_ZPLAN_kod_seria); a new
+// step means a new way back here.
 void upgradeBeside(Database &db, QRandomGenerator &)
 {
     const QString file = besideSalon(db, FaultSideFiles::Upgraded);
@@ -257,7 +258,9 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     {
         Database older(file);
         Transaction transaction(older);
-        SqlQuery::run(older, "DROP INDEX ix_UMATERIAL_spisanie_dt");
+        SqlQuery::run(older, "DROP INDEX ix_ZPLAN_kod_seria");
+        for (const char *column : {"kod_seria", "serianomer", "seriacount"})
+            SqlQuery::run(older, QStringLiteral("ALTER TABLE ZPLAN DROP COLUMN %1").arg(QLatin1String(column)));
         SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
         transaction.commit();
     }

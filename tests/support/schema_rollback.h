@@ -21,8 +21,13 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int ledger = Schema::column("SCLIENT", "sumkassa")->since;
     const int log = Schema::table("AUDITLOG")->since;
     const int cashDays = Schema::table("KASSADAY")->since;
+    const int series = Schema::column("ZPLAN", "kod_seria")->since;
     for (int step = Schema::currentVersion(); step > version; --step) {
-        if (step == cashDays + 1) {
+        if (step == series) {
+            run("DROP INDEX ix_ZPLAN_kod_seria");
+            for (const char *column : {"kod_seria", "serianomer", "seriacount"})
+                run(QStringLiteral("ALTER TABLE ZPLAN DROP COLUMN %1").arg(QLatin1String(column)));
+        } else if (step == cashDays + 1) {
             run("DROP INDEX ix_UMATERIAL_spisanie_dt");
         } else if (step == cashDays) {
             for (const char *table : {"SKASSA", "KO"}) {

@@ -22,6 +22,15 @@ QByteArray quoted(const QString &text)
 
 QByteArray time(const QTime &t) { return quoted(t.toString(u"HH:mm")); }
 
+// An order of a recurring booking names its series and place; others null.
+QByteArray seriesJson(const SeriesPlace &series)
+{
+    if (series.key == 0)
+        return "null";
+    return "{\"key\": " + QByteArray::number(series.key) + ", \"index\": " + QByteArray::number(series.index)
+           + ", \"count\": " + QByteArray::number(series.count) + "}";
+}
+
 QByteArray dayJson(const PlannerDay &day)
 {
     QByteArray out = "{\"date\": " + quoted(day.date.toString(Qt::ISODate))
@@ -43,7 +52,8 @@ QByteArray dayJson(const PlannerDay &day)
                + ", \"zakaznomer\": " + QByteArray::number(item.zakaznomer)
                + ", \"column\": " + QByteArray::number(item.column) + ", \"start\": " + time(item.start)
                + ", \"end\": " + time(item.end) + ", \"state\": " + QByteArray::number(int(item.state))
-               + ", \"caption\": " + quoted(item.caption) + ", \"lines\": [" + lines + "]}";
+               + ", \"caption\": " + quoted(item.caption) + ", \"lines\": [" + lines + "]"
+               + ", \"series\": " + seriesJson(item.series) + "}";
     }
     return out + "]}\n";
 }

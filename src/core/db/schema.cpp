@@ -215,6 +215,14 @@ const std::function<void(Database &)> steps[] = {
     // list read the receipts alone, and the write-offs list reads its rows
     // in date order, without a pass over the other kind.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_UMATERIAL_spisanie_dt ON UMATERIAL (spisanie, dt)"); },
+    // A recurring booking: each of its orders names the series and its
+    // place in it, so that cancelling "this and the following" finds the
+    // others by the series' index rather than by the client's history.
+    [](Database &db) {
+        for (const char *column : {"kod_seria", "serianomer", "seriacount"})
+            SqlQuery::run(db, "ALTER TABLE ZPLAN ADD COLUMN " + columnSql(db, *Schema::column("ZPLAN", column)));
+        SqlQuery::run(db, "CREATE INDEX ix_ZPLAN_kod_seria ON ZPLAN (kod_seria)");
+    },
 };
 
 } // namespace

@@ -54,6 +54,9 @@ constexpr ColumnSpec wholePercent(std::string_view name) { return {name, K::Inte
 // A sum the database keeps up to date itself (see ClientLedger); empty until
 // there is something to add up.
 constexpr ColumnSpec keptSum(std::string_view name, int since) { return {name, K::Money, 0, "NULL", P::None, since}; }
+// An order of a recurring booking: the key of the series (its first order's),
+// its place in it and how many orders the series booked; 0 for a single order.
+constexpr ColumnSpec seriesColumn(std::string_view name, K kind) { return {name, kind, 0, "", P::None, 11}; }
 
 inline constexpr ColumnSpec SPARAM[] = {
     key("kod"), timeOfDay("TIMESTART"), timeOfDay("TIMEEND"), timeOfDay("TIMEIND"), integer("CLIENTNOMER"),
@@ -119,7 +122,8 @@ inline constexpr std::string_view SCLIENT_indexes[] = {"CLIENTFIO", "CLIENTKARTA
 inline constexpr ColumnSpec ZPLAN[] = {
     key("kod"), integer("zakaznomer"), date("dt"), moment("zakaztimebegin"), duration("zakaztimeitog"),
     integer("zakaztype"), link("kod_swork"), link("kod_sclient"), moneyPercent("pr_work"), moment("dtadd"),
-    text("prim")
+    text("prim"), seriesColumn("kod_seria", K::Link), seriesColumn("serianomer", K::Integer),
+    seriesColumn("seriacount", K::Integer)
 };
 inline constexpr std::string_view ZPLAN_indexes[] = {"dt", "kod_swork", "kod_sclient"};
 inline constexpr ColumnSpec ZSERVICE[] = {

@@ -15,11 +15,14 @@
 #include "core/ui/prompt.h"
 #include "core/ui/run_command.h"
 #include "orders/ui/order_lines_model.h"
+#include "orders/ui/series_clash_dialog.h"
 
 #include <QAbstractListModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -30,8 +33,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -137,6 +142,14 @@ TfmNewZakaz::TfmNewZakaz(TDM &dm, TfmSpravkaUslug *services, TfmSpravkaMaterial 
     , m_start(timeEdit("startTime", this))
     , m_end(timeEdit("endTime", this))
     , m_total(field("total", this))
+    , m_ok(nullptr)
+    , m_repeatRow(nullptr)
+    , m_repeat(named(new QCheckBox(QStringLiteral("Повторять каждые"), this), "repeat"))
+    , m_repeatWeeks(named(new QSpinBox(this), "repeatWeeks"))
+    , m_repeatByCount(named(new QRadioButton(QStringLiteral("всего"), this), "repeatByCount"))
+    , m_repeatTimes(named(new QSpinBox(this), "repeatTimes"))
+    , m_repeatByDate(named(new QRadioButton(QStringLiteral("до"), this), "repeatByDate"))
+    , m_repeatUntil(named(new QDateEdit(this), "repeatUntil"))
 {
     setObjectName("fmNewZakaz");
     plainTitleBar(this);
@@ -275,7 +288,43 @@ QWidget *TfmNewZakaz::orderFields()
     when->addWidget(new QLabel(QStringLiteral("Мастер:"), fields));
     when->addWidget(m_master, 1);
     order->addRow(when);
+    order->addRow(repeatFields());
     return fields;
+}
+
+QWidget *TfmNewZakaz::repeatFields()
+{
+    m_repeatWeeks->setRange(1, 8);
+    m_repeatWeeks->setSuffix(QStringLiteral(" нед."));
+    m_repeatTimes->setRange(2, 52);
+    m_repeatTimes->setSuffix(QStringLiteral(" раз"));
+    m_repeatUntil->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_repeatUntil->setCalendarPopup(true);
+    m_repeatRow = named(new QWidget(this), "repeatRow");
+    auto *line = new QHBoxLayout(m_repeatRow);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(m_repeat);
+    line->addWidget(m_repeatWeeks);
+    line->addSpacing(12);
+    line->addWidget(m_repeatByCount);
+    line->addWidget(m_repeatTimes);
+    line->addWidget(m_repeatByDate);
+    line->addWidget(m_repeatUntil);
+    line->addStretch();
+    // Only what the chosen way of repeating reads can be changed.
+    const auto enable = [this] {
+        const bool on = m_repeat->isChecked();
+        m_repeatWeeks->setEnabled(on);
+        m_repeatByCount->setEnabled(on);
+        m_repeatByDate->setEnabled(on);
+        m_repeatTimes->setEnabled(on && m_repeatByCount->isChecked());
+        m_repeatUntil->setEnabled(on && m_repeatByDate->isChecked());
+    };
+    connect(m_repeat, &QCheckBox::toggled, this, enable);
+    connect(m_repeatByCount, &QRadioButton::toggled, this, enable);
+    m_repeatByCount->setChecked(true);
+    enable();
+    return m_repeatRow;
 }
 
 void TfmNewZakaz::wireSignals()
@@ -357,6 +406,12 @@ void TfmNewZakaz::prepareNew(OrderState zakaztype, const QDate &date, const QTim
     m_note->clear();
     m_services->setLines({});
     m_goods->setLines({});
+    // Each booking starts single; a series is asked for each time.
+    m_repeat->setChecked(false);
+    m_repeatWeeks->setValue(1);
+    m_repeatTimes->setValue(10);
+    m_repeatByCount->setChecked(true);
+    m_repeatUntil->setDate(date.addDays(7 * 9));
     const QSignalBlocker blockStart(m_start);
     m_start->setTime(start);
     m_end->setTime(end);
@@ -388,12 +443,27 @@ void TfmNewZakaz::prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp
     m_end->setTime(order.end);
 }
 
-bool TfmNewZakaz::run(const Save &save)
+bool TfmNewZakaz::run(const Save &save, const SaveSeries &saveSeries)
 {
     m_save = save;
+    m_saveSeries = saveSeries;
+    // Only a new pre-booking repeats: an order in work is a visit today.
+    m_repeatRow->setVisible(m_saveSeries && m_kod == 0 && m_zakaztype == OrderState::Booked);
     const bool saved = exec() == QDialog::Accepted;
     m_save = {};
+    m_saveSeries = {};
     return saved;
+}
+
+bool TfmNewZakaz::repeating() const
+{
+    return m_saveSeries && !m_repeatRow->isHidden() && m_repeat->isChecked();
+}
+
+SeriesRepeat TfmNewZakaz::repeat() const
+{
+    return {m_repeatWeeks->value(), m_repeatTimes->value(),
+            m_repeatByDate->isChecked() ? m_repeatUntil->date() : QDate()};
 }
 
 OrderDraft TfmNewZakaz::draft() const
@@ -424,8 +494,35 @@ void TfmNewZakaz::accept()
     if (!m_save)
         return;
     completeName();
+    if (repeating()) {
+        saveSeries();
+        return;
+    }
     const ConfirmBusy confirmBusy = [this] { return Prompt::confirm(this, OrderBook::busyQuestion()); };
     if (runCommand(this, [&] { m_save(draft(), confirmBusy); }))
+        QDialog::accept();
+}
+
+void TfmNewZakaz::saveSeries()
+{
+    const OrderDraft d = draft();
+    const SeriesRepeat r = repeat();
+    QList<SeriesDate> dates;
+    if (!runCommand(this, [&] { dates = OrderSeries::check(m_dm.db(), d, r); }))
+        return;
+    QList<SeriesDate> clashes;
+    for (const SeriesDate &date : dates)
+        if (date.clash != SeriesDate::Clash::None)
+            clashes << date;
+    // The busy question once for the whole series, with the dates it concerns.
+    OrderSeries::Clashes choice = OrderSeries::Clashes::Skip;
+    if (!clashes.isEmpty()) {
+        const std::optional<OrderSeries::Clashes> chosen = SeriesClashDialog::ask(this, clashes, int(dates.size()));
+        if (!chosen)
+            return;
+        choice = *chosen;
+    }
+    if (runCommand(this, [&] { m_saveSeries(d, r, choice); }))
         QDialog::accept();
 }
 

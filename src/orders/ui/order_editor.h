@@ -2,6 +2,7 @@
 
 #include "orders/order_book.h"
 #include "orders/order_editor_data.h"
+#include "orders/order_series.h"
 
 #include <QDialog>
 
@@ -9,6 +10,10 @@
 #include <optional>
 
 class GoodsLinesModel;
+class QCheckBox;
+class QDateEdit;
+class QRadioButton;
+class QSpinBox;
 class OfferedClientsModel;
 class QAbstractItemModel;
 class QComboBox;
@@ -36,6 +41,9 @@ public:
     // The journal's command: books or saves the draft, asking confirmBusy
     // when the master is busy at that time.
     using Save = std::function<void(const OrderDraft &draft, const ConfirmBusy &confirmBusy)>;
+    // The journal's command for a repeated booking: books the series, the
+    // taken dates left out or booked as the administrator chose.
+    using SaveSeries = std::function<void(const OrderDraft &draft, const SeriesRepeat &repeat, OrderSeries::Clashes clashes)>;
     // Shows the client directory as a chooser, opened on the first client
     // whose name and phone begin with the texts given (letter case
     // ignored); the key of the client chosen, or nothing when cancelled.
@@ -55,11 +63,15 @@ public:
     // A stored order; zakazisp: it is executed, and OK refuses to save it.
     void prepareEdit(qint64 kod, const OrderDraft &order, bool zakazisp);
 
-    // Shows the editor until a save goes through (true) or the user cancels (false).
-    bool run(const Save &save);
+    // Shows the editor until a save goes through (true) or the user cancels
+    // (false). With saveSeries, a new pre-booking may be repeated.
+    bool run(const Save &save, const SaveSeries &saveSeries = {});
 
     // What the editor holds now.
     OrderDraft draft() const;
+    // Whether the booking is to repeat, and how.
+    bool repeating() const;
+    SeriesRepeat repeat() const;
     qint64 kodcl() const { return m_client.kod; }
     Percent pr() const { return m_client.cardPercent; }
 
@@ -88,6 +100,8 @@ private:
     QWidget *clientGroup(QPushButton *choose);
     QWidget *linesGroup(const QString &title, QTableView *view, QLabel *totals, QPushButton *add, QPushButton *remove);
     QWidget *orderFields();
+    QWidget *repeatFields();
+    void saveSeries();
     void wireSignals();
     void prepare(const QDate &date, qint64 kod_swork);
     void pickClient(int row);
@@ -106,6 +120,7 @@ private:
     TfmComboAbonement *m_fmComboAbonement;
     ClientChooser m_chooseClient;
     Save m_save;
+    SaveSeries m_saveSeries;
 
     qint64 m_kod = 0;           // the order edited, 0 for a new one
     OrderState m_zakaztype = OrderState::Booked;
@@ -133,4 +148,12 @@ private:
     QTimeEdit *m_end;
     QLineEdit *m_total;
     QPushButton *m_ok;
+    // How a new pre-booking repeats: every so many weeks, so many times or until a date.
+    QWidget *m_repeatRow;
+    QCheckBox *m_repeat;
+    QSpinBox *m_repeatWeeks;
+    QRadioButton *m_repeatByCount;
+    QSpinBox *m_repeatTimes;
+    QRadioButton *m_repeatByDate;
+    QDateEdit *m_repeatUntil;
 };

@@ -12,6 +12,7 @@
 #include "core/ui/run_command.h"
 #include "orders/order_book.h"
 #include "orders/order_form.h"
+#include "orders/order_series.h"
 #include "orders/planner_day.h"
 #include "orders/ui/order_editor.h"
 #include "orders/ui/planner_view.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 
 TfmZurnalZakazov::TfmZurnalZakazov(TDM &dm, const MainRights &rights, TfmNewZakaz &fmNewZakaz,
@@ -111,11 +114,19 @@ QList<PopupCommand> TfmZurnalZakazov::orderCommands()
         const PlannerItem *item = m_planner->day().item(ItemSelectKod());
         return item && item->state == BookState::ExecutedOwed && m_later.pay;
     };
+    const auto inSeries = [this] {
+        const PlannerItem *item = m_planner->day().item(ItemSelectKod());
+        return item && item->series.key != 0;
+    };
     return {
         {"actEditZakaz", QStringLiteral("Изменить заказ"), QKeySequence(Qt::Key_F2), shown, right(&MainRights::ZurnalZakazovPravaEdit),
          [this] { editSelected(); }},
         {"actDeleteZakaz", QStringLiteral("Удалить заказ"), QKeySequence(Qt::Key_Delete), selected,
          right(&MainRights::ZurnalZakazovPravaDelete), [this] { deleteSelected(); }},
+        {"actCancelFollowing", QStringLiteral("Отменить эту и следующие"), {}, inSeries,
+         right(&MainRights::ZurnalZakazovPravaDelete), [this] { cancelSeries(OrderSeries::Scope::ThisAndFollowing); }},
+        {"actCancelSeries", QStringLiteral("Отменить всю серию"), {}, inSeries, right(&MainRights::ZurnalZakazovPravaDelete),
+         [this] { cancelSeries(OrderSeries::Scope::Whole); }},
         {},
         {"actCheckStart", QStringLiteral("Отметка о начале работы"), {}, marking,
          right(&MainRights::ZurnalZakazovPravaOtmetkaStart), [this] { m_later.mark(*this, ItemSelectKod(), 1); }},
@@ -232,11 +243,20 @@ void TfmZurnalZakazov::bookChosen(OrderState zakaztype)
         }))
         return;
     qint64 booked = 0;
-    const bool saved = m_fmNewZakaz.run([&](const OrderDraft &draft, const ConfirmBusy &busy) {
-        m_watch->heldOff([&] { booked = OrderBook::book(m_dm.db(), draft, busy).kod; });
-    });
-    if (saved)
-        showChanged(booked);
+    std::optional<OrderSeries::Booked> series;
+    const bool saved = m_fmNewZakaz.run(
+        [&](const OrderDraft &draft, const ConfirmBusy &busy) {
+            m_watch->heldOff([&] { booked = OrderBook::book(m_dm.db(), draft, busy).kod; });
+        },
+        [&](const OrderDraft &draft, const SeriesRepeat &repeat, OrderSeries::Clashes clashes) {
+            m_watch->heldOff([&] { series = OrderSeries::book(m_dm.db(), draft, repeat, clashes); });
+            booked = series->orders.first().kod;
+        });
+    if (!saved)
+        return;
+    showChanged(booked);
+    if (series)
+        Prompt::info(this, OrderSeries::bookedText(*series));
 }
 
 void TfmZurnalZakazov::editSelected()
@@ -261,6 +281,21 @@ void TfmZurnalZakazov::deleteSelected()
         return;
     if (runCommand(this, [&] { m_watch->heldOff([&] { OrderBook::remove(m_dm.db(), kod); }); }))
         showChanged(0);
+}
+
+void TfmZurnalZakazov::cancelSeries(OrderSeries::Scope scope)
+{
+    const qint64 kod = ItemSelectKod();
+    const QString question = scope == OrderSeries::Scope::Whole
+                                 ? QStringLiteral("Отменить все заказы этой серии?")
+                                 : QStringLiteral("Отменить этот и следующие заказы серии?");
+    if (!Prompt::confirm(this, question + QStringLiteral(" Начатые и выполненные заказы останутся.")))
+        return;
+    OrderSeries::Cancelled cancelled;
+    if (!runCommand(this, [&] { m_watch->heldOff([&] { cancelled = OrderSeries::cancel(m_dm.db(), kod, scope); }); }))
+        return;
+    showChanged(kod);
+    Prompt::info(this, OrderSeries::cancelledText(cancelled));
 }
 
 void TfmZurnalZakazov::openOrderMenu(qint64 kod, const QPoint &at)

@@ -7,6 +7,9 @@
 #include <functional>
 
 enum class OrderState;
+namespace OrderSeries {
+enum class Scope;
+}
 
 class ChangeWatch;
 class DateBox;
@@ -23,7 +26,8 @@ struct PopupCommand;
 // day as a planner of the masters on shift, and every command on an order.
 // Choosing free time in a master's column offers "Предварительная запись"
 // and "Новый заказ"; an order's own menu edits, deletes, marks, takes
-// payment, prints the order and the client's statement. It opens on today
+// payment, prints the order and the client's statement, and cancels the rest
+// of a recurring booking. It opens on today
 // and keeps up with every change of the orders, shifts, clients and cash.
 class TfmZurnalZakazov : public QWidget
 {
@@ -77,6 +81,8 @@ private:
     void bookChosen(OrderState zakaztype);
     void editSelected();
     void deleteSelected();
+    // The pre-booked orders of the selected order's series, from it on or all.
+    void cancelSeries(OrderSeries::Scope scope);
 
     void openOrderMenu(qint64 kod, const QPoint &at);
     void storeWidth(int column, int width);

@@ -305,6 +305,8 @@ QString PlannerView::orderText(const PlannerItem &item)
     QStringList text = QStringList{item.caption} + item.lines;
     if (!item.services.isEmpty())
         text << QStringLiteral("Услуги: ") + item.services.join(QStringLiteral(", "));
+    if (item.series.key != 0)
+        text << QStringLiteral("Серия: %1 из %2").arg(item.series.index).arg(item.series.count);
     return text.join('\n');
 }
 
