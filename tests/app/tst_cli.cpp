@@ -579,6 +579,10 @@ TEST_F(Cli, PlannerPrintsTheDayAsOneJsonObject)
         SqlQuery::run(base, "insert into SCLIENT (CLIENTKOD, CLIENTFIO) values (1, 'Петрова \"Оля\"')");
         SqlQuery::run(base, "insert into ZPLAN (zakaznomer, dt, zakaztimebegin, zakaztimeitog, zakaztype, kod_swork,"
                             " kod_sclient) values (5, '2026-03-02', '2026-03-02 10:00:00', 2700, 1, 1, 1)");
+        // The third of a weekly series of ten, booked from order 2.
+        SqlQuery::run(base, "insert into ZPLAN (zakaznomer, dt, zakaztimebegin, zakaztimeitog, zakaztype, kod_swork,"
+                            " kod_sclient, kod_seria, serianomer, seriacount)"
+                            " values (6, '2026-03-02', '2026-03-02 12:00:00', 3600, 0, 1, 1, 2, 3, 10)");
     }
     const CliRun run = cli({"planner", "--date", "2026-03-02", "--json", "--db", db});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
@@ -587,12 +591,15 @@ TEST_F(Cli, PlannerPrintsTheDayAsOneJsonObject)
     const QJsonObject day = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(day["columns"].toArray(), QJsonArray({QJsonObject{{"kod_swork", 1}, {"name", "Анна"}, {"width", 200}}}));
     const QJsonArray items = day["items"].toArray();
-    ASSERT_EQ(items.size(), 1);
+    ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].toObject(),
               (QJsonObject{{"kod", 1}, {"zakaznomer", 5}, {"column", 0}, {"start", "10:00"}, {"end", "10:45"}, {"state", 1},
                            {"caption", "Петрова \"Оля\""},
                            {"lines", QJsonArray{"Номер заказа:5 - Клиент: Петрова \"Оля\"", "10:00 - 10:45",
-                                                "Тип заказа: В работе"}}}));
+                                                "Тип заказа: В работе"}},
+                           {"series", QJsonValue::Null}}));
+    EXPECT_EQ(items[1].toObject()["series"], (QJsonObject{{"key", 2}, {"index", 3}, {"count", 10}}));
+    EXPECT_TRUE(run.out.contains(R"("series": {"key": 2, "index": 3, "count": 10}})")) << run.out.toStdString();
     for (const QStringList &arguments : {QStringList{"planner", "--json"}, QStringList{"planner", "--date", "2026-03-02"}}) {
         const CliRun refused = cli(arguments + QStringList{"--db", db});
         EXPECT_EQ(refused.code, 1);

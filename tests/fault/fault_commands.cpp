@@ -33,6 +33,7 @@
 #include "orders/order_book.h"
 #include "orders/order_editor_data.h"
 #include "orders/order_payment.h"
+#include "orders/order_series.h"
 #include "orders/planner_day.h"
 #include "orders/work_marks.h"
 #include "staff/employee_directory.h"
@@ -1101,6 +1102,51 @@ const std::vector<FaultCommand> &faultCommands()
                  ClientDirectory::add(db, client(db, r), draft.key());
              else
                  ClientAccount::dropDraft(db, draft.key());
+         }},
+        {"order series", [](Database &db, R &r) {
+             OrderDraft d;
+             d.kod_sclient = r.bounded(4) != 0 ? anyKey(db, r, Clients) : 0;
+             d.clientName = word(r);
+             d.kod_swork = anyKey(db, r, Employees);
+             d.date = QDate(2026, 1, 1).addDays(r.bounded(60));
+             d.start = QTime(r.bounded(9, 19), 0);
+             d.end = d.start.addSecs(3600);
+             d.prim = unique(r);
+             if (const qint64 s = anyKey(db, r, Services))
+                 d.services = {OrderEditorData::serviceLine(db, s, QDateTime(d.date, d.start))};
+             if (const qint64 batch = r.bounded(2) ? anyKey(db, r, Batches) : 0)
+                 d.goods = {OrderEditorData::goodsLine(db, batch)};
+             if (d.kod_swork == 0 || d.services.isEmpty())
+                 return;
+             const SeriesRepeat repeat = r.bounded(2) ? SeriesRepeat{r.bounded(1, 9), r.bounded(2, 12), {}}
+                                                      : SeriesRepeat{r.bounded(1, 3), 0, d.date.addDays(7 * r.bounded(1, 10))};
+             const OrderSeries::Clashes clashes = r.bounded(2) ? OrderSeries::Clashes::Skip : OrderSeries::Clashes::BookAnyway;
+             // As many orders as the administrator is shown to be booked.
+             qint64 booked = 0;
+             for (const SeriesDate &date : OrderSeries::check(db, d, repeat))
+                 booked += clashes == OrderSeries::Clashes::BookAnyway || date.clash == SeriesDate::Clash::None ? 1 : 0;
+             const QString mine = "(select kod from ZPLAN where prim = " + lit(d.prim) + ")";
+             expect(db, "select count(*) from ZPLAN where prim = " + lit(d.prim) + " and seriacount = " + number(booked)
+                            + " and zakaztype = 0 and kod_seria = (select min(kod) from ZPLAN where prim = " + lit(d.prim) + ")",
+                    booked);
+             expect(db, "select count(*) from ZSERVICE where kod_zplan in " + mine, booked * d.services.size());
+             expect(db, "select count(*) from ZMATERIAL where kod_zplan in " + mine, booked ? d.goods.size() : 0);
+             OrderSeries::book(db, d, repeat, clashes);
+         }},
+        {"order series cancel", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, "select kod from ZPLAN where kod_seria > 0")) {
+                 const bool whole = r.bounded(2);
+                 const qint64 key = SqlQuery::scalar(db, "select kod_seria from ZPLAN where kod = :k", {{"k", k}}).toLongLong();
+                 const qint64 from = SqlQuery::scalar(db, "select serianomer from ZPLAN where kod = :k", {{"k", k}}).toLongLong();
+                 const QString members = " from ZPLAN where kod_seria = " + number(key)
+                                         + (whole ? QString() : " and serianomer >= " + number(from));
+                 // The orders begun or done stay, with their lines.
+                 const QString started = "select count(*)" + members + " and zakaztype <> 0";
+                 expect(db, "select count(*)" + members, plus(db, started, 0));
+                 expect(db, "select count(*) from ZSERVICE where kod_zplan in (select kod" + members + ")",
+                        plus(db, "select count(*) from ZSERVICE where kod_zplan in (select kod" + members + " and zakaztype <> 0)", 0));
+                 OrderSeries::cancel(db, k, whole ? OrderSeries::Scope::Whole : OrderSeries::Scope::ThisAndFollowing);
+             }
          }},
     };
     return all;

@@ -80,6 +80,11 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
          {"KO delete", "SKASSA delete"}},
         {"cash day close", {"KASSADAY insert"}},
         {"cash day reopen", {"KASSADAY delete"}},
+        // The first order of a series is stamped with its own key once it has one.
+        {"order series", {"SPARAM update", "ZPLAN insert", "ZPLAN update", "ZSERVICE insert"},
+         {"SCLIENT insert", "SCLIENT update", "UMATERIAL insert", "ZMATERIAL insert"}},
+        {"order series cancel", {"ZPLAN delete", "ZSERVICE delete"},
+         {"SCLIENT update", "UMATERIAL delete", "ZMATERIAL delete"}},
     };
     for (const Case &c : cases) {
         QStringList rows = written.value(QString::fromUtf8(c.command)).values();

@@ -197,6 +197,9 @@ void TfmNewZakaz::layOut(const QList<QPushButton *> &b)
     bottom->addWidget(buttons, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
+    // The repeat stays in sight with the buttons: on a small screen it
+    // would otherwise sit below the lists, out of view.
+    layout->addWidget(repeatFields());
     layout->addLayout(bottom);
 }
 
@@ -288,7 +291,6 @@ QWidget *TfmNewZakaz::orderFields()
     when->addWidget(new QLabel(QStringLiteral("Мастер:"), fields));
     when->addWidget(m_master, 1);
     order->addRow(when);
-    order->addRow(repeatFields());
     return fields;
 }
 

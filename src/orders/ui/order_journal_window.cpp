@@ -311,6 +311,8 @@ void TfmZurnalZakazov::openOrderMenu(qint64 kod, const QPoint &at)
     m_orderMenu->findChild<QAction *>("actCheckStart")->setEnabled(start && m_later.mark);
     m_orderMenu->findChild<QAction *>("actCheckEnd")->setEnabled(end && m_later.mark);
     m_orderMenu->findChild<QAction *>("actPayZakaz")->setEnabled(pay && m_later.pay);
+    for (const char *name : {"actCancelFollowing", "actCancelSeries"})
+        m_orderMenu->findChild<QAction *>(name)->setEnabled(item->series.key != 0);
     m_orderMenu->popup(at);
 }
 

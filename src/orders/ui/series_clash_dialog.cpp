@@ -16,7 +16,7 @@ SeriesClashDialog::SeriesClashDialog(const QList<SeriesDate> &clashes, int total
     setWindowTitle(QStringLiteral("Повторяющаяся запись"));
     plainTitleBar(this);
     const int free = total - int(clashes.size());
-    auto *text = named(new QLabel(QStringLiteral("Из %1 заказов серии %2 не попадают к мастеру:").arg(total).arg(clashes.size()),
+    auto *text = named(new QLabel(QStringLiteral("В %1 из %2 дней серии мастер занят или не на смене:").arg(clashes.size()).arg(total),
                                   this),
                        "clashCaption");
     text->setWordWrap(true);

@@ -15,6 +15,10 @@
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -332,6 +336,122 @@ private Q_SLOTS:
         QVERIFY(!a.isEmpty() && !b.isEmpty());
         QVERIFY(!a.intersects(b));
         saveShot(m_journal.get(), "journal-busy-master");
+    }
+
+    // A weekly pre-booking of ten with Анна busy in two of the weeks: the
+    // editor's repeat is set, the two weeks are listed once, the other eight
+    // are booked; each block says its place in the series, and its menu
+    // cancels this and the following, then the rest of the series.
+    void aRepeatedBookingListsTheBusyWeeksAndBooksTheRest_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+    }
+
+    void aRepeatedBookingListsTheBusyWeeksAndBooksTheRest()
+    {
+        QFETCH(QSize, screen);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        for (int week = 1; week < 10; ++week)
+            SalonRows::shift(db(), m_anna, Day.addDays(7 * week));
+        for (int week : {2, 6}) {
+            OrderDraft other;
+            other.clientName = "Другая клиентка";
+            other.kod_swork = m_anna;
+            other.date = Day.addDays(7 * week);
+            other.start = QTime(10, 30);
+            other.end = QTime(11, 30);
+            other.services = {haircut()};
+            OrderBook::book(db(), other);
+        }
+        openJournal();
+        chooseCells(m_anna, 4, 7);
+        QStringList listed;
+        book("actPredZapis", [&](QWidget *dialog) {
+            auto *editor = qobject_cast<TfmNewZakaz *>(dialog);
+            editor->resize(std::min(900, screen.width() - 16), std::min(680, screen.height() - 40));
+            QVERIFY(editor->findChild<QWidget *>("repeatRow")->isVisible());
+            QVERIFY(!editor->findChild<QSpinBox *>("repeatTimes")->isEnabled());
+            type(editor->clientName(), "Петрова");
+            editor->services()->append(haircut());
+            editor->findChild<QCheckBox *>("repeat")->setChecked(true);
+            editor->findChild<QSpinBox *>("repeatWeeks")->setValue(1);
+            editor->findChild<QSpinBox *>("repeatTimes")->setValue(10);
+            QVERIFY(editor->repeating());
+            QTest::qWait(20);
+            saveShot(editor, "series-editor-" + tag);
+            onNextDialog([&](QWidget *clashes) {
+                clashes->resize(std::min(clashes->width(), screen.width()), std::min(clashes->height(), screen.height()));
+                QCOMPARE(clashes->objectName(), QStringLiteral("seriesClashes"));
+                auto *list = clashes->findChild<QListWidget *>("clashList");
+                for (int row = 0; row < list->count(); ++row)
+                    listed << list->item(row)->text();
+                QCOMPARE(clashes->findChild<QLabel *>("clashCaption")->text(),
+                         QStringLiteral("В 2 из 10 дней серии мастер занят или не на смене:"));
+                saveShot(clashes, "series-busy-list-" + tag);
+                clickButton(clashes, "skipClashes");
+            });
+            clickButton(editor, "ok");
+        });
+        QCOMPARE(listed, QStringList({"16.03.2026 — мастер в это время занят", "13.04.2026 — мастер в это время занят"}));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from ZPLAN where kod_seria > 0 and seriacount = 8").toInt(), 8);
+        QVERIFY(m_f->prompt().messages.last().startsWith(QStringLiteral("Записано заказов серии: 8.")));
+        const PlannerItem *first = onlyItem();
+        QVERIFY(first);
+        QCOMPARE(first->series.index, 1);
+        QVERIFY(planner()->hintAt(planner()->orderRect(first->kod).center()).endsWith(QStringLiteral("Серия: 1 из 8")));
+
+        // The fourth week is the third of the series: it and the five after go.
+        m_journal->setDay(Day.addDays(21));
+        const PlannerItem *third = onlyItem();
+        QVERIFY(third);
+        QCOMPARE(planner()->hintAt(planner()->orderRect(third->kod).center()).section('\n', -1),
+                 QStringLiteral("Серия: 3 из 8"));
+        QTest::mouseClick(grid(), Qt::RightButton, {}, planner()->orderRect(third->kod).center());
+        QVERIFY(m_journal->orderMenu()->isVisible());
+        QVERIFY(action(m_journal->orderMenu(), "actCancelFollowing")->isEnabled());
+        m_journal->orderMenu()->hide();
+        m_f->prompt().answers = {true};
+        action(m_journal->orderMenu(), "actCancelFollowing")->trigger();
+        QCOMPARE(m_f->prompt().messages.last(), QStringLiteral("Отменено заказов серии: 6. Оставлено начатых или выполненных: 0."));
+        QVERIFY(planner()->day().items.isEmpty());
+
+        m_journal->setDay(Day);
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, planner()->orderRect(onlyItem()->kod).center());
+        m_f->prompt().answers = {true};
+        action(m_journal->orderMenu(), "actCancelSeries")->trigger();
+        QCOMPARE(m_f->prompt().messages.last(), QStringLiteral("Отменено заказов серии: 2. Оставлено начатых или выполненных: 0."));
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from ZPLAN where kod_seria > 0").toInt(), 0);
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from ZPLAN").toInt(), 2);
+    }
+
+    // An edit, or an order in work, does not repeat.
+    void onlyANewPreBookingRepeats()
+    {
+        const qint64 kod = stored(QTime(10, 0), QTime(11, 0), 0);
+        openJournal();
+        chooseCells(m_bella, 4, 7);
+        book("actNewZakaz", [](QWidget *editor) {
+            QVERIFY(editor->findChild<QWidget *>("repeatRow")->isHidden());
+            clickButton(editor, "cancel");
+        });
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, planner()->orderRect(kod).center());
+        onNextDialog([](QWidget *editor) {
+            QVERIFY(editor->findChild<QWidget *>("repeatRow")->isHidden());
+            clickButton(editor, "cancel");
+        });
+        m_journal->editOrder();
+        // A single order has no series to cancel.
+        QTest::mouseClick(grid(), Qt::RightButton, {}, planner()->orderRect(kod).center());
+        QVERIFY(m_journal->orderMenu()->isVisible());
+        QVERIFY(!action(m_journal->orderMenu(), "actCancelSeries")->isEnabled());
+        QVERIFY(!action(m_journal->orderMenu(), "actCancelFollowing")->isEnabled());
+        m_journal->orderMenu()->hide();
+        m_f->prompt().answers = {true};
+        action(m_journal->orderMenu(), "actCancelSeries")->trigger();
+        QVERIFY(m_f->prompt().messages.isEmpty());
+        QCOMPARE(SqlQuery::scalar(db(), "select count(*) from ZPLAN").toInt(), 1);
     }
 
     void doubleClickEditsTheOrder()
