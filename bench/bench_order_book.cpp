@@ -17,6 +17,7 @@
 #include "core/db/transaction.h"
 #include "orders/order_book.h"
 #include "orders/order_editor_data.h"
+#include "orders/order_series.h"
 #include "orders/planner_day.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,30 @@ void bookOrder(benchmark::State &state)
     }
 }
 
+// The busiest day's first order repeated weekly, as the editor does it:
+// the dates listed (state.range(0) of them), then the series booked, all
+// dates taken or not, rolled back each time.
+void bookSeries(benchmark::State &state)
+{
+    SqlQuery first(*salon, "select kod from ZPLAN where dt = :d order by kod limit 1");
+    first.bind("d", DateTime::dateValue(busiestDay())).exec();
+    first.next();
+    OrderDraft draft = OrderBook::load(*salon, first.value(0).toLongLong());
+    for (OrderServiceLine &l : draft.services)
+        l.kod = 0;
+    draft.goods.clear();
+    const SeriesRepeat weekly{1, int(state.range(0)), {}};
+    qint64 taken = 0;
+    for (auto _ : state) {
+        Transaction outer(*salon);
+        taken = 0;
+        for (const SeriesDate &d : OrderSeries::check(*salon, draft, weekly))
+            taken += d.clash != SeriesDate::Clash::None ? 1 : 0;
+        benchmark::DoNotOptimize(OrderSeries::book(*salon, draft, weekly, OrderSeries::Clashes::BookAnyway).orders.size());
+    }
+    state.counters["taken"] = double(taken);
+}
+
 // The clients the order editor's name box offers, read when the editor
 // opens after a client was added or changed.
 void offeredClients(benchmark::State &state)
@@ -104,6 +129,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("planner/busiest day", loadDay)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("orders/book one", bookOrder)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("orders/editor's clients", offeredClients)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("orders/book a weekly series", bookSeries)->Arg(10)->Arg(52)->Unit(benchmark::kMillisecond);
     runBenchmarks(markdown);
     benchmark::Shutdown();
     salon.reset();

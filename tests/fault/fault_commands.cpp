@@ -1107,16 +1107,32 @@ const std::vector<FaultCommand> &faultCommands()
              OrderDraft d;
              d.kod_sclient = r.bounded(4) != 0 ? anyKey(db, r, Clients) : 0;
              d.clientName = word(r);
-             d.kod_swork = anyKey(db, r, Employees);
-             d.date = QDate(2026, 1, 1).addDays(r.bounded(60));
+             // From a master's shift, as the editor books: the later dates
+             // are on shift or not as the schedule has it.
+             if (const qint64 shift = anyKey(db, r, "select Kod from SSMENA where smenatype = 0")) {
+                 d.kod_swork = SqlQuery::scalar(db, "select kod_swork from SSMENA where Kod = :k", {{"k", shift}}).toLongLong();
+                 d.date = QDate::fromString(SqlQuery::scalar(db, "select smenaday from SSMENA where Kod = :k", {{"k", shift}}).toString(),
+                                            Qt::ISODate);
+             } else {
+                 d.kod_swork = anyKey(db, r, Employees);
+                 d.date = QDate(2026, 1, 1).addDays(r.bounded(60));
+             }
              d.start = QTime(r.bounded(9, 19), 0);
              d.end = d.start.addSecs(3600);
              d.prim = unique(r);
-             if (const qint64 s = anyKey(db, r, Services))
+             if (const qint64 s = anyKey(db, r, Services)) {
                  d.services = {OrderEditorData::serviceLine(db, s, QDateTime(d.date, d.start))};
-             if (const qint64 batch = r.bounded(2) ? anyKey(db, r, Batches) : 0)
+             } else {
+                 // A line as the editor keeps it, the catalogue still empty.
+                 OrderServiceLine line;
+                 line.zakazname = word(r);
+                 line.zakaztime = 3600;
+                 line.price = Money::fromUnits(r.bounded(100, 5000) * 10000LL);
+                 d.services = {line};
+             }
+             if (const qint64 batch = r.bounded(3) == 0 ? anyKey(db, r, Batches) : 0)
                  d.goods = {OrderEditorData::goodsLine(db, batch)};
-             if (d.kod_swork == 0 || d.services.isEmpty())
+             if (d.kod_swork == 0)
                  return;
              const SeriesRepeat repeat = r.bounded(2) ? SeriesRepeat{r.bounded(1, 9), r.bounded(2, 12), {}}
                                                       : SeriesRepeat{r.bounded(1, 3), 0, d.date.addDays(7 * r.bounded(1, 10))};

@@ -69,7 +69,8 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
         {"user edit", {"SUSER update"}},
         // Goods sold with an order are written off their delivery.
         {"order book", {"SCLIENT update", "SPARAM update", "UMATERIAL insert", "ZMATERIAL insert", "ZPLAN insert",
-                        "ZSERVICE insert"}},
+                        "ZSERVICE insert"},
+         {"SCLIENT insert"}},
         {"order delete", {"SCLIENT update", "UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"}},
         {"cash operation with its cash order", {"KO insert", "SCLIENT update", "SKASSA insert", "SPARAM update"}},
         {"cash order delete", {"KO delete", "SCLIENT update", "SKASSA delete"}},
