@@ -1,4 +1,5 @@
 #include "core/db/sql_query.h"
+#include "core/db/audit_log.h"
 #include "orders/order_series.h"
 #include "orders/planner_day.h"
 
@@ -268,4 +269,35 @@ TEST(OrderSeries, CancellingKeepsTheOrdersAlreadyBegun)
 
     EXPECT_EQ(refusal([&] { OrderSeries::cancel(s.db, single, OrderSeries::Scope::Whole); }), "Заказ не входит в серию!");
     EXPECT_EQ(refusal([&] { OrderSeries::cancel(s.db, kod(0), OrderSeries::Scope::Whole); }), "Заказ не найден!");
+}
+
+// The change log, as `tavrenix-cli audit` prints it, has each order of a
+// series with its place, the first one's key stamped after its insert,
+// and the cancelled ones deleted.
+TEST(OrderSeries, TheChangeLogShowsTheSeriesAndItsCancelling)
+{
+    OrderSalon s;
+    annaOnShift(s, 3);
+    const OrderSeries::Booked booked = OrderSeries::book(s.db, preBooking(s), {1, 3, {}}, OrderSeries::Clashes::Skip);
+    OrderSeries::cancel(s.db, booked.orders[1].kod, OrderSeries::Scope::ThisAndFollowing);
+    const auto history = [&](qint64 kod) {
+        AuditLog::Filter filter;
+        filter.table = "ZPLAN";
+        filter.key = kod;
+        QStringList out;
+        for (const AuditLog::Entry &e : AuditLog::read(s.db, filter)) {
+            QStringList changes;
+            for (const AuditLog::Change &c : e.changes)
+                if (c.column.startsWith("seria") || c.column == "kod_seria")
+                    changes << QStringLiteral("%1 %2>%3").arg(c.column).arg(c.before.toInteger()).arg(c.after.toInteger());
+            out << e.action + ": " + changes.join(", ");
+        }
+        return out;
+    };
+    const QString key = QString::number(booked.orders[0].kod);
+    EXPECT_EQ(history(booked.orders[0].kod),
+              QStringList({"insert: kod_seria 0>0, serianomer 0>1, seriacount 0>3", "update: kod_seria 0>" + key}));
+    EXPECT_EQ(history(booked.orders[2].kod),
+              QStringList({"insert: kod_seria 0>" + key + ", serianomer 0>3, seriacount 0>3",
+                           "delete: kod_seria " + key + ">0, serianomer 3>0, seriacount 3>0"}));
 }
