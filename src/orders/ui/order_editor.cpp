@@ -326,6 +326,8 @@ QWidget *TfmNewZakaz::repeatFields()
     connect(m_repeatByCount, &QRadioButton::toggled, this, enable);
     m_repeatByCount->setChecked(true);
     enable();
+    // Shown by run() when the journal can book a series.
+    m_repeatRow->hide();
     return m_repeatRow;
 }
 
