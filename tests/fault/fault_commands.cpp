@@ -39,6 +39,7 @@
 #include "staff/payroll_journal.h"
 #include "staff/work_bonus.h"
 #include "staff/work_schedule.h"
+#include "support/schema_rollback.h"
 
 #include <QDate>
 #include <QDir>
@@ -248,8 +249,7 @@ void restoreBeside(Database &db, QRandomGenerator &)
 
 // A copy of the salon taken back one schema version and opened again, as
 // the program opens a file an older version wrote: the upgrade lands whole
-// or leaves the older file as it was. The last step of the schema adds
-// ix_UMATERIAL_spisanie_dt; a new step means a new way back here.
+// or leaves the older file as it was.
 void upgradeBeside(Database &db, QRandomGenerator &)
 {
     const QString file = besideSalon(db, FaultSideFiles::Upgraded);
@@ -257,8 +257,7 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     {
         Database older(file);
         Transaction transaction(older);
-        SqlQuery::run(older, "DROP INDEX ix_UMATERIAL_spisanie_dt");
-        SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
+        takeSchemaBackTo(older, Schema::currentVersion() - 1);
         transaction.commit();
     }
     Database opened(file);
@@ -345,6 +344,12 @@ void expect(const Database &db, const QString &sql, const QString &expected)
 void expect(const Database &db, const QString &sql, qint64 expected)
 {
     expect(db, sql, QString::number(expected));
+}
+
+// The last step adds the online booking page's tables.
+bool lastSchemaStepDone(const Database &db)
+{
+    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ONLINEBOOKING'").toInt() == 1;
 }
 
 void wroteBeside()

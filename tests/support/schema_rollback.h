@@ -21,8 +21,14 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int ledger = Schema::column("SCLIENT", "sumkassa")->since;
     const int log = Schema::table("AUDITLOG")->since;
     const int cashDays = Schema::table("KASSADAY")->since;
+    const int online = Schema::table("ONLINEBOOKING")->since;
     for (int step = Schema::currentVersion(); step > version; --step) {
-        if (step == cashDays + 1) {
+        if (step == online) {
+            run("DROP TABLE ONLINEBOOKING");
+            run("DROP TABLE ONLINEPARAM");
+            for (const char *table : {"SSERVICE", "SWORK"})
+                run(QStringLiteral("ALTER TABLE %1 DROP COLUMN ONLINE").arg(QLatin1String(table)));
+        } else if (step == cashDays + 1) {
             run("DROP INDEX ix_UMATERIAL_spisanie_dt");
         } else if (step == cashDays) {
             for (const char *table : {"SKASSA", "KO"}) {
