@@ -30,8 +30,12 @@ struct BookLine {
     QString expense;
 };
 
-QList<BookLine> linesOf(const Database &db, const QDate &day)
+// The cash orders of the day, then one line for the cash the desk took in or
+// paid out that day without an order, so that the lines add up to the day's
+// totals as a cash book must.
+QList<BookLine> linesOf(const Database &db, const CashDay &cash)
 {
+    const QDate &day = cash.date;
     SqlQuery query(db, "select kod from KO where kodata = :day order by kotype, konomer, kod");
     query.bind("day", day);
     query.exec();
@@ -39,13 +43,20 @@ QList<BookLine> linesOf(const Database &db, const QDate &day)
     while (query.next())
         keys << Row<"KO">(query).integer("kod");
     QList<BookLine> lines;
+    Money withoutOrderIn = cash.income;
+    Money withoutOrderOut = cash.expense;
     for (const qint64 kod : keys) {
         const CashOrder o = CashOrders::read(db, kod);
         const QString amount = CashPrintout::figures(o.kosumma);
         const bool income = o.kotype != CashOrderKind::Outgoing;
+        (income ? withoutOrderIn : withoutOrderOut) -= o.kosumma;
         lines.append({QStringLiteral("%1%2").arg(income ? QStringLiteral("ПКО ") : QStringLiteral("РКО ")).arg(o.konomer),
                       o.kofio, counterAccount(o), income ? amount : QString(), income ? QString() : amount});
     }
+    if (!withoutOrderIn.isZero() || !withoutOrderOut.isZero())
+        lines.append({QString(), QStringLiteral("Без кассовых ордеров"), QString(),
+                      withoutOrderIn.isZero() ? QString() : CashPrintout::figures(withoutOrderIn),
+                      withoutOrderOut.isZero() ? QString() : CashPrintout::figures(withoutOrderOut)});
     return lines;
 }
 
@@ -68,7 +79,7 @@ QString print(const Database &db, const QDate &day, DocumentSink *sink, const QS
     if (!day.isValid())
         throw DomainError(QStringLiteral("Укажите день кассовой книги!"));
     const CashDay cash = CashDays::of(db, day);
-    const QList<BookLine> lines = linesOf(db, day);
+    const QList<BookLine> lines = linesOf(db, cash);
     const OrganisationDetails::Values salon = OrganisationDetails::read(db);
     CashPrintout printout(sink, QStringLiteral("ko-4.docx"));
     printout.fill({{"#MainName#", OrganisationDetails::fullName(salon)},

@@ -153,6 +153,9 @@ TEST_F(CashDayTest, OnlyTheLastClosedDayReopens)
 
 TEST_F(CashDayTest, TheCashBookSheetListsTheDaysOrders)
 {
+    // Cash taken without an order still reaches the day's totals: a line of
+    // its own makes the sheet add up to them.
+    add(Day, true, true, "120");
     QTemporaryDir folder;
     SavingDocumentSink sink(folder.path());
     const QString file = CashBookPrint::print(db(), Day, &sink, folder.filePath(QStringLiteral("book.docx")));
@@ -162,7 +165,7 @@ TEST_F(CashDayTest, TheCashBookSheetListsTheDaysOrders)
     for (const QString &expected :
          {QStringLiteral("КАССА за 02.03.2026"), QStringLiteral("1000,00"), QStringLiteral("ПКО "),
           QStringLiteral("РКО "), QStringLiteral("Иванова Анна"), QStringLiteral("500,00"), QStringLiteral("200,00"),
-          QStringLiteral("1300,00"), QStringLiteral("в количестве один приходных и один расходных")})
+          QStringLiteral("Без кассовых ордеров\n\n120,00"), QStringLiteral("620,00"), QStringLiteral("1420,00"), QStringLiteral("в количестве один приходных и один расходных")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
 }

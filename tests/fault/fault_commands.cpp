@@ -40,6 +40,7 @@
 #include "staff/payroll_journal.h"
 #include "staff/work_bonus.h"
 #include "staff/work_schedule.h"
+#include "support/schema_rollback.h"
 
 #include <QDate>
 #include <QDir>
@@ -249,9 +250,7 @@ void restoreBeside(Database &db, QRandomGenerator &)
 
 // A copy of the salon taken back one schema version and opened again, as
 // the program opens a file an older version wrote: the upgrade lands whole
-// or leaves the older file as it was. The last step of the schema gives
-// the orders their series (three columns and ix_ZPLAN_kod_seria); a new
-// step means a new way back here.
+// or leaves the older file as it was.
 void upgradeBeside(Database &db, QRandomGenerator &)
 {
     const QString file = besideSalon(db, FaultSideFiles::Upgraded);
@@ -259,10 +258,7 @@ void upgradeBeside(Database &db, QRandomGenerator &)
     {
         Database older(file);
         Transaction transaction(older);
-        SqlQuery::run(older, "DROP INDEX ix_ZPLAN_kod_seria");
-        for (const char *column : {"kod_seria", "serianomer", "seriacount"})
-            SqlQuery::run(older, QStringLiteral("ALTER TABLE ZPLAN DROP COLUMN %1").arg(QLatin1String(column)));
-        SqlQuery::run(older, QStringLiteral("PRAGMA user_version=%1").arg(Schema::currentVersion() - 1));
+        takeSchemaBackTo(older, Schema::currentVersion() - 1);
         transaction.commit();
     }
     Database opened(file);
@@ -349,6 +345,12 @@ void expect(const Database &db, const QString &sql, const QString &expected)
 void expect(const Database &db, const QString &sql, qint64 expected)
 {
     expect(db, sql, QString::number(expected));
+}
+
+// The last step gives the orders their series (three columns and their index).
+bool lastSchemaStepDone(const Database &db)
+{
+    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ix_ZPLAN_kod_seria'").toInt() == 1;
 }
 
 void wroteBeside()

@@ -46,6 +46,10 @@ void setFaultProbeSink(FaultProbeSink sink);
 QString faultProbeValue(const Database &db, const QString &sql);
 void expect(const Database &db, const QString &sql, const QString &expected);
 void expect(const Database &db, const QString &sql, qint64 expected);
+// Whether a salon file has the last step of the schema: the upgrade beside
+// the salon takes a copy back one version, and after a kill the copy must
+// be at the older version without it or at the current one with it.
+bool lastSchemaStepDone(const Database &db);
 // Said by a command that writes a salon beside this one and nothing here:
 // it has written though this salon shows nothing of it.
 void wroteBeside();

@@ -118,7 +118,7 @@ QStringList sideProblems(const QDir &dir)
         {
             Database db(upgraded);
             const int version = Schema::version(db);
-            const bool stepDone = SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ix_ZPLAN_kod_seria'").toInt() == 1;
+            const bool stepDone = lastSchemaStepDone(db);
             if (SqlQuery::scalar(db, "PRAGMA integrity_check").toString() != QLatin1String("ok"))
                 found << QStringLiteral("обновляемая копия повреждена");
             else if (!(version == Schema::currentVersion() && stepDone) && !(version == Schema::currentVersion() - 1 && !stepDone))

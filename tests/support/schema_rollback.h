@@ -21,12 +21,18 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int ledger = Schema::column("SCLIENT", "sumkassa")->since;
     const int log = Schema::table("AUDITLOG")->since;
     const int cashDays = Schema::table("KASSADAY")->since;
+    const int online = Schema::table("ONLINEBOOKING")->since;
     const int series = Schema::column("ZPLAN", "kod_seria")->since;
     for (int step = Schema::currentVersion(); step > version; --step) {
         if (step == series) {
             run("DROP INDEX ix_ZPLAN_kod_seria");
             for (const char *column : {"kod_seria", "serianomer", "seriacount"})
                 run(QStringLiteral("ALTER TABLE ZPLAN DROP COLUMN %1").arg(QLatin1String(column)));
+        } else if (step == online) {
+            run("DROP TABLE ONLINEBOOKING");
+            run("DROP TABLE ONLINEPARAM");
+            for (const char *table : {"SSERVICE", "SWORK"})
+                run(QStringLiteral("ALTER TABLE %1 DROP COLUMN ONLINE").arg(QLatin1String(table)));
         } else if (step == cashDays + 1) {
             run("DROP INDEX ix_UMATERIAL_spisanie_dt");
         } else if (step == cashDays) {

@@ -28,11 +28,14 @@ constexpr const char *LogTable = "AUDITLOG";
 // temporary schema, which the connection's triggers read.
 constexpr const char *Session = "temp.tavrenix_audit";
 
-// The column whose values never enter the log.
+// The columns whose values never enter the log: secrets kept as hashes.
 bool hidden(const QString &table, const QString &column)
 {
-    return table.compare(QLatin1String("SUSER"), Qt::CaseInsensitive) == 0
-        && column.compare(QLatin1String("PASS"), Qt::CaseInsensitive) == 0;
+    auto is = [&](const char *t, const char *c) {
+        return table.compare(QLatin1String(t), Qt::CaseInsensitive) == 0
+            && column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
+    };
+    return is("SUSER", "PASS") || is("ONLINEBOOKING", "TokenHash");
 }
 
 QString keyColumn(const TableDef &table)
@@ -291,9 +294,10 @@ void installServerTriggers(Database &db)
     for (const TableDef &table : Schema::tables()) {
         if (!logged(table) || SqlQuery::scalar(db, "select to_regclass(:t)", {{"t", table.name.toLower()}}).isNull())
             continue;
-        const QString hiddenColumn = std::find_if(table.columns.cbegin(), table.columns.cend(), [&](const ColumnDef &c) {
-                                         return hidden(table.name, c.name);
-                                     }) != table.columns.cend() ? QStringLiteral("pass") : QString();
+        const auto secret = std::find_if(table.columns.cbegin(), table.columns.cend(), [&](const ColumnDef &c) {
+            return hidden(table.name, c.name);
+        });
+        const QString hiddenColumn = secret != table.columns.cend() ? secret->name.toLower() : QString();
         SqlQuery::run(db, QStringLiteral("CREATE OR REPLACE TRIGGER tavrenix_audit AFTER INSERT OR UPDATE OR DELETE ON %1"
                                          " FOR EACH ROW EXECUTE FUNCTION tavrenix_audit(%2, %3, %4)")
                               .arg(table.name.toLower(), quoted(table.name), quoted(keyColumn(table).toLower()), quoted(hiddenColumn)));

@@ -215,6 +215,15 @@ const std::function<void(Database &)> steps[] = {
     // list read the receipts alone, and the write-offs list reads its rows
     // in date order, without a pass over the other kind.
     [](Database &db) { SqlQuery::run(db, "CREATE INDEX ix_UMATERIAL_spisanie_dt ON UMATERIAL (spisanie, dt)"); },
+    // The salon's online booking page: the services and masters it offers,
+    // its settings, and the bookings it made.
+    [](Database &db) {
+        for (const char *table : {"SSERVICE", "SWORK"})
+            SqlQuery::run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(QLatin1String(table))
+                                  + columnSql(db, *Schema::column(table, "ONLINE")));
+        createTable(db, "ONLINEPARAM");
+        createTable(db, "ONLINEBOOKING");
+    },
     // A recurring booking: each of its orders names the series and its
     // place in it, so that cancelling "this and the following" finds the
     // others by the series' index rather than by the client's history.

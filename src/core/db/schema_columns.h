@@ -53,10 +53,9 @@ constexpr ColumnSpec numberPercent(std::string_view name) { return {name, K::Num
 constexpr ColumnSpec wholePercent(std::string_view name) { return {name, K::Integer, 0, {}, P::Whole}; }
 // A sum the database keeps up to date itself (see ClientLedger); empty until
 // there is something to add up.
+// A column a later schema step adds to a table that already stood.
+constexpr ColumnSpec added(int since, ColumnSpec c) { c.since = since; return c; }
 constexpr ColumnSpec keptSum(std::string_view name, int since) { return {name, K::Money, 0, "NULL", P::None, since}; }
-// An order of a recurring booking: the key of the series (its first order's),
-// its place in it and how many orders the series booked; 0 for a single order.
-constexpr ColumnSpec seriesColumn(std::string_view name, K kind) { return {name, kind, 0, "", P::None, 11}; }
 
 inline constexpr ColumnSpec SPARAM[] = {
     key("kod"), timeOfDay("TIMESTART"), timeOfDay("TIMEEND"), timeOfDay("TIMEIND"), integer("CLIENTNOMER"),
@@ -79,12 +78,16 @@ inline constexpr ColumnSpec SWORK[] = {
     text("ADRESS", 50), text("TEL", 50), text("JOB", 50), text("PASPORTNOMER", 50), text("PASPORTSERIA", 50),
     date("PASPORTDATA"), text("PASPORTVIDAN", 250), text("INFO", 250), date("DATAIN"), yesNo("OUTB"),
     date("DATAOUT"), yesNo("CANPR"), wholePercent("PR"), yesNo("CANSALARY"), money("SALARY"), yesNo("WRK"),
-    yesNo("WORKDELETE")
+    yesNo("WORKDELETE"),
+    // Clients may book this master on the salon's online booking page.
+    added(11, yesNo("ONLINE"))
 };
 inline constexpr ColumnSpec SSERVICE[] = {
     key("KOD"), integer("KOD_TOP"), integer("TTOP"), text("SERVICENAME", 250), text("SERVICECODE", 50),
     duration("SERVICETIME"), money("SERVICESUMMA"), money("SERVICEPRICE"), wholePercent("SERVICEPRSALARY"),
-    yesNo("SERVICECANDISCOUNT"), yesNo("SERVICEDELETE"), yesNo("CH")
+    yesNo("SERVICECANDISCOUNT"), yesNo("SERVICEDELETE"), yesNo("CH"),
+    // Offered on the salon's online booking page.
+    added(11, yesNo("ONLINE"))
 };
 inline constexpr std::string_view SSERVICE_indexes[] = {"KOD_TOP"};
 inline constexpr ColumnSpec SMATERIAL[] = {
@@ -122,8 +125,11 @@ inline constexpr std::string_view SCLIENT_indexes[] = {"CLIENTFIO", "CLIENTKARTA
 inline constexpr ColumnSpec ZPLAN[] = {
     key("kod"), integer("zakaznomer"), date("dt"), moment("zakaztimebegin"), duration("zakaztimeitog"),
     integer("zakaztype"), link("kod_swork"), link("kod_sclient"), moneyPercent("pr_work"), moment("dtadd"),
-    text("prim"), seriesColumn("kod_seria", K::Link), seriesColumn("serianomer", K::Integer),
-    seriesColumn("seriacount", K::Integer)
+    text("prim"),
+    // An order of a recurring booking: the key of the series (its first
+    // order's), its place in it and how many orders the series booked; 0 for
+    // an order on its own.
+    added(12, link("kod_seria")), added(12, integer("serianomer")), added(12, integer("seriacount"))
 };
 inline constexpr std::string_view ZPLAN_indexes[] = {"dt", "kod_swork", "kod_sclient"};
 inline constexpr ColumnSpec ZSERVICE[] = {
@@ -216,6 +222,21 @@ inline constexpr ColumnSpec AUDITLOG[] = {
     text("tablename", 50), integer("recordkod"), text("action", 10), text("changes")
 };
 
+// The one row of the online booking page's settings: how far ahead and how
+// soon a client may book, the page's title and text, and the limits that
+// keep one address or one phone from filling the book.
+inline constexpr ColumnSpec ONLINEPARAM[] = {
+    key("kod"), integer("DaysAhead", "30"), integer("NoticeHours", "2"), text("Title", 250), text("Intro", 1000),
+    integer("BookingsPerAddress", "20"), integer("BookingsPerPhone", "3"), integer("RequestsPerMinute", "120")
+};
+// Each order the booking page made: who asked from where (for the daily
+// limits), and the hash of the client's cancel token, never the token.
+inline constexpr ColumnSpec ONLINEBOOKING[] = {
+    key("kod"), link("kod_zplan"), moment("BookedAt"), text("Address", 64), text("Phone", 20),
+    text("TokenHash", 64), moment("CancelledAt")
+};
+inline constexpr std::string_view ONLINEBOOKING_indexes[] = {"kod_zplan", "TokenHash", "BookedAt"};
+
 inline constexpr TableSpec all[] = {
     {"SPARAM", SPARAM, {}},
     {"SMAIN", SMAIN, {}},
@@ -245,6 +266,8 @@ inline constexpr TableSpec all[] = {
     {"WORKPAYSALARY", WORKPAYSALARY, WORKPAYSALARY_indexes},
     {"AUDITLOG", AUDITLOG, {}, 8},
     {"KASSADAY", KASSADAY, KASSADAY_indexes, 9},
+    {"ONLINEPARAM", ONLINEPARAM, {}, 11},
+    {"ONLINEBOOKING", ONLINEBOOKING, ONLINEBOOKING_indexes, 11},
 };
 
 } // namespace Columns
