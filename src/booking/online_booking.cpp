@@ -169,27 +169,13 @@ QString newToken()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), TokenBytes).toHex());
 }
 
-// The digit-only, last-ten form of a stored phone, as an expression the
-// salon's phone indexes are built on, so a client is found by phone without
-// reading every card. A file's SQL has no pattern replace: the separators
-// people type are taken out one by one, and a candidate is checked again
-// in full.
-QString storedPhoneKey(const Database &db, const char *column)
-{
-    if (Engine::onServer(db))
-        return QStringLiteral("right(regexp_replace(%1, '[^0-9]', '', 'g'), 10)").arg(QLatin1String(column));
-    return QStringLiteral("substr(replace(replace(replace(replace(replace(replace(%1, ' ', ''), '-', ''), '(', ''),"
-                          " ')', ''), '+', ''), '.', ''), -10)")
-        .arg(QLatin1String(column));
-}
-
 // The client of that phone: one not taken off before one that is, the
 // oldest card first; 0 when none.
 qint64 clientByPhone(const Database &db, const QString &key)
 {
     SqlQuery q(db, QStringLiteral("select kod, CLIENTTEL, CLIENTTEL2, CLIENTDELETE from SCLIENT"
                                   " where %1 = :p or %2 = :p order by CLIENTDELETE, kod")
-                       .arg(storedPhoneKey(db, "CLIENTTEL"), storedPhoneKey(db, "CLIENTTEL2")));
+                       .arg(Engine::phoneDigits(db, "CLIENTTEL"), Engine::phoneDigits(db, "CLIENTTEL2")));
     q.bind("p", key).exec();
     const Row<"SCLIENT"> client(q);
     while (q.next())

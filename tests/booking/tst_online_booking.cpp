@@ -160,11 +160,11 @@ TEST(OnlineBookingBook, AnyMasterTakesTheFirstFreeAndCancelGivesTheTimeBack)
 {
     BookingSalon s;
     const OnlineBooking::Booked booked = OnlineBooking::book(s.db, s.request(QTime(10, 0)), BookingSalon::DayBefore);
-    EXPECT_EQ(booked.number, 42);
+    EXPECT_EQ(booked.number, 44) << "the day's two orders took 42 and 43";
     EXPECT_EQ(booked.cancelToken.size(), 32);
 
     SqlQuery order(s.db, "select p.kod, p.kod_swork, p.zakaztype, p.prim, p.zakaztimeitog, c.CLIENTFIO, c.CLIENTTEL,"
-                         " c.CLIENTKOD from ZPLAN p inner join SCLIENT c on c.kod = p.kod_sclient where p.zakaznomer = 42");
+                         " c.CLIENTKOD from ZPLAN p inner join SCLIENT c on c.kod = p.kod_sclient where p.zakaznomer = 44");
     order.exec();
     ASSERT_TRUE(order.next());
     EXPECT_EQ(order.value("kod_swork").toLongLong(), s.bella) << "Анна is busy at 10:00";
@@ -182,7 +182,10 @@ TEST(OnlineBookingBook, AnyMasterTakesTheFirstFreeAndCancelGivesTheTimeBack)
     EXPECT_EQ(SqlQuery::scalar(s.db, "select count(*) from AUDITLOG where tablename = 'ZPLAN' and recordkod = :k"
                                      " and username = 'Онлайн-запись'", {{"k", kod}})
                   .toLongLong(), 1);
-    EXPECT_EQ(s.count("select count(*) from AUDITLOG where changes like '%" + booked.cancelToken.toLatin1() + "%'"), 0);
+    EXPECT_EQ(SqlQuery::scalar(s.db, "select count(*) from AUDITLOG where changes like :t", {{"t", QString("%" + booked.cancelToken + "%")}})
+                  .toLongLong(), 0);
+    EXPECT_EQ(SqlQuery::scalar(s.db, "select count(*) from AUDITLOG where changes like :t", {{"t", QString("%" + hash + "%")}})
+                  .toLongLong(), 0);
     EXPECT_EQ(times(OnlineBooking::slots(s.db, s.haircut, s.bella, BookingSalon::Day, BookingSalon::DayBefore)), "11:00");
 
     // The same phone written otherwise is the same client.
@@ -190,7 +193,7 @@ TEST(OnlineBookingBook, AnyMasterTakesTheFirstFreeAndCancelGivesTheTimeBack)
     EXPECT_EQ(s.count("select count(distinct kod_sclient) from ZPLAN where prim = 'Онлайн-запись'"), 1);
 
     OnlineBooking::cancel(s.db, booked.cancelToken, BookingSalon::DayBefore);
-    EXPECT_EQ(s.count("select count(*) from ZPLAN where zakaznomer = 42"), 0);
+    EXPECT_EQ(s.count("select count(*) from ZPLAN where zakaznomer = 44"), 0);
     EXPECT_EQ(SqlQuery::scalar(s.db, "select count(*) from ONLINEBOOKING where kod_zplan = :k and CancelledAt is not null",
                                {{"k", kod}})
                   .toLongLong(), 1);
@@ -287,15 +290,15 @@ TEST(OnlineBookingBook, DailyLimitsPerAddressAndPerPhone)
     const QDateTime now = BookingSalon::DayBefore;
 
     OnlineBooking::book(s.db, s.request(QTime(10, 0)), now);
-    OnlineBooking::book(s.db, s.request(QTime(10, 30)), now);
+    OnlineBooking::book(s.db, s.request(QTime(11, 0)), now);
     const QList<qint64> before = s.footprint();
-    EXPECT_THROW(OnlineBooking::book(s.db, s.request(QTime(11, 0)), now), OnlineBooking::LimitReached);
+    EXPECT_THROW(OnlineBooking::book(s.db, s.request(QTime(12, 30)), now), OnlineBooking::LimitReached);
     EXPECT_EQ(s.footprint(), before);
     // Another phone from the same address: the third of the address goes, the fourth not.
-    OnlineBooking::book(s.db, s.request(QTime(11, 0), 0, "8 900 000 00 01"), now);
-    EXPECT_THROW(OnlineBooking::book(s.db, s.request(QTime(12, 30), 0, "8 900 000 00 02"), now), OnlineBooking::LimitReached);
-    // The next day counts afresh.
-    OnlineBooking::book(s.db, s.request(QTime(12, 30)), now.addSecs(13 * 3600));
+    OnlineBooking::book(s.db, s.request(QTime(12, 30), 0, "8 900 000 00 01"), now);
+    EXPECT_THROW(OnlineBooking::book(s.db, s.request(QTime(13, 0), 0, "8 900 000 00 02"), now), OnlineBooking::LimitReached);
+    // The next day counts afresh: the time is what stands in the way then.
+    EXPECT_THROW(OnlineBooking::book(s.db, s.request(QTime(13, 0)), now.addSecs(13 * 3600)), OnlineBooking::SlotTaken);
 }
 
 // Two visitors ask for the same time at the same moment, each through a
