@@ -349,7 +349,7 @@ void expect(const Database &db, const QString &sql, qint64 expected)
 // The last step adds the online booking page's tables.
 bool lastSchemaStepDone(const Database &db)
 {
-    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ONLINEBOOKING'").toInt() == 1;
+    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ix_SCLIENT_CLIENTTEL2_digits'").toInt() == 1;
 }
 
 void wroteBeside()

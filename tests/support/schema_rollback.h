@@ -23,7 +23,10 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int cashDays = Schema::table("KASSADAY")->since;
     const int online = Schema::table("ONLINEBOOKING")->since;
     for (int step = Schema::currentVersion(); step > version; --step) {
-        if (step == online) {
+        if (step == online + 1) {
+            run("DROP INDEX ix_SCLIENT_CLIENTTEL_digits");
+            run("DROP INDEX ix_SCLIENT_CLIENTTEL2_digits");
+        } else if (step == online) {
             run("DROP TABLE ONLINEBOOKING");
             run("DROP TABLE ONLINEPARAM");
             for (const char *table : {"SSERVICE", "SWORK"})

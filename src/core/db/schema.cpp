@@ -224,6 +224,14 @@ const std::function<void(Database &)> steps[] = {
         createTable(db, "ONLINEPARAM");
         createTable(db, "ONLINEBOOKING");
     },
+    // The booking page finds a client by the last ten digits of either
+    // phone, among the ten-year salon's 50,000 cards, through an index on
+    // the digits each phone holds.
+    [](Database &db) {
+        for (const char *column : {"CLIENTTEL", "CLIENTTEL2"})
+            SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_SCLIENT_%1_digits ON SCLIENT ((%2))")
+                                  .arg(QLatin1String(column), Engine::phoneDigits(db, column)));
+    },
 };
 
 } // namespace
