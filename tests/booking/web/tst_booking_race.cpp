@@ -17,6 +17,11 @@ class BookingServiceThread : public QThread
 {
 public:
     BookingServiceThread(const QString &location, const QDateTime &now) : m_location(location), m_now(now) {}
+    ~BookingServiceThread() override
+    {
+        quit();
+        wait();
+    }
 
     quint16 startAndWait()
     {
@@ -65,25 +70,23 @@ void TestBookingRace::twoVisitorsAskingForOneTimeGetOneBooking()
     constexpr int Rounds = 6;
     for (int round = 0; round < Rounds; ++round) {
         const QString time = QTime(9, 0).addSecs(round * 3600).toString(QStringLiteral("HH:mm"));
-        auto body = [&](const char *name, const char *phone) {
+        // Each visitor with a phone of their own: a phone may book only a few times a day.
+        auto body = [&](const char *name, int seat) {
+            const QString phone = QStringLiteral("890010000%1%2").arg(round).arg(seat);
             return QString::fromUtf8(R"({"service": %1, "master": %2, "date": "2026-03-02", "time": "%3", "name": "%4", "phone": "%5"})")
                 .arg(s.haircut)
                 .arg(s.anna)
-                .arg(time, QString::fromUtf8(name), QString::fromLatin1(phone))
+                .arg(time, QString::fromUtf8(name), phone)
                 .toUtf8();
         };
-        QNetworkReply *a = one.send("POST", QStringLiteral("/api/bookings"), body("Ольга", "89001000001"), "application/json");
-        QNetworkReply *b = two.send("POST", QStringLiteral("/api/bookings"), body("Ирина", "89001000002"), "application/json");
+        QNetworkReply *a = one.send("POST", QStringLiteral("/api/bookings"), body("Ольга", 1), "application/json");
+        QNetworkReply *b = two.send("POST", QStringLiteral("/api/bookings"), body("Ирина", 2), "application/json");
         const HttpAnswer first = HttpVisitor::wait(a);
         const HttpAnswer second = HttpVisitor::wait(b);
         QList<int> statuses = {first.status, second.status};
         std::sort(statuses.begin(), statuses.end());
-        QCOMPARE(statuses, (QList<int>{201, 409}));
+        QVERIFY2(statuses == (QList<int>{201, 409}), qPrintable(QString::number(round) + first.body + second.body));
     }
-    first.quit();
-    second.quit();
-    first.wait();
-    second.wait();
     QCOMPARE(s.count("select count(*) from ZPLAN"), Rounds);
     QCOMPARE(s.count("select count(distinct zakaznomer) from ZPLAN"), Rounds);
     QCOMPARE(s.count("select count(*) from ONLINEBOOKING"), Rounds);

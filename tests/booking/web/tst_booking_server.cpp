@@ -300,7 +300,7 @@ void TestBookingServer::theFormBooksAndCancelsOnlyWithItsToken()
     QCOMPARE(booked.status, 200);
     QVERIFY(booked.body.contains("Вы записаны"));
     QVERIFY(booked.body.contains(QStringLiteral("<strong>%1</strong>").arg(s.count("select zakaznomer from ZPLAN")).toUtf8()));
-    QCOMPARE(s.count("select count(*) from SCLIENT where CLIENTNAME = 'Ольга Петрова'"), 1);
+    QCOMPARE(s.count("select count(*) from SCLIENT where CLIENTFIO = 'Ольга Петрова'"), 1);
 
     QString link = QRegularExpression(QString::fromUtf8(R"re(<a href="(http://[^"]+/cancel\?token=[^"]+)")re"))
                        .match(QString::fromUtf8(booked.body))
