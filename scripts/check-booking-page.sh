@@ -25,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-TAVRENIX_PASSWORD=1234 "$bin/tavrenix-cli" demo-data --db "$work/Tavrenix.db" --years 1 >/dev/null
+TAVRENIX_PASSWORD=1234 "$bin/tavrenix-cli" demo-data --db "$work/Tavrenix.db" --years 1 >/dev/null 2>&1
 "$bin/tavrenix-booking" --db "$work/Tavrenix.db" --listen 127.0.0.1:0 >"$work/service.log" 2>&1 &
 service_pid=$!
 for _ in $(seq 50); do
@@ -40,6 +40,7 @@ fetch() { curl -sS --noproxy '*' "$@"; }
 # The first offered service, its first master and the first day with free
 # times, found through the JSON API.
 first() { python3 -c "import json, sys; print(json.load(sys.stdin)['$1'][0]['kod'])"; }
+fetch "$base/api/services" | grep -q '"kod"' || { echo "the demo salon offers no service online" >&2; exit 1; }
 service=$(fetch "$base/api/services" | first services)
 master=$(fetch "$base/api/masters?service=$service" | first masters)
 day="" time=""

@@ -126,7 +126,27 @@ QString masters(const Path &path, const QList<Choice> &masters)
 
 QString days(const Path &path, const QList<QDate> &days, const QList<QTime> &slots)
 {
-    QString html = steps(2) + summary(path) + QStringLiteral("<h1>Выберите день</h1><ul class=\"days\">");
+    QString html = steps(2) + summary(path);
+    // The chosen day's times come first: on a phone the days fill the screen.
+    if (path.date.isValid()) {
+        html += QStringLiteral("<h1>Свободное время %1</h1>").arg(esc(dayText(path.date)));
+        if (slots.isEmpty()) {
+            html += QStringLiteral("<p>На этот день свободного времени нет: выберите другой день.</p>");
+        } else {
+            html += QStringLiteral("<ul class=\"times\">");
+            for (const QTime &time : slots) {
+                Path chosen = path;
+                chosen.time = time;
+                html += QStringLiteral("<li><a href=\"%1\">%2</a></li>")
+                            .arg(link(chosen), time.toString(QStringLiteral("HH:mm")));
+            }
+            html += QStringLiteral("</ul>");
+        }
+        html += QStringLiteral("<h2>Другой день</h2>");
+    } else {
+        html += QStringLiteral("<h1>Выберите день</h1>");
+    }
+    html += QStringLiteral("<ul class=\"days\">");
     const QLocale russian(QLocale::Russian);
     for (const QDate &day : days) {
         Path chosen = path;
@@ -136,18 +156,6 @@ QString days(const Path &path, const QList<QDate> &days, const QList<QTime> &slo
                     .arg(link(chosen), day == path.date ? QStringLiteral(" class=\"now\" aria-current=\"date\"") : QString(),
                          esc(russian.toString(day, QStringLiteral("ddd"))), QString::number(day.day()),
                          esc(russian.toString(day, QStringLiteral("MMM"))));
-    }
-    html += QStringLiteral("</ul>");
-    if (!path.date.isValid())
-        return html;
-    html += QStringLiteral("<h2>Свободное время %1</h2>").arg(esc(dayText(path.date)));
-    if (slots.isEmpty())
-        return html + QStringLiteral("<p>На этот день свободного времени нет: выберите другой день.</p>");
-    html += QStringLiteral("<ul class=\"times\">");
-    for (const QTime &time : slots) {
-        Path chosen = path;
-        chosen.time = time;
-        html += QStringLiteral("<li><a href=\"%1\">%2</a></li>").arg(link(chosen), time.toString(QStringLiteral("HH:mm")));
     }
     return html + QStringLiteral("</ul>");
 }
@@ -222,9 +230,9 @@ h2{font-size:18px;margin:20px 0 10px}
 .steps li{flex:1;border-top:4px solid #e2d3db;padding-top:4px}
 .steps li.now{border-color:#7b3f61;color:#7b3f61;font-weight:600}
 .chosen{list-style:none;padding:10px 12px;margin:12px 0;background:#fff;border-radius:10px;border:1px solid #eadde4}
-.chosen li{padding:3px 0}
-.chosen span{display:inline-block;min-width:70px;color:#8a7a84;font-size:14px}
-.chosen a{font-size:14px;margin-left:6px;color:#7b3f61}
+.chosen li{padding:3px 0;display:flex;gap:8px;align-items:baseline}
+.chosen span{flex:none;width:62px;color:#8a7a84;font-size:14px}
+.chosen a{font-size:14px;margin-left:auto;color:#7b3f61}
 .choices{list-style:none;padding:0;margin:0}
 .choices a{display:block;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:14px 16px;margin:0 0 8px;color:#2b2330;text-decoration:none}
 .choices a:hover,.choices a:focus{border-color:#7b3f61}
