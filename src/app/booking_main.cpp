@@ -13,7 +13,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTextStream>
 
 #include <exception>
@@ -80,15 +79,15 @@ int run(const QStringList &arguments)
 
     BookingServer server(*db);
     server.setTrustProxy(parser.isSet(trustProxy));
-    auto *socket = new QTcpServer(&server);
-    if (!socket->listen(where.address, where.port))
-        throw DomainError(QStringLiteral("Не удалось занять %1: %2").arg(parser.value(listen), socket->errorString()));
-    server.bind(socket);
+    QString error;
+    const quint16 port = server.open(where.address, where.port, &error);
+    if (port == 0)
+        throw DomainError(QStringLiteral("Не удалось занять %1: %2").arg(parser.value(listen), error));
     const QString host = where.address.protocol() == QAbstractSocket::IPv6Protocol
         ? '[' + where.address.toString() + ']'
         : where.address.toString();
     // The first line names the port actually taken (with port 0, a free one).
-    out << "Онлайн-запись: http://" << host << ':' << socket->serverPort() << "/\n";
+    out << "Онлайн-запись: http://" << host << ':' << port << "/\n";
     out.flush();
     return QCoreApplication::exec();
 }

@@ -221,6 +221,7 @@ QByteArray styleSheet()
     return QByteArrayLiteral(R"css(*{box-sizing:border-box}
 body{margin:0;font:17px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif;color:#2b2330;background:#f7f3f5}
 header{background:#7b3f61;padding:14px 16px}
+a{color:#7b3f61}
 header a{color:#fff;text-decoration:none;font-weight:600;font-size:19px}
 main{max-width:640px;margin:0 auto;padding:16px}
 h1{font-size:22px;margin:18px 0 12px}
@@ -252,7 +253,7 @@ button.danger{background:#a3302f}
 .error{background:#fde8e8;border:1px solid #e4a5a5;color:#8c1d1d;border-radius:10px;padding:10px 12px}
 .number{font-size:20px}
 .cancel-link{word-break:break-all;font-size:14px}
-@media (min-width:900px){main{max-width:760px;padding:24px}.choices{columns:2;column-gap:10px}.choices li{break-inside:avoid}}
+@media (min-width:900px){main{max-width:760px;padding:24px}.choices{display:grid;grid-template-columns:1fr 1fr;column-gap:10px}}
 )css");
 }
 

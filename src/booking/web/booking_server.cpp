@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include <exception>
@@ -162,6 +164,48 @@ void refuseLongText(const QString &name, const QString &phone)
         throw DomainError(QStringLiteral("Телефон слишком длинный: не больше 20 знаков"));
 }
 
+// Qt's HTTP server gathers a whole request before it hands it over, however
+// long: the bytes each connection sent since its last answer are counted as
+// they arrive (this slot runs before the server's own), and past the limit
+// the connection gets its 413 and is closed.
+class GuardedTcpServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+    static constexpr qint64 MaxHeaders = 16 * 1024;
+
+    QTcpSocket *nextPendingConnection() override
+    {
+        QTcpSocket *socket = QTcpServer::nextPendingConnection();
+        if (!socket)
+            return socket;
+        // Bytes received since the last answer; -1 once cut off.
+        auto pending = std::make_shared<qint64>(0);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [pending] {
+            if (*pending >= 0)
+                *pending = 0;
+        });
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, pending] {
+            if (*pending < 0) {
+                socket->readAll();
+                return;
+            }
+            *pending += socket->bytesAvailable();
+            if (*pending <= BookingServer::MaxBody + MaxHeaders)
+                return;
+            *pending = -1;
+            // What arrived is dropped, so the server's own reading finds nothing.
+            socket->readAll();
+            const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("error"), QStringLiteral("Слишком большой запрос")}})
+                                        .toJson(QJsonDocument::Compact);
+            socket->write("HTTP/1.1 413 Payload Too Large\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        return socket;
+    }
+};
+
 } // namespace
 
 BookingServer::BookingServer(Database &db, QObject *parent)
@@ -172,6 +216,19 @@ BookingServer::BookingServer(Database &db, QObject *parent)
 }
 
 BookingServer::~BookingServer() = default;
+
+quint16 BookingServer::open(const QHostAddress &address, quint16 port, QString *error)
+{
+    auto *tcp = new GuardedTcpServer(this);
+    if (!tcp->listen(address, port)) {
+        if (error)
+            *error = tcp->errorString();
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    return tcp->serverPort();
+}
 
 bool BookingServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {

@@ -6,6 +6,7 @@
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
+#include <QHostAddress>
 
 #include <functional>
 
@@ -25,6 +26,12 @@ public:
 
     explicit BookingServer(Database &db, QObject *parent = nullptr);
     ~BookingServer() override;
+
+    // Listens on `address`:`port` (0: a free port); the port taken, or 0
+    // with the reason in `error`. A connection that sends more than a
+    // request may hold before its answer is cut off with 413 as the bytes
+    // arrive, never gathered in memory.
+    quint16 open(const QHostAddress &address, quint16 port, QString *error = nullptr);
 
     // Behind a reverse proxy on this computer every request comes from the
     // loopback: the visitor's address is then taken from X-Real-IP, and the

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QHostAddress>
-#include <QTcpServer>
 
 #include <memory>
 
@@ -41,10 +40,7 @@ struct BookingSalon {
         AuditLog::setUser(db, AuditLog::onlineBookingUser());
         server = std::make_unique<BookingServer>(db);
         server->setClock([this] { return now; });
-        auto *tcp = new QTcpServer(server.get());
-        tcp->listen(QHostAddress::LocalHost, 0);
-        server->bind(tcp);
-        port = tcp->serverPort();
+        port = server->open(QHostAddress::LocalHost, 0);
     }
 
     qint64 count(const char *sql) const { return SqlQuery::scalar(db, sql).toLongLong(); }

@@ -37,10 +37,7 @@ protected:
         AuditLog::setUser(db, AuditLog::onlineBookingUser());
         BookingServer server(db);
         server.setClock([this] { return m_now; });
-        auto *tcp = new QTcpServer(&server);
-        tcp->listen(QHostAddress::LocalHost, 0);
-        server.bind(tcp);
-        m_port = tcp->serverPort();
+        m_port = server.open(QHostAddress::LocalHost, 0);
         m_ready.release();
         exec();
     }

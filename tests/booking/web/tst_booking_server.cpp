@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void aTakenTimeIsRefusedWithConflict();
     void badRequestsAreRefusedAndWriteNothing_data();
     void badRequestsAreRefusedAndWriteNothing();
+    void aBodyFarOverTheLimitIsCutOffAsItArrives();
     void anAddressOverItsRequestsAMinuteWaits();
     void theFormBooksAndCancelsOnlyWithItsToken();
     void namesAreEscapedAndEveryPageCarriesItsPolicy();
@@ -223,6 +225,29 @@ void TestBookingServer::badRequestsAreRefusedAndWriteNothing()
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.header("Content-Type"), QByteArray("application/json"));
     QVERIFY2(!answer.json().value("error").toString().isEmpty(), answer.body.constData());
+    QCOMPARE(s.written(), before);
+}
+
+// A megabyte posted is answered 413 long before it has all arrived, and
+// the connection closed: the service never holds it.
+void TestBookingServer::aBodyFarOverTheLimitIsCutOffAsItArrives()
+{
+    BookingSalon s;
+    const QList<qint64> before = s.written();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, s.port);
+    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000));
+    const QByteArray body(1 << 20, 'x');
+    socket.write("POST /api/bookings HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, 10000));
+    answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.left(200).constData());
+    QVERIFY(answer.contains("\"error\""));
     QCOMPARE(s.written(), before);
 }
 
