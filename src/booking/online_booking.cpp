@@ -4,6 +4,7 @@
 #include "core/day_mark.h"
 #include "core/db/audit_log.h"
 #include "core/db/engine.h"
+#include "core/db/engine_sql.h"
 #include "core/db/record_writer.h"
 #include "core/db/row.h"
 #include "core/db/sql_query.h"

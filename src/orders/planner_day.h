@@ -40,6 +40,7 @@ struct PlannerItem {
     QStringList lines;         // the block's text, top to bottom
     QStringList services;      // the names of the order's service lines, in the order entered
     quint32 colour = 0;        // 0xRRGGBB of the fill; every fill but the settled white fades to white
+    bool online = false;       // booked by a client on the salon's booking page
 };
 
 // The day of the appointment book as data: the rows of time, the masters'

@@ -1,6 +1,8 @@
 #include "booking/online_booking.h"
 
 #include "core/db/database.h"
+#include "core/db/engine.h"
+#include "core/db/engine_sql.h"
 #include "core/db/sql_query.h"
 #include "orders/order_book.h"
 
@@ -349,4 +351,23 @@ TEST(OnlineBookingBook, TwoVisitorsAtOnceGetOneBookingAndOneRefusal)
     EXPECT_EQ(s.count("select count(*) from ZPLAN where prim = 'Онлайн-запись'"), contested.size());
     EXPECT_EQ(s.count("select count(distinct zakaznomer) from ZPLAN"), s.count("select count(*) from ZPLAN"));
     EXPECT_TRUE(OnlineBooking::slots(s.db, s.haircut, 0, BookingSalon::Day, BookingSalon::DayBefore).isEmpty());
+}
+
+// The appointment book asks every few seconds whether anyone else wrote: a
+// booking the page made on its own connection moves the mark the book's
+// connection reads; on a file, the book's own writes leave it.
+TEST(OnlineBookingBook, ABookingOnAnotherConnectionMovesTheOutsideWriteMark)
+{
+    BookingSalon s;
+    const qint64 first = Engine::outsideWriteMark(s.db);
+    if (!Engine::onServer(s.db)) {
+        s.order(s.bella, QTime(11, 0), QTime(11, 30), OrderState::Booked);
+        EXPECT_EQ(Engine::outsideWriteMark(s.db), first);
+    }
+    const qint64 before = Engine::outsideWriteMark(s.db);
+    {
+        Database page(s.t.path());
+        OnlineBooking::book(page, s.request(QTime(12, 30)), BookingSalon::DayBefore);
+    }
+    EXPECT_NE(Engine::outsideWriteMark(s.db), before);
 }

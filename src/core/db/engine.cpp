@@ -29,14 +29,4 @@ void lockUntilCommit(const Database &db, qint64 first, qint64 second)
                       {{QStringLiteral("a"), first}, {QStringLiteral("b"), second}});
 }
 
-QString phoneDigits(const Database &db, const char *column)
-{
-    const QString name = QLatin1String(column);
-    if (onServer(db))
-        return QStringLiteral("right(regexp_replace(%1, '[^0-9]', '', 'g'), 10)").arg(name);
-    return QStringLiteral("substr(replace(replace(replace(replace(replace(replace(%1, ' ', ''), '-', ''), '(', ''),"
-                          " ')', ''), '+', ''), '.', ''), -10)")
-        .arg(name);
-}
-
 } // namespace Engine

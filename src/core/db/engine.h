@@ -2,7 +2,6 @@
 
 #include "core/db/dialect.h"
 
-#include <QString>
 #include <QtGlobal>
 
 class Database;
@@ -24,12 +23,5 @@ bool connectionLost(const Database &db);
 // workstation's. A file needs none: its write transaction already excludes
 // every other writer.
 void lockUntilCommit(const Database &db, qint64 first, qint64 second);
-
-// The last ten digits of a phone column as SQL: what the clients' phone
-// indexes are built on, so a query naming it exactly so finds a client by
-// phone through them. A file's SQL has no pattern replace: the separators
-// people type (spaces, hyphens, brackets, plus, dots) are taken out one by
-// one, and a caller checks a candidate's phone again in full.
-QString phoneDigits(const Database &db, const char *column);
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "core/db/engine.h"
+#include "core/db/engine_sql.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 
