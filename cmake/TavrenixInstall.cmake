@@ -5,7 +5,9 @@
 include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
 
-install(TARGETS tavrenix tavrenix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tavrenix tavrenix-cli tavrenix-booking RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The booking page's service, for systemd; the package installs it, the salon enables it.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavrenix-booking.service DESTINATION lib/systemd/system)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Templates/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrenix/Templates)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavrenix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/tavrenix.svg

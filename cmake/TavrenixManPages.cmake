@@ -1,4 +1,4 @@
-# The manual pages tavrenix(1) and tavrenix-cli(1), made by help2man from the
+# The manual pages tavrenix(1), tavrenix-cli(1) and tavrenix-booking(1), made by help2man from the
 # programs' own --help and --version each time a program is built, so they
 # never drift from the help; packaging/man/*.h2m adds the sections the help
 # lacks. Without help2man the build goes on without them and says so once
@@ -13,7 +13,7 @@ endif()
 
 set(man_dir ${CMAKE_BINARY_DIR}/man)
 set(man_pages)
-foreach(program tavrenix tavrenix-cli)
+foreach(program tavrenix tavrenix-cli tavrenix-booking)
   set(page ${man_dir}/${program}.1)
   set(include ${PROJECT_SOURCE_DIR}/packaging/man/${program}.h2m)
   # gzip -n keeps the page's name and time out of the file: the same build

@@ -5,7 +5,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n
+  qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n
   libqt6sql6-psql libpq-dev postgresql
   libzip-dev libpugixml-dev libsodium-dev
   libgtest-dev libbenchmark-dev

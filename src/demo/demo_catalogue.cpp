@@ -9,6 +9,8 @@
 #include "clients/client_subscriptions.h"
 #include "core/date_time.h"
 #include "core/db/database.h"
+#include "core/db/sql_query.h"
+#include "core/db/transaction.h"
 #include "staff/employee_directory.h"
 
 #include <cmath>
@@ -156,6 +158,19 @@ void Generator::services()
         }
     }
     promotions();
+}
+
+// The booking page offers most of the salon at once: every master but the
+// last hired and every service but the longest of each group, which the
+// salon would rather book itself by phone.
+void Generator::offerOnline()
+{
+    Transaction transaction(m_db);
+    for (qsizetype i = 0; i + 1 < m_masters.size(); ++i)
+        SqlQuery::run(m_db, "update SWORK set ONLINE = 1 where ID = :w", {{"w", m_masters[i].id}});
+    SqlQuery::run(m_db, "update SSERVICE set ONLINE = 1 where TTOP = 0 and SERVICETIME <"
+                        " (select max(s.SERVICETIME) from SSERVICE s where s.KOD_TOP = SSERVICE.KOD_TOP and s.TTOP = 0)");
+    transaction.commit();
 }
 
 void Generator::addPromotion(const QString &name, const Promotion &promotion)

@@ -52,6 +52,7 @@ void Generator::run(const std::function<void(int)> &progress)
     cashArticles();
     staff(firstDay);
     services();
+    offerOnline();
     goods();
     cardsAndClients(firstDay);
     subscriptions(firstDay);

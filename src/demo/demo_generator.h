@@ -129,6 +129,7 @@ private:
     void organisation();
     void staff(const QDate &firstDay);
     void services();
+    void offerOnline();
     void promotions();
     void goods();
     void cardsAndClients(const QDate &firstDay);

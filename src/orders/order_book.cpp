@@ -92,17 +92,9 @@ bool OrderBook::masterBusy(const Database &db, qint64 order, const OrderDraft &d
     // Two workstations booking the master's day at once: the second checks
     // only after the first has committed its order.
     Engine::lockUntilCommit(db, d.kod_swork, d.date.toJulianDay());
-    // The day's orders are few; the master's are years of them, so the day's
-    // index must be the one taken (the unary + keeps the master's out).
-    SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and +kod_swork = :w and kod <> :kod");
-    others.bind("dt", DateTime::dateValue(d.date)).bind("w", d.kod_swork).bind("kod", order).exec();
-    const Row<"ZPLAN"> other(others);
-    while (others.next()) {
-        const QDateTime otherBegin = other.moment("zakaztimebegin");
-        const QDateTime otherEnd = otherBegin.addSecs(std::max<qint64>(other.seconds("zakaztimeitog").value, 1));
-        if (otherBegin < end && otherEnd > begin)
+    for (const BusySpan &other : OrderBook::busySpans(db, d.kod_swork, d.date, order))
+        if (other.overlaps(begin, end))
             return true;
-    }
     return false;
 }
 
@@ -313,6 +305,21 @@ BookedOrder edit(Database &db, qint64 kod, const OrderDraft &draft, const Confir
     updateGoods(db, kod, d, card);
     transaction.commit();
     return saved;
+}
+
+QList<BusySpan> busySpans(const Database &db, qint64 kod_swork, const QDate &date, qint64 exceptOrder)
+{
+    // The day's orders are few; the master's are years of them, so the day's
+    // index must be the one taken (the unary + keeps the master's out).
+    SqlQuery others(db, "select zakaztimebegin, zakaztimeitog from ZPLAN where dt = :dt and +kod_swork = :w and kod <> :kod");
+    others.bind("dt", DateTime::dateValue(date)).bind("w", kod_swork).bind("kod", exceptOrder).exec();
+    const Row<"ZPLAN"> other(others);
+    QList<BusySpan> spans;
+    while (others.next()) {
+        const QDateTime otherBegin = other.moment("zakaztimebegin");
+        spans.append({otherBegin, otherBegin.addSecs(std::max<qint64>(other.seconds("zakaztimeitog").value, 1))});
+    }
+    return spans;
 }
 
 void remove(Database &db, qint64 kod)

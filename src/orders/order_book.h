@@ -80,6 +80,17 @@ struct BookedOrder {
     qint64 kod_sclient = 0;
 };
 
+// The time an order holds its master: from its start for its length, at
+// least a second, whatever the order's state.
+struct BusySpan {
+    QDateTime begin;
+    QDateTime end;
+    bool overlaps(const QDateTime &otherBegin, const QDateTime &otherEnd) const
+    {
+        return begin < otherEnd && end > otherBegin;
+    }
+};
+
 // Asked when the master already has another order overlapping the time;
 // true books anyway. No question (an empty function) refuses.
 using ConfirmBusy = std::function<bool()>;
@@ -109,6 +120,10 @@ BookedOrder book(Database &db, const OrderDraft &draft, const ConfirmBusy &confi
 // added, stored lines absent from the draft are removed with their
 // write-offs; an executed order is refused. The state and number stay.
 BookedOrder edit(Database &db, qint64 kod, const OrderDraft &draft, const ConfirmBusy &confirmBusy = {});
+
+// What holds the master on that day: every order of the master but
+// `exceptOrder`, as the busy check of book() and edit() counts them.
+QList<BusySpan> busySpans(const Database &db, qint64 kod_swork, const QDate &date, qint64 exceptOrder = 0);
 
 // Removes an order with its lines and write-offs, whatever its state; cash
 // rows that name it stay.

@@ -9,6 +9,7 @@
 #include "core/money.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -188,6 +189,16 @@ PlannerDay load(const Database &db, const QDate &date)
         namesOf[line.integer("kod_zplan")].append(line.text("zakazname"));
     for (PlannerItem &item : day.items)
         item.services = namesOf.value(item.kod);
+
+    // The bookings the salon's page made, told apart in the book.
+    SqlQuery online(db, "select o.kod_zplan from ONLINEBOOKING o inner join ZPLAN p on p.kod = o.kod_zplan where p.dt = :d");
+    online.bind("d", dt).exec();
+    const Row<"ONLINEBOOKING"> booking(online);
+    QSet<qint64> fromPage;
+    while (online.next())
+        fromPage.insert(booking.integer("kod_zplan"));
+    for (PlannerItem &item : day.items)
+        item.online = fromPage.contains(item.kod);
 
     // The card's balance: each sum in kopecks first, so the book and the
     // card never disagree on whether the client owes.

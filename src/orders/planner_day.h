@@ -42,6 +42,7 @@ struct PlannerItem {
     QStringList services;      // the names of the order's service lines, in the order entered
     quint32 colour = 0;        // 0xRRGGBB of the fill; every fill but the settled white fades to white
     SeriesPlace series;        // the order's place in a recurring booking
+    bool online = false;       // booked by a client on the salon's booking page
 };
 
 // The day of the appointment book as data: the rows of time, the masters'

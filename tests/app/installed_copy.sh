@@ -20,15 +20,17 @@ cli=$prefix/bin/tavrenix-cli
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tavrenix" --version | grep -q '^tavrenix '
 "$cli" --version | grep -q '^tavrenix-cli '
+"$prefix/bin/tavrenix-booking" --version | grep -q '^tavrenix-booking '
 
 for file in share/applications/tavrenix.desktop share/icons/hicolor/scalable/apps/tavrenix.svg \
             share/metainfo/invalid.tavrenix.tavrenix.metainfo.xml share/doc/tavrenix/copyright \
-            share/doc/tavrenix/changelog.gz share/doc/tavrenix/changelog.Debian.gz; do
+            share/doc/tavrenix/changelog.gz share/doc/tavrenix/changelog.Debian.gz \
+            lib/systemd/system/tavrenix-booking.service; do
   [ -s "$prefix/$file" ] || { echo "missing $file" >&2; exit 1; }
 done
 # The manual pages come with help2man, which the build may lack (it says so).
 if command -v help2man >/dev/null; then
-  for page in tavrenix tavrenix-cli; do
+  for page in tavrenix tavrenix-cli tavrenix-booking; do
     zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.TH' || { echo "no manual page $page(1)" >&2; exit 1; }
   done
 fi

@@ -23,7 +23,8 @@ bool logged(const TableDef &t)
 
 bool hidden(const QString &table, const QString &column)
 {
-    return table == QLatin1String("SUSER") && column == QLatin1String("PASS");
+    return (table == QLatin1String("SUSER") && column == QLatin1String("PASS"))
+           || (table == QLatin1String("ONLINEBOOKING") && column.compare(QLatin1String("TokenHash"), Qt::CaseInsensitive) == 0);
 }
 
 QString keyOf(const TableDef &t)

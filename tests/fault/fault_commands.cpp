@@ -1,5 +1,6 @@
 #include "fault/fault_commands.h"
 
+#include "booking/online_booking.h"
 #include "cash/cash_day.h"
 #include "cash/cash_orders.h"
 #include "catalogues/cash_articles.h"
@@ -42,6 +43,7 @@
 #include "staff/work_schedule.h"
 #include "support/schema_rollback.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -347,10 +349,93 @@ void expect(const Database &db, const QString &sql, qint64 expected)
     expect(db, sql, QString::number(expected));
 }
 
-// The last step gives the orders their series (three columns and their index).
+namespace {
+
+// The cancel links the page's bookings gave out, kept beside the salon (a
+// token is given once): the cancelling command takes one from there. A kill
+// between a booking and its line only leaves that booking uncancellable.
+QString onlineTokensFile(const Database &db)
+{
+    return QFileInfo(db.filePath()).dir().filePath(QStringLiteral("online-tokens.txt"));
+}
+
+// A visitor of the booking page: a day a master is on shift, a service
+// and a time the page offers then, asked the day before. Services and
+// masters are ticked for the page as their directories would.
+void bookOnline(Database &db, QRandomGenerator &random)
+{
+    const qint64 shift = anyKey(db, random, "select Kod from SSMENA where smenatype = 0");
+    const qint64 service = anyKey(db, random, "select kod from SSERVICE where servicedelete=0 and ttop=0");
+    if (!shift || !service)
+        return;
+    SqlQuery row(db, "select kod_swork, smenaday from SSMENA where Kod = :k");
+    row.bind("k", shift).exec();
+    row.next();
+    const qint64 master = row.value("kod_swork").toLongLong();
+    const QDate day = QDate::fromString(row.value("smenaday").toString().left(10), Qt::ISODate);
+    {
+        Transaction tick(db);
+        SqlQuery::run(db, "update SSERVICE set ONLINE = 1 where KOD = :s", {{"s", service}});
+        SqlQuery::run(db, "update SWORK set ONLINE = 1 where ID = :w", {{"w", master}});
+        tick.commit();
+    }
+    const QDateTime now(day.addDays(-1), QTime(12, 0));
+    const QList<QTime> free = OnlineBooking::slots(db, service, random.bounded(2) ? master : 0, day, now);
+    if (free.isEmpty())
+        return;
+    OnlineBooking::Request request;
+    request.service = service;
+    request.master = random.bounded(2) ? master : 0;
+    request.date = day;
+    request.time = free[random.bounded(int(free.size()))];
+    request.name = unique(random);
+    request.phone = QStringLiteral("+7 9%1").arg(random.bounded(100000000, 999999999));
+    request.address = QStringLiteral("10.%1.%2.%3").arg(random.bounded(256)).arg(random.bounded(256)).arg(random.bounded(256));
+    const QString key = OnlineBooking::phoneKey(request.phone);
+    expect(db, "select count(*) from ONLINEBOOKING where Phone = " + lit(key), plus(db, "select count(*) from ONLINEBOOKING where Phone = " + lit(key), 1));
+    expect(db, "select count(*) from ZPLAN where prim = 'Онлайн-запись' and zakaztype = 0 and dt = '" + day.toString(Qt::ISODate) + "'",
+           plus(db, "select count(*) from ZPLAN where prim = 'Онлайн-запись' and zakaztype = 0 and dt = '" + day.toString(Qt::ISODate) + "'", 1));
+    const OnlineBooking::Booked booked = OnlineBooking::book(db, request, now);
+    QFile tokens(onlineTokensFile(db));
+    if (tokens.open(QIODevice::Append))
+        tokens.write(booked.cancelToken.toLatin1() + '\n');
+}
+
+void cancelOnline(Database &db, QRandomGenerator &random)
+{
+    QFile file(onlineTokensFile(db));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QList<QByteArray> tokens = file.readAll().split('\n');
+    tokens.removeAll(QByteArray());
+    if (tokens.isEmpty())
+        return;
+    const auto hashOf = [](const QString &token) {
+        return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
+    };
+    // Mostly a booking still pre-booked, now and then any link at all.
+    QString token = QString::fromLatin1(tokens[random.bounded(int(tokens.size()))]).trimmed();
+    if (random.bounded(4) != 0) {
+        const qint64 open = anyKey(db, random, "select o.kod from ONLINEBOOKING o inner join ZPLAN p on p.kod = o.kod_zplan"
+                                               " where o.CancelledAt is null and p.zakaztype = 0");
+        const QString wanted = SqlQuery::scalar(db, "select TokenHash from ONLINEBOOKING where kod = :k", {{"k", open}}).toString();
+        for (const QByteArray &line : tokens)
+            if (hashOf(QString::fromLatin1(line).trimmed()) == wanted)
+                token = QString::fromLatin1(line).trimmed();
+    }
+    const QString hash = lit(hashOf(token));
+    expect(db, "select count(*) from ONLINEBOOKING where CancelledAt is null and TokenHash = " + hash, 0);
+    expect(db, "select count(*) from ZPLAN where kod in (select kod_zplan from ONLINEBOOKING where TokenHash = " + hash + ")", 0);
+    // Asked before any of the harness's visits has begun.
+    OnlineBooking::cancel(db, token, QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
+}
+
+} // namespace
+
+// The last step indexes the digits of the clients' phones.
 bool lastSchemaStepDone(const Database &db)
 {
-    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ix_ZPLAN_kod_seria'").toInt() == 1;
+    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ix_SCLIENT_CLIENTTEL2_digits'").toInt() == 1;
 }
 
 void wroteBeside()
@@ -1166,6 +1251,8 @@ const std::vector<FaultCommand> &faultCommands()
                  OrderSeries::cancel(db, k, whole ? OrderSeries::Scope::Whole : OrderSeries::Scope::ThisAndFollowing);
              }
          }},
+        {"online booking", [](Database &db, R &r) { bookOnline(db, r); }},
+        {"online cancel", [](Database &db, R &r) { cancelOnline(db, r); }},
     };
     return all;
 }

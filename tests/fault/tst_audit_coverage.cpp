@@ -68,10 +68,12 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
         {"client delete", {"SCLIENT update"}},
         {"user edit", {"SUSER update"}},
         // Goods sold with an order are written off their delivery.
+        // An order without a client makes one; deleting an order moves the
+        // client's balance only when it had been executed.
         {"order book", {"SCLIENT update", "SPARAM update", "UMATERIAL insert", "ZMATERIAL insert", "ZPLAN insert",
                         "ZSERVICE insert"},
          {"SCLIENT insert"}},
-        {"order delete", {"SCLIENT update", "UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"}},
+        {"order delete", {"UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"}, {"SCLIENT update"}},
         {"cash operation with its cash order", {"KO insert", "SCLIENT update", "SKASSA insert", "SPARAM update"}},
         {"cash order delete", {"KO delete", "SCLIENT update", "SKASSA delete"}},
         // A month's sheet saved again replaces its rows and, when agreed,
@@ -86,6 +88,11 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
          {"SCLIENT insert", "SCLIENT update", "UMATERIAL insert", "ZMATERIAL insert"}},
         {"order series cancel", {"ZPLAN delete", "ZSERVICE delete"},
          {"SCLIENT update", "UMATERIAL delete", "ZMATERIAL delete"}},
+        // The page's booking: a pre-booked order under the next number, for
+        // a client found by phone or made; its cancelling removes the order.
+        {"online booking", {"ONLINEBOOKING insert", "SPARAM update", "ZPLAN insert", "ZSERVICE insert"},
+         {"SCLIENT insert", "SCLIENT update", "SSERVICE update", "SWORK update"}},
+        {"online cancel", {"ONLINEBOOKING update", "ZPLAN delete", "ZSERVICE delete"}, {"SCLIENT update"}},
     };
     for (const Case &c : cases) {
         QStringList rows = written.value(QString::fromUtf8(c.command)).values();

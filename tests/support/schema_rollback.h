@@ -23,11 +23,16 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int cashDays = Schema::table("KASSADAY")->since;
     const int online = Schema::table("ONLINEBOOKING")->since;
     const int series = Schema::column("ZPLAN", "kod_seria")->since;
+    // The phone-digit indexes of the booking page come right after the series.
+    const int phoneDigits = series + 1;
     for (int step = Schema::currentVersion(); step > version; --step) {
         if (step == series) {
             run("DROP INDEX ix_ZPLAN_kod_seria");
             for (const char *column : {"kod_seria", "serianomer", "seriacount"})
                 run(QStringLiteral("ALTER TABLE ZPLAN DROP COLUMN %1").arg(QLatin1String(column)));
+        } else if (step == phoneDigits) {
+            run("DROP INDEX ix_SCLIENT_CLIENTTEL_digits");
+            run("DROP INDEX ix_SCLIENT_CLIENTTEL2_digits");
         } else if (step == online) {
             run("DROP TABLE ONLINEBOOKING");
             run("DROP TABLE ONLINEPARAM");

@@ -1,4 +1,5 @@
 #include "core/db/engine.h"
+#include "core/db/engine_sql.h"
 #include "core/db/schema.h"
 #include "core/db/schema_state.h"
 
@@ -231,6 +232,14 @@ const std::function<void(Database &)> steps[] = {
         for (const char *column : {"kod_seria", "serianomer", "seriacount"})
             SqlQuery::run(db, "ALTER TABLE ZPLAN ADD COLUMN " + columnSql(db, *Schema::column("ZPLAN", column)));
         SqlQuery::run(db, "CREATE INDEX ix_ZPLAN_kod_seria ON ZPLAN (kod_seria)");
+    },
+    // The booking page finds a client by the last ten digits of either
+    // phone, among the ten-year salon's 50,000 cards, through an index on
+    // the digits each phone holds.
+    [](Database &db) {
+        for (const char *column : {"CLIENTTEL", "CLIENTTEL2"})
+            SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_SCLIENT_%1_digits ON SCLIENT ((%2))")
+                                  .arg(QLatin1String(column), Engine::phoneDigits(db, column)));
     },
 };
 

@@ -2,6 +2,8 @@
 
 #include "clients/client_statement.h"
 #include "core/data_module.h"
+#include "core/db/engine_sql.h"
+#include "core/errors.h"
 #include "core/rights.h"
 #include "core/ui/change_watch.h"
 #include "core/ui/date_box.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -164,6 +167,30 @@ void TfmZurnalZakazov::connectSignals()
                               {"ZPLAN", "ZSERVICE", "ZMATERIAL", "SSMENA", "SWORK", "SCLIENT", "SKASSA",
                                "ABONEMENTCLIENT", "ABONEMENTCLIENTSERVICE", "SPARAM"},
                               [this] { PlannerShow(); }, [this] { m_stale = true; });
+    // Asked every few seconds: a file answers from its header, a server
+    // from the change log's index, both well under a millisecond.
+    m_outsideMark = Engine::outsideWriteMark(m_dm.db());
+    auto *outside = new QTimer(this);
+    connect(outside, &QTimer::timeout, this, &TfmZurnalZakazov::checkOutsideWrites);
+    outside->start(3000);
+}
+
+void TfmZurnalZakazov::checkOutsideWrites()
+{
+    qint64 mark = 0;
+    try {
+        mark = Engine::outsideWriteMark(m_dm.db());
+    } catch (const DbError &) {
+        // A server gone away: the next command the user gives says so.
+        return;
+    }
+    if (mark == m_outsideMark)
+        return;
+    m_outsideMark = mark;
+    if (isVisible())
+        PlannerShow();
+    else
+        m_stale = true;
 }
 
 QDate TfmZurnalZakazov::day() const

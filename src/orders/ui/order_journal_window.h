@@ -88,6 +88,9 @@ private:
     void storeWidth(int column, int width);
     // After a command of this window (the watch held off meanwhile): the day read once, `kod` selected.
     void showChanged(qint64 kod);
+    // What another workstation or the booking page wrote: the change notice
+    // hears only this program's own writes.
+    void checkOutsideWrites();
 
     TDM &m_dm;
     const MainRights &m_rights;
@@ -102,4 +105,5 @@ private:
     QMenu *m_orderMenu;
     ChangeWatch *m_watch;
     bool m_stale = true;
+    qint64 m_outsideMark = 0;
 };

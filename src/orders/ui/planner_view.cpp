@@ -21,6 +21,7 @@ constexpr int MinColumnWidth = 60;
 // still show a client's name and time, and the book scrolls sideways instead.
 constexpr int SharedColumnWidth = 150;
 constexpr int MarkSize = 12;
+constexpr int OnlineEdge = 4;
 constexpr int BorderGrip = 4;   // pixels either side of a column border that catch the mouse
 constexpr int TextPadding = 4;
 
@@ -307,6 +308,8 @@ QString PlannerView::orderText(const PlannerItem &item)
         text << QStringLiteral("Услуги: ") + item.services.join(QStringLiteral(", "));
     if (item.series.key != 0)
         text << QStringLiteral("Серия: %1 из %2").arg(item.series.index).arg(item.series.count);
+    if (item.online)
+        text << QStringLiteral("Онлайн-запись");
     return text.join('\n');
 }
 
@@ -523,6 +526,9 @@ void PlannerView::paintBlock(QPainter &painter, const PlannerItem &item, const Q
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    // A booking the client made on the salon's page: a violet edge.
+    if (item.online)
+        painter.fillRect(QRect(rect.left(), rect.top(), OnlineEdge, rect.height()), QColor(0x8E, 0x44, 0xAD));
 
     painter.save();
     const QRect text = rect.adjusted(TextPadding, 2, -TextPadding, -2);
