@@ -22,8 +22,11 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int log = Schema::table("AUDITLOG")->since;
     const int cashDays = Schema::table("KASSADAY")->since;
     const int online = Schema::table("ONLINEBOOKING")->since;
+    const int reminders = Schema::table("REMINDER")->since;
     for (int step = Schema::currentVersion(); step > version; --step) {
-        if (step == online) {
+        if (step == reminders) {
+            run("DROP TABLE REMINDER");
+        } else if (step == online) {
             run("DROP TABLE ONLINEBOOKING");
             run("DROP TABLE ONLINEPARAM");
             for (const char *table : {"SSERVICE", "SWORK"})

@@ -224,6 +224,9 @@ const std::function<void(Database &)> steps[] = {
         createTable(db, "ONLINEPARAM");
         createTable(db, "ONLINEBOOKING");
     },
+    // The reminders of next day's bookings: told by phone, or sent
+    // through the salon's SMS gateway with its answer.
+    [](Database &db) { createTable(db, "REMINDER"); },
 };
 
 } // namespace
