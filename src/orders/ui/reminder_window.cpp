@@ -8,19 +8,19 @@
 #include "core/ui/run_command.h"
 #include "orders/reminders.h"
 
-#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 
 namespace {
 
-constexpr int ToldColumn = 6;
-constexpr int TextColumn = 5;
+constexpr int ToldColumn = 5;
 // A gateway that keeps the program waiting longer is taken as not answering.
 constexpr int AnswerTimeoutMs = 15000;
 // Enough of a body to tell an error; the rest is the gateway's affair.
@@ -34,6 +34,7 @@ TfmNapominaniya::TfmNapominaniya(TDM &dm, const QString &user, const QString &ga
     , m_gatewayUrl(gatewayUrl.trimmed())
     , m_progress(new QProgressBar(this))
     , m_note(new QLabel(this))
+    , m_text(new QPlainTextEdit(this))
 {
     setObjectName("fmNapominaniya");
     setWindowTitle(QStringLiteral("Напоминания"));
@@ -42,11 +43,9 @@ TfmNapominaniya::TfmNapominaniya(TDM &dm, const QString &user, const QString &ga
                 {"phone", QStringLiteral("Телефон")},
                 {"WORKNAME", QStringLiteral("Мастер")},
                 {"services", QStringLiteral("Услуги")},
-                {"text", QStringLiteral("Текст напоминания")},
                 {"told", QStringLiteral("Сообщено")},
                 {"Answer", QStringLiteral("Ответ шлюза")}});
     setKeyField("kod");
-    grid()->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
     grid()->setToolTip(QStringLiteral("Щелчок в столбце «Сообщено» ставит или снимает отметку"));
     reloadOnChangesOf({"ZPLAN", "ZSERVICE", "SCLIENT", "SWORK", "REMINDER", "ONLINEBOOKING", "SMAIN"});
 
@@ -71,6 +70,15 @@ TfmNapominaniya::TfmNapominaniya(TDM &dm, const QString &user, const QString &ga
     } else {
         m_note->setText(QStringLiteral("«Отправить SMS» отправляет отмеченные записи, которым SMS ещё не ушло."));
     }
+    // The text stays out of the list, whose width goes to the client and the
+    // phone: the current booking's is shown whole, to read out or copy.
+    m_text->setObjectName("reminderText");
+    m_text->setReadOnly(true);
+    m_text->setPlaceholderText(QStringLiteral("Текст напоминания выбранной записи"));
+    m_text->setMaximumHeight(fontMetrics().lineSpacing() * 4 + 12);
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmNapominaniya::showText);
+    connect(rows(), &QAbstractItemModel::modelReset, this, &TfmNapominaniya::showText);
+    addUnderGrid(m_text);
     addUnderGrid(m_progress);
     addUnderGrid(m_note);
     setDay(QDate::currentDate().addDays(1));
@@ -89,6 +97,12 @@ DatasetParams TfmNapominaniya::params() const
 void TfmNapominaniya::printJournal()
 {
     runCommand(this, [this] { Reminders::exportList(dm(), day()); });
+}
+
+void TfmNapominaniya::showText()
+{
+    const int row = grid()->currentRow();
+    m_text->setPlainText(row < 0 ? QString() : rows()->value(row, u"text").toString());
 }
 
 void TfmNapominaniya::toggleTold()

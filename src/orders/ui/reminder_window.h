@@ -8,11 +8,12 @@
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QPlainTextEdit;
 class QProgressBar;
 class TfmMain;
 
 // «Напоминания»: the bookings of a day (tomorrow when it opens) with the
-// client's phone and a ready text. A click on «Сообщено» (or the command of
+// client's phone and a ready text, the current one's whole under the list. A click on «Сообщено» (or the command of
 // that name) ticks or clears the booking's tick. With the salon's SMS
 // gateway given ([Reminders] Url), «Отправить SMS» sends every ticked
 // booking not yet sent, one request each, and keeps each answer; without
@@ -47,6 +48,7 @@ private:
         qint64 order;
         QString address;
     };
+    void showText();
     void sendNext();
     void answered(QNetworkReply *reply, qint64 order);
     void finishSending();
@@ -56,6 +58,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QProgressBar *m_progress;
     QLabel *m_note;
+    QPlainTextEdit *m_text;
     QList<Outgoing> m_queue;
     QNetworkReply *m_reply = nullptr;
     int m_total = 0;

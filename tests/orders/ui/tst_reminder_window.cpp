@@ -9,6 +9,7 @@
 #include "support/xlsx_cells.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -104,7 +105,7 @@ private:
     static void clickTold(TfmNapominaniya *window, int row)
     {
         FlatListView *grid = window->grid();
-        const QModelIndex cell = grid->model()->index(row, 6);
+        const QModelIndex cell = grid->model()->index(row, 5);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
 
@@ -147,8 +148,10 @@ private Q_SLOTS:
         QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("8 916 000-11-22"));
         QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("Анна Смирнова"));
         QCOMPARE(model->index(1, 4).data().toString(), QStringLiteral("Стрижка женская"));
-        QVERIFY(model->index(1, 5).data().toString().startsWith(
-            QStringLiteral("Здравствуйте! Напоминаем о записи 02.03.2026 в 10:00 к мастеру Анна Смирнова: Стрижка женская.")));
+        window->grid()->setCurrentRow(1);
+        QCOMPARE(window->findChild<QPlainTextEdit *>("reminderText")->toPlainText(),
+                 QStringLiteral("Здравствуйте! Напоминаем о записи 02.03.2026 в 10:00 к мастеру Анна Смирнова: Стрижка женская. "
+                                "Салон «Роза». Если планы изменились, позвоните нам, пожалуйста: +7 495 123-45-67."));
     }
 
     void aClickOnToldTicksAndClearsIt()
@@ -156,12 +159,12 @@ private Q_SLOTS:
         auto window = open(QString());
         clickTold(window.get(), 1);
         QCOMPARE(told(m_olga), QStringLiteral("Ирина Администратор"));
-        QCOMPARE(window->grid()->model()->index(1, 6).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(window->grid()->model()->index(1, 5).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(told(m_vera), QString());
         window->grid()->setCurrentRow(1);
         window->commands()->run("told");
         QCOMPARE(told(m_olga), QString());
-        QCOMPARE(window->grid()->model()->index(1, 6).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(window->grid()->model()->index(1, 5).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QVERIFY(m_f->prompt().messages.isEmpty());
     }
 
@@ -203,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(answer(m_olga), QStringLiteral("- 500: balance is empty"));
         QCOMPARE(m_f->prompt().messages.last(), QStringLiteral("Отправлено SMS: 1, не отправлено: 1 (ответ шлюза — в списке)."));
         QVERIFY(!window->findChild<QProgressBar *>("progress")->isVisible());
-        QCOMPARE(window->grid()->model()->index(1, 7).data().toString(), QStringLiteral("500: balance is empty"));
+        QCOMPARE(window->grid()->model()->index(1, 6).data().toString(), QStringLiteral("500: balance is empty"));
         saveShot(window.get(), "reminders_sent");
 
         window->commands()->run("send");
