@@ -84,6 +84,17 @@ TfmNapominaniya::TfmNapominaniya(TDM &dm, const QString &user, const QString &ga
     setDay(QDate::currentDate().addDays(1));
 }
 
+TfmNapominaniya::~TfmNapominaniya()
+{
+    // A tab closed while sending: what is on its way is dropped unrecorded
+    // (the booking stays unsent), and no answer reaches a window half gone.
+    m_queue.clear();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
 QString TfmNapominaniya::datasetName() const
 {
     return QStringLiteral("dbReminders");

@@ -25,6 +25,7 @@ class TfmNapominaniya : public JournalWindow
 public:
     // `user` is who a tick is recorded under; `gatewayUrl` may be empty.
     TfmNapominaniya(TDM &dm, const QString &user, const QString &gatewayUrl, QWidget *parent = nullptr);
+    ~TfmNapominaniya() override;
 
     bool isSending() const { return !m_queue.isEmpty() || m_reply; }
 

@@ -232,6 +232,23 @@ private Q_SLOTS:
         QVERIFY(SqlQuery::scalar(db(), "select SentAt from REMINDER where kod_zplan = :k", {{"k", m_vera}}).isNull());
     }
 
+    // Closing the tab while the gateway is still thinking drops what is on
+    // its way: nothing is recorded and nothing reaches the closed window.
+    void closingWhileSendingRecordsNothing()
+    {
+        QTcpServer silent;   // takes the connection and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        auto window = open(QStringLiteral("http://127.0.0.1:%1/?to={phone}&text={text}").arg(silent.serverPort()));
+        clickTold(window.get(), 0);
+        clickTold(window.get(), 1);
+        window->send();
+        QVERIFY(window->isSending());
+        QTRY_VERIFY(silent.hasPendingConnections());
+        window.reset();
+        QTest::qWait(50);
+        QVERIFY(SqlQuery::scalar(db(), "select count(*) from REMINDER where Answer <> ''").toInt() == 0);
+    }
+
     void exportsTheListAsASpreadsheet()
     {
         auto window = open(QString());
