@@ -8,6 +8,7 @@
 #include "clients/clients_datasets.h"
 #include "core/data_module.h"
 #include "goods/goods_movement_datasets.h"
+#include "orders/reminders.h"
 #include "reports/report_datasets.h"
 #include "staff/staff_datasets.h"
 
@@ -15,7 +16,8 @@ void registerSubsystemDatasets()
 {
     for (const QList<DatasetDef> &datasets :
          {staffDatasets(), payrollDatasets(), catalogueDatasets(), goodsDatasets(), moneyAndTimeDatasets(),
-          clientsDatasets(), subscriptionDatasets(), cashDatasets(), goodsMovementDatasets(), reportDatasets()})
+          clientsDatasets(), subscriptionDatasets(), cashDatasets(), goodsMovementDatasets(), reportDatasets(),
+          Reminders::reminderDatasets()})
         TDM::addDefinitions(datasets);
 }
 

@@ -36,6 +36,7 @@ Dataset dbService(const Database &db, const QDate &dt, std::optional<qint64> tm,
     const int price = rows.addColumn("C_SERVICEPRICE", ColumnKind::Text);
     const int share = rows.addColumn("C_SERVICEPRSALARY", ColumnKind::Text);
     const int action = rows.addColumn("strAction", ColumnKind::Text);
+    const int online = rows.addColumn("C_ONLINE", ColumnKind::Text);
     const int ttop = rows.requireIndex(u"TTOP");
     const int serviceTime = rows.requireIndex(u"SERVICETIME");
     const int serviceCode = rows.requireIndex(u"SERVICECODE");
@@ -44,6 +45,7 @@ Dataset dbService(const Database &db, const QDate &dt, std::optional<qint64> tm,
     const int serviceShare = rows.requireIndex(u"SERVICEPRSALARY");
     const int noDiscount = rows.requireIndex(u"SERVICECANDISCOUNT");
     const int promotion = rows.requireIndex(u"pr");
+    const int offered = rows.requireIndex(u"ONLINE");
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (rows.integer(r, ttop) != 0)
             continue;   // groups carry no service figures
@@ -53,6 +55,8 @@ Dataset dbService(const Database &db, const QDate &dt, std::optional<qint64> tm,
         row[cost] = rows.money(r, serviceCost).toDisplayString();
         row[price] = rows.money(r, servicePrice).toDisplayString();
         row[share] = QString::number(rows.integer(r, serviceShare));
+        if (rows.yesNo(r, offered))
+            row[online] = QStringLiteral("да");
         if (rows.yesNo(r, noDiscount))
             row[action] = QStringLiteral("Скидки и акции не распространяются");
         else if (rows.integer(r, promotion) > 0)

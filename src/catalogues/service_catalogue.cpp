@@ -48,7 +48,8 @@ Record<"SSERVICE"> serviceRow(const ServiceData &s)
         .set("SERVICESUMMA", s.SERVICESUMMA)
         .set("SERVICEPRICE", s.SERVICEPRICE)
         .set("SERVICEPRSALARY", Percent::fromNumber(s.SERVICEPRSALARY))
-        .set("SERVICECANDISCOUNT", s.SERVICECANDISCOUNT);
+        .set("SERVICECANDISCOUNT", s.SERVICECANDISCOUNT)
+        .set("ONLINE", s.ONLINE);
     return row;
 }
 

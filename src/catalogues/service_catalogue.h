@@ -16,6 +16,7 @@ struct ServiceData {
     Money SERVICEPRICE;            // sale price
     double SERVICEPRSALARY = 0;    // recommended percent for the employee; stored whole
     bool SERVICECANDISCOUNT = false;   // true: no discounts or promotions apply
+    bool ONLINE = false;           // offered on the salon's online booking page
 };
 
 // The writes of the service catalogue (table SSERVICE, a tree of groups and services).

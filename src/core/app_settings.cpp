@@ -51,6 +51,11 @@ AppSettings::AppSettings(const QString &filePath)
     m_updateUrl = ini.value("Update/Url").toString().trimmed();
     m_updatePage = ini.value("Update/Page").toString().trimmed();
     m_backupFolder = ini.value("Backup/Folder").toString().trimmed();
+    // An unquoted address with commas in its query reads as a list.
+    const QVariant reminders = ini.value("Reminders/Url");
+    m_remindersUrl = (reminders.typeId() == QMetaType::QStringList ? reminders.toStringList().join(QLatin1Char(','))
+                                                                    : reminders.toString())
+                         .trimmed();
     if (ini.value("BD/Driver").toString().trimmed().compare(QStringLiteral("postgres"), Qt::CaseInsensitive) == 0) {
         ServerAddress server;
         server.host = ini.value("BD/Host").toString().trimmed();

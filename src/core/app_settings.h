@@ -7,7 +7,9 @@
 // Port (5432 by default), Database and User (the password is never kept
 // here: it is asked at start or read from the user's own ~/.pgpass), [Update] Url and Page the update service (none by default),
 // [Backup] Folder where the automatic copies go (backups beside the
-// database by default; a relative folder counts from the database's). It is
+// database by default; a relative folder counts from the database's),
+// [Reminders] Url the SMS gateway the reminders are sent through, with
+// {phone} and {text} put in (none by default: nothing is sent). It is
 // looked for beside the program first (a portable install), then in the
 // user's configuration folder.
 class AppSettings
@@ -33,6 +35,7 @@ public:
     QString updateUrl() const { return m_updateUrl; }
     QString updatePage() const { return m_updatePage; }
     QString backupFolder() const;
+    QString remindersUrl() const { return m_remindersUrl; }
     // The marker that the update check has run, beside the settings file.
     QString updateMarkerPath() const;
 
@@ -42,5 +45,6 @@ private:
     QString m_updateUrl;
     QString m_updatePage;
     QString m_backupFolder;
+    QString m_remindersUrl;
     QString m_server;
 };

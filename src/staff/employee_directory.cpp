@@ -57,7 +57,8 @@ Record<"SWORK"> employeeRow(const EmployeeData &e)
         .set("INFO", e.INFO)
         .set("CANPR", e.CANPR)
         .set("PR", Percent::fromNumber(e.PR))
-        .set("WRK", e.WRK);
+        .set("WRK", e.WRK)
+        .set("ONLINE", e.ONLINE);
     return row;
 }
 

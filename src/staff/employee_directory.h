@@ -28,6 +28,7 @@ struct EmployeeData {
     bool CANSALARY = false;        // paid a monthly salary
     Money SALARY;
     bool WRK = true;               // works with clients (a master)
+    bool ONLINE = false;           // offered on the salon's online booking page
     qint64 proposed = 0;           // the number the card offered, 0 for none (Counters::take)
 };
 

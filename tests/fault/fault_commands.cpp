@@ -25,6 +25,7 @@
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
 #include "core/errors.h"
+#include "core/directories/online_booking_settings.h"
 #include "core/directories/organisation_details.h"
 #include "core/directories/program_params.h"
 #include "core/directories/user_directory.h"
@@ -36,6 +37,7 @@
 #include "orders/order_payment.h"
 #include "orders/order_series.h"
 #include "orders/planner_day.h"
+#include "orders/reminders.h"
 #include "orders/work_marks.h"
 #include "staff/employee_directory.h"
 #include "staff/payroll_journal.h"
@@ -432,10 +434,10 @@ void cancelOnline(Database &db, QRandomGenerator &random)
 
 } // namespace
 
-// The last step indexes the digits of the clients' phones.
+// The last step adds the reminders' table.
 bool lastSchemaStepDone(const Database &db)
 {
-    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'ix_SCLIENT_CLIENTTEL2_digits'").toInt() == 1;
+    return SqlQuery::scalar(db, "select count(*) from sqlite_master where name = 'REMINDER'").toInt() == 1;
 }
 
 void wroteBeside()
@@ -1159,6 +1161,32 @@ const std::vector<FaultCommand> &faultCommands()
         {"schema upgrade", [](Database &db, R &r) { upgradeBeside(db, r); }},
         {"copy into another salon", [](Database &db, R &r) { copyBeside(db, r); }},
         {"automatic copies", [](Database &db, R &r) { automaticCopies(db, r); }},
+        {"reminder told", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, PreBooked)) {
+                 const bool told = r.bounded(3) != 0;
+                 expect(db, "select count(*) from REMINDER where ToldAt is not null and kod_zplan = " + number(k), told ? 1 : 0);
+                 Reminders::setTold(db, k, told, word(r), QDateTime(QDate(2026, 1, 1).addDays(r.bounded(60)), QTime(18, 0)));
+             }
+         }},
+        {"reminder answer", [](Database &db, R &r) {
+             if (const qint64 k = anyKey(db, r, PreBooked)) {
+                 const int status = r.bounded(2) ? 200 : 503;
+                 expect(db, "select count(*) from REMINDER where Answer like '" + QString::number(status) + "%' and kod_zplan = " + number(k), 1);
+                 Reminders::recordAnswer(db, k, QDateTime(QDate(2026, 1, 1).addDays(r.bounded(60)), QTime(19, 0)), status, word(r));
+             }
+         }},
+        {"settings with the online booking page", [](Database &db, R &r) {
+             ProgramParams p = ProgramParamsStore::read(db);
+             p.HOUROFDAY = r.bounded(4, 12);
+             OnlineBookingSettings online = OnlineBookingSettingsStore::read(db);
+             online.daysAhead = r.bounded(1, 90);
+             online.title = word(r);
+             // Now and then a limit the page cannot work with: refused whole.
+             online.bookingsPerPhone = r.bounded(5) == 0 ? 0 : r.bounded(1, 5);
+             expect(db, "select HOUROFDAY || '/' || (select DaysAhead from ONLINEPARAM) from SPARAM",
+                    QStringLiteral("%1/%2").arg(p.HOUROFDAY).arg(online.daysAhead));
+             ProgramParamsStore::write(db, p, online);
+         }},
         {"new client card: sale and payment, then save", [](Database &db, R &r) {
              // A new card records under its draft key until it is saved (or,
              // now and then, cancelled); a kill in between leaves a draft

@@ -25,8 +25,11 @@ inline void takeSchemaBackTo(Database &db, int version)
     const int series = Schema::column("ZPLAN", "kod_seria")->since;
     // The phone-digit indexes of the booking page come right after the series.
     const int phoneDigits = series + 1;
+    const int reminders = Schema::table("REMINDER")->since;
     for (int step = Schema::currentVersion(); step > version; --step) {
-        if (step == series) {
+        if (step == reminders) {
+            run("DROP TABLE REMINDER");
+        } else if (step == series) {
             run("DROP INDEX ix_ZPLAN_kod_seria");
             for (const char *column : {"kod_seria", "serianomer", "seriacount"})
                 run(QStringLiteral("ALTER TABLE ZPLAN DROP COLUMN %1").arg(QLatin1String(column)));

@@ -6,6 +6,7 @@
 #include "core/ui/audit_log_window.h"
 #include "goods/ui/goods_windows.h"
 #include "orders/ui/orders_windows.h"
+#include "orders/ui/reminder_window.h"
 #include "reports/ui/reports_windows.h"
 #include "staff/ui/staff_windows.h"
 
@@ -19,4 +20,5 @@ void registerSubsystemWindows(TfmMain &main)
     Cash::registerWindows(main);
     Reports::registerWindows(main);
     registerAuditLogWindow(main);
+    registerReminderWindow(main);
 }

@@ -21,6 +21,7 @@ TfmAddEditService::TfmAddEditService(QWidget *parent)
     , m_price(new MoneyBox(this))
     , m_percent(new QDoubleSpinBox(this))
     , m_noDiscounts(new QCheckBox(this))
+    , m_online(new QCheckBox(this))
 {
     setObjectName("fmAddEditService");
     m_group->setObjectName("group");
@@ -39,6 +40,7 @@ TfmAddEditService::TfmAddEditService(QWidget *parent)
     m_percent->setDecimals(2);
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_noDiscounts->setObjectName("noDiscounts");
+    m_online->setObjectName("online");
 
     QFormLayout *fields = form();
     fields->addRow(QStringLiteral("Группа:"), m_group);
@@ -49,6 +51,7 @@ TfmAddEditService::TfmAddEditService(QWidget *parent)
     fields->addRow(QStringLiteral("Цена:"), m_price);
     fields->addRow(QStringLiteral("Рекомендованный % сотруднику:"), m_percent);
     fields->addRow(QStringLiteral("Скидки и акции не распространяются:"), m_noDiscounts);
+    fields->addRow(QStringLiteral("Онлайн-запись:"), m_online);
 }
 
 void TfmAddEditService::load(const Dataset &groups, const ServiceData &s)
@@ -62,6 +65,7 @@ void TfmAddEditService::load(const Dataset &groups, const ServiceData &s)
     m_price->setMoney(s.SERVICEPRICE);
     m_percent->setValue(s.SERVICEPRSALARY);
     m_noDiscounts->setChecked(s.SERVICECANDISCOUNT);
+    m_online->setChecked(s.ONLINE);
     m_name->setFocus();
 }
 
@@ -76,5 +80,6 @@ ServiceData TfmAddEditService::service() const
     s.SERVICEPRICE = m_price->money();
     s.SERVICEPRSALARY = m_percent->value();
     s.SERVICECANDISCOUNT = m_noDiscounts->isChecked();
+    s.ONLINE = m_online->isChecked();
     return s;
 }

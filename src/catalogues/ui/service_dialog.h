@@ -13,7 +13,8 @@ class QTimeEdit;
 
 // "Услуга": one service of the catalogue with its group, code, name,
 // duration, cost price, price, the percent recommended for the employee and
-// whether discounts and promotions leave it alone.
+// whether discounts and promotions leave it alone, and whether the online
+// booking page offers it.
 class TfmAddEditService : public EditDialog
 {
     Q_OBJECT
@@ -33,4 +34,5 @@ private:
     MoneyBox *m_price;
     QDoubleSpinBox *m_percent;
     QCheckBox *m_noDiscounts;
+    QCheckBox *m_online;
 };

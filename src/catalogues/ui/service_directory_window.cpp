@@ -61,6 +61,7 @@ TfmSpravkaUslug::TfmSpravkaUslug(TDM &dm, QWidget *parent)
                          {"C_SERVICEPRICE", QStringLiteral("Цена"), true, Right},
                          {"C_SERVICEPRSALARY", QStringLiteral("% Сотруднику"), true, Right},
                          {"strAction", QStringLiteral("Акция"), true, Left},
+                         {"C_ONLINE", QStringLiteral("Онлайн-запись"), true, Centre},
                          {"pr", {}, false},
                          {"SERVICECANDISCOUNT", {}, false}});
     m_tree->setObjectName("tree");
@@ -195,6 +196,7 @@ void TfmSpravkaUslug::editRow()
         s.SERVICEPRICE = rows.money(row, u"SERVICEPRICE");
         s.SERVICEPRSALARY = double(rows.integer(row, u"SERVICEPRSALARY"));
         s.SERVICECANDISCOUNT = rows.yesNo(row, u"SERVICECANDISCOUNT");
+        s.ONLINE = rows.yesNo(row, u"ONLINE");
         m_fmAddEditService->load(groups(), s);
         if (!m_fmAddEditService->run([&] { ServiceCatalogue::editService(m_dm.db(), kod, m_fmAddEditService->service()); }))
             return;

@@ -42,6 +42,7 @@ const Caption tableCaptions[] = {
     {"WORKPAYSALARY", "Начисления сотрудникам"},
     {"ONLINEPARAM", "Настройки онлайн-записи"},
     {"ONLINEBOOKING", "Онлайн-записи"},
+    {"REMINDER", "Напоминания"},
 };
 
 // Columns by "TABLE.COLUMN"; a name that means the same everywhere by ".COLUMN".
@@ -144,6 +145,10 @@ const Caption columnCaptions[] = {
     {"ONLINEBOOKING.PHONE", "Телефон"},
     {"ONLINEBOOKING.TOKENHASH", "Ключ отмены"},
     {"ONLINEBOOKING.CANCELLEDAT", "Отменена"},
+    {"REMINDER.TOLDAT", "Сообщено"},
+    {"REMINDER.TOLDBY", "Сообщил"},
+    {"REMINDER.SENTAT", "Отправлено"},
+    {"REMINDER.ANSWER", "Ответ шлюза"},
     {"SSERVICE.SERVICENAME", "Услуга"},
     {"SSERVICE.SERVICECODE", "Код услуги"},
     {"SSERVICE.SERVICETIME", "Длительность"},

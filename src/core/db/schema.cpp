@@ -241,6 +241,9 @@ const std::function<void(Database &)> steps[] = {
             SqlQuery::run(db, QStringLiteral("CREATE INDEX ix_SCLIENT_%1_digits ON SCLIENT ((%2))")
                                   .arg(QLatin1String(column), Engine::phoneDigits(db, column)));
     },
+    // The reminders of next day's bookings: told by phone, or sent
+    // through the salon's SMS gateway with its answer.
+    [](Database &db) { createTable(db, "REMINDER"); },
 };
 
 } // namespace

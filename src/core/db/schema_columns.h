@@ -236,6 +236,13 @@ inline constexpr ColumnSpec ONLINEBOOKING[] = {
     text("TokenHash", 64), moment("CancelledAt")
 };
 inline constexpr std::string_view ONLINEBOOKING_indexes[] = {"kod_zplan", "TokenHash", "BookedAt"};
+// A booking's reminder: who told the client and when, and what the SMS
+// gateway answered when the program sent it. One row per order, made by
+// the first tick or sending.
+inline constexpr ColumnSpec REMINDER[] = {
+    key("kod"), link("kod_zplan"), moment("ToldAt"), text("ToldBy", 50), moment("SentAt"), text("Answer", 250)
+};
+inline constexpr std::string_view REMINDER_indexes[] = {"kod_zplan"};
 
 inline constexpr TableSpec all[] = {
     {"SPARAM", SPARAM, {}},
@@ -268,6 +275,7 @@ inline constexpr TableSpec all[] = {
     {"KASSADAY", KASSADAY, KASSADAY_indexes, 9},
     {"ONLINEPARAM", ONLINEPARAM, {}, 11},
     {"ONLINEBOOKING", ONLINEBOOKING, ONLINEBOOKING_indexes, 11},
+    {"REMINDER", REMINDER, REMINDER_indexes, 14},
 };
 
 } // namespace Columns

@@ -5,6 +5,7 @@
 #include "core/db/record_writer.h"
 #include "core/db/sql_query.h"
 #include "core/db/transaction.h"
+#include "core/directories/online_booking_settings.h"
 #include "core/errors.h"
 
 namespace ProgramParamsStore {
@@ -88,6 +89,14 @@ void write(Database &db, const ProgramParams &p)
         .set("worknomer", p.worknomer)
         .set("umaterialnum", p.umaterialnum)
         .updateAll(db);
+    transaction.commit();
+}
+
+void write(Database &db, const ProgramParams &params, const OnlineBookingSettings &online)
+{
+    Transaction transaction(db);
+    write(db, params);
+    OnlineBookingSettingsStore::write(db, online);
     transaction.commit();
 }
 

@@ -3,6 +3,7 @@
 #include <QTime>
 
 class Database;
+struct OnlineBookingSettings;
 
 // The one row of SPARAM: the salon's hours and planner slot, working hours
 // per day, VAT and the last numbers given to documents.
@@ -30,5 +31,7 @@ ProgramParams read(const Database &db);
 // closing time not after the opening time, a VAT or hours per day out of
 // range and negative counters.
 void write(Database &db, const ProgramParams &params);
+// «Настройка параметров» saves both at once: either refused, neither is stored.
+void write(Database &db, const ProgramParams &params, const OnlineBookingSettings &online);
 
 } // namespace ProgramParamsStore

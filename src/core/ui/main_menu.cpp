@@ -37,6 +37,9 @@ const QList<MenuItem> &mainMenu()
          &MainRights::ZurnalNashPersonPrava, "view-financial-budget"},
         {"Журналы", "Журнал учета КО", MenuCommand::ZurnalUchetKO, "fmZurnalUchetKO",
          &MainRights::ZurnalUchetKOPrava, "document-multiple"},
+        // The day's clients and their phones: those who may see the appointment book.
+        {"Журналы", "Напоминания", MenuCommand::Napominaniya, "fmNapominaniya",
+         &MainRights::ZurnalZakazovPrava, "view-pim-contacts"},
 
         {"Отчеты", "Отчет об операциях по кассе", MenuCommand::OtchetOperKassa, "fmOtchetOperKassa",
          &MainRights::OtchetOperKassaPrava, "view-statistics"},

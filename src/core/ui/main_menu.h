@@ -38,6 +38,7 @@ enum class MenuCommand {
     Nastr,
     About,
     ZurnalIzmeneniy,
+    Napominaniya,
 };
 
 // How a journal, report or directory window comes to be: `create` makes a

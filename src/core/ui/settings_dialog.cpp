@@ -1,6 +1,7 @@
 #include "core/ui/settings_dialog.h"
 
 #include "core/db/database.h"
+#include "core/ui/column_limit.h"
 #include "core/ui/dialog_frame.h"
 #include "core/ui/run_command.h"
 
@@ -9,6 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -43,6 +46,13 @@ TfmNastr::TfmNastr(Database &db, QWidget *parent)
     , m_hourOfDay(counter("HOUROFDAY"))
     , m_workNomer(counter("worknomer"))
     , m_umaterialNum(counter("umaterialnum"))
+    , m_daysAhead(counter("DaysAhead"))
+    , m_noticeHours(counter("NoticeHours"))
+    , m_pageTitle(new QLineEdit(this))
+    , m_pageIntro(new QPlainTextEdit(this))
+    , m_bookingsPerAddress(counter("BookingsPerAddress"))
+    , m_bookingsPerPhone(counter("BookingsPerPhone"))
+    , m_requestsPerMinute(counter("RequestsPerMinute"))
 {
     setObjectName("fmNastr");
     setWindowTitle(QStringLiteral("Настройки параметров"));
@@ -71,9 +81,19 @@ TfmNastr::TfmNastr(Database &db, QWidget *parent)
     form->addRow(QStringLiteral("Последний № сотрудника:"), m_workNomer);
     form->addRow(QStringLiteral("Последний № накладной:"), m_umaterialNum);
 
+    // The booking page's settings stand beside the salon's, so the dialog
+    // keeps within a 600-pixel-high screen.
+    auto *salon = new QVBoxLayout;
+    salon->addWidget(hours);
+    salon->addLayout(form);
+    salon->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(salon);
+    columns->addSpacing(8);
+    columns->addWidget(onlineBookingGroup(), 0, Qt::AlignTop);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(hours);
-    layout->addLayout(form);
+    layout->addLayout(columns);
     layout->addWidget(dialogButtons(this, QStringLiteral("Сохранить"), QStringLiteral("Закрыть")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -86,6 +106,37 @@ QSpinBox *TfmNastr::counter(const char *name)
     spin->setAlignment(Qt::AlignRight);
     spin->setMinimumWidth(110);
     return spin;
+}
+
+QWidget *TfmNastr::onlineBookingGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("Онлайн-запись"), this);
+    group->setObjectName("onlineBooking");
+    m_daysAhead->setRange(1, 365);
+    m_noticeHours->setRange(0, 168);
+    m_bookingsPerAddress->setRange(1, 100000);
+    m_bookingsPerPhone->setRange(1, 100000);
+    m_requestsPerMinute->setRange(1, 100000);
+    m_pageTitle->setObjectName("Title");
+    limitToColumn(m_pageTitle, QStringLiteral("ONLINEPARAM"), QStringLiteral("Title"));
+    m_pageTitle->setPlaceholderText(QStringLiteral("Запись онлайн"));
+    m_pageIntro->setObjectName("Intro");
+    m_pageIntro->setTabChangesFocus(true);
+    m_pageIntro->setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
+    m_pageIntro->setPlaceholderText(QStringLiteral("Несколько слов о салоне над формой записи"));
+    m_pageIntro->setMinimumWidth(280);
+
+    auto *fields = new QFormLayout(group);
+    fields->addRow(QStringLiteral("Запись вперёд, дней:"), m_daysAhead);
+    fields->addRow(QStringLiteral("Не раньше чем через, ч:"), m_noticeHours);
+    fields->addRow(QStringLiteral("Заголовок страницы:"), m_pageTitle);
+    fields->addRow(QStringLiteral("Текст страницы:"), m_pageIntro);
+    auto *limits = new QLabel(QStringLiteral("Ограничения против злоупотреблений:"), group);
+    fields->addRow(limits);
+    fields->addRow(QStringLiteral("Записей в день с одного адреса:"), m_bookingsPerAddress);
+    fields->addRow(QStringLiteral("Записей в день на один телефон:"), m_bookingsPerPhone);
+    fields->addRow(QStringLiteral("Запросов в минуту с одного адреса:"), m_requestsPerMinute);
+    return group;
 }
 
 void TfmNastr::load()
@@ -104,6 +155,14 @@ void TfmNastr::load()
     m_hourOfDay->setValue(int(m_loaded.HOUROFDAY));
     m_workNomer->setValue(int(m_loaded.worknomer));
     m_umaterialNum->setValue(int(m_loaded.umaterialnum));
+    const OnlineBookingSettings online = OnlineBookingSettingsStore::read(m_db);
+    m_daysAhead->setValue(online.daysAhead);
+    m_noticeHours->setValue(online.noticeHours);
+    m_pageTitle->setText(online.title);
+    m_pageIntro->setPlainText(online.intro);
+    m_bookingsPerAddress->setValue(online.bookingsPerAddress);
+    m_bookingsPerPhone->setValue(online.bookingsPerPhone);
+    m_requestsPerMinute->setValue(online.requestsPerMinute);
     m_timeStart->setFocus();
 }
 
@@ -126,8 +185,21 @@ ProgramParams TfmNastr::params() const
     return p;
 }
 
+OnlineBookingSettings TfmNastr::onlineBooking() const
+{
+    OnlineBookingSettings s;
+    s.daysAhead = m_daysAhead->value();
+    s.noticeHours = m_noticeHours->value();
+    s.title = m_pageTitle->text().trimmed();
+    s.intro = m_pageIntro->toPlainText().trimmed();
+    s.bookingsPerAddress = m_bookingsPerAddress->value();
+    s.bookingsPerPhone = m_bookingsPerPhone->value();
+    s.requestsPerMinute = m_requestsPerMinute->value();
+    return s;
+}
+
 void TfmNastr::accept()
 {
-    if (runCommand(this, [this] { ProgramParamsStore::write(m_db, params()); }))
+    if (runCommand(this, [this] { ProgramParamsStore::write(m_db, params(), onlineBooking()); }))
         QDialog::accept();
 }

@@ -56,6 +56,7 @@ TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
     , m_outB(named(new QGroupBox(QStringLiteral("Уволен:"), this), "dismissed"))
     , m_dataOut(named(new DateBox(m_outB), "dismissedOn"))
     , m_work(named(new QCheckBox(QStringLiteral("Работает с клиентами:"), this), "worksWithClients"))
+    , m_online(named(new QCheckBox(QStringLiteral("Онлайн-запись"), this), "online"))
 {
     setObjectName("fmSvedeniaSotr");
     m_tabNomer->setRange(0, 999'999'999);
@@ -108,7 +109,10 @@ TfmSvedeniaSotr::TfmSvedeniaSotr(QWidget *parent)
     grid->addWidget(framed(QStringLiteral("Должность:"), m_job, this), 3, 1);
     grid->addWidget(m_outB, 3, 2);
     grid->addWidget(pay, 4, 0, 1, 2);
-    grid->addWidget(m_work, 4, 2, Qt::AlignCenter);
+    auto *master = new QVBoxLayout;
+    master->addWidget(m_work);
+    master->addWidget(m_online);
+    grid->addLayout(master, 4, 2, Qt::AlignCenter);
     grid->addWidget(framed(QStringLiteral("Доп. информация:"), m_info, this), 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -158,6 +162,7 @@ void TfmSvedeniaSotr::setEmployee(const EmployeeData &e)
     m_outB->setChecked(e.OUTB);
     m_dataOut->setDate(e.DATAOUT.isValid() ? e.DATAOUT : QDate::currentDate());
     m_work->setChecked(e.WRK);
+    m_online->setChecked(e.ONLINE);
 }
 
 EmployeeData TfmSvedeniaSotr::employee() const
@@ -183,5 +188,6 @@ EmployeeData TfmSvedeniaSotr::employee() const
     e.CANSALARY = m_canSalary->isChecked();
     e.SALARY = m_salary->money();
     e.WRK = m_work->isChecked();
+    e.ONLINE = m_online->isChecked();
     return e;
 }

@@ -54,4 +54,5 @@ private:
     QGroupBox *m_outB;
     DateBox *m_dataOut;
     QCheckBox *m_work;
+    QCheckBox *m_online;
 };

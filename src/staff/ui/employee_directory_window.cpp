@@ -66,6 +66,7 @@ EmployeeData fromRow(const Dataset &d, int row)
     e.CANSALARY = d.yesNo(row, u"CANSALARY");
     e.SALARY = d.money(row, u"SALARY");
     e.WRK = d.yesNo(row, u"WRK");
+    e.ONLINE = d.yesNo(row, u"ONLINE");
     return e;
 }
 
@@ -89,7 +90,8 @@ TfmSpravkaSotr::TfmSpravkaSotr(TDM &dm, QWidget *parent)
                         {"MDAY", QStringLiteral("Дата рождения:")},
                         {"DATAIN", QStringLiteral("Дата трудоустройства")},
                         {"CDATAOUT", QStringLiteral("Дата увольнения")},
-                        {"OUTB", QStringLiteral("Уволен")}});
+                        {"OUTB", QStringLiteral("Уволен")},
+                        {"ONLINE", QStringLiteral("Онлайн-запись")}});
     auto *grey = new DismissedGrey(this);
     grey->setSourceModel(m_rows);
     m_grid->setObjectName("grid");

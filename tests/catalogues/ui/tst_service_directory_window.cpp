@@ -22,6 +22,7 @@
 #include "support/xlsx_cells.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -212,6 +213,45 @@ private Q_SLOTS:
         QCOMPARE(tab->tree()->currentRow(), rowNamed(*tab, "Маникюр"));
         QCOMPARE(tab->tree()->treeModel()->indexOfRow(tab->tree()->currentRow(), 7).data().toString(),
                  QStringLiteral("950,50"));
+    }
+
+    // The online booking page offers a service once its editor's tick is
+    // on; the tree shows which are offered, and the tick comes back as saved.
+    void onlineBookingTickIsSavedAndShown()
+    {
+        auto tab = openTab();
+        tab->tree()->setCurrentRow(rowNamed(*tab, "Маникюр"));
+        onNextDialog([](QWidget *dialog) {
+            auto *online = dialog->findChild<QCheckBox *>("online");
+            QVERIFY(!online->isChecked());
+            online->setChecked(true);
+            saveShot(dialog, "service_editor_online");
+            QVERIFY(dialog->sizeHint().width() <= 1024 && dialog->sizeHint().height() <= 560);
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        const auto offered = [this](qint64 kod) {
+            return SqlQuery::scalar(db(), "select ONLINE from SSERVICE where KOD = :k", {{"k", kod}}).toInt();
+        };
+        QCOMPARE(offered(m_manicure), 1);
+        QCOMPARE(offered(m_colour), 0);
+        DirectoryTreeModel *model = tab->tree()->treeModel();
+        QCOMPARE(model->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Онлайн-запись"));
+        QCOMPARE(model->indexOfRow(rowNamed(*tab, "Маникюр"), 10).data().toString(), QStringLiteral("да"));
+        QCOMPARE(model->indexOfRow(rowNamed(*tab, "Окрашивание"), 10).data().toString(), QString());
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            tab->resize(size);
+            saveShot(tab.get(), QStringLiteral("service_directory_online_%1x%2").arg(size.width()).arg(size.height()));
+        }
+
+        onNextDialog([](QWidget *dialog) {
+            auto *online = dialog->findChild<QCheckBox *>("online");
+            QVERIFY(online->isChecked());
+            online->setChecked(false);
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(offered(m_manicure), 0);
     }
 
     void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }

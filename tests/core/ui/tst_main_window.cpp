@@ -33,7 +33,7 @@ const MenuCommand gatedCommands[] = {
     MenuCommand::Kassa, MenuCommand::ZurnalNashPerson, MenuCommand::ZurnalUchetKO,
     MenuCommand::OtchetOperKassa, MenuCommand::OtchetVipZakaz, MenuCommand::OtchetProdAbonement,
     MenuCommand::OtchetHitUslug, MenuCommand::OtchetHitMaterial, MenuCommand::OtchetLushClient,
-    MenuCommand::ZurnalIzmeneniy,
+    MenuCommand::ZurnalIzmeneniy, MenuCommand::Napominaniya,
 };
 
 // A stand-in journal: a caption and a line of text.

@@ -1,4 +1,5 @@
 #include "core/db/sql_query.h"
+#include "core/directories/online_booking_settings.h"
 #include "core/directories/program_params.h"
 #include "core/ui/about_dialog.h"
 #include "core/ui/directory_chooser.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -99,6 +101,69 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
         QCOMPARE(param("TIMEIND").toInt(), 900);
         QCOMPARE(param("KO1").toInt(), 0);
+    }
+
+    // The booking page's settings are read into the dialog (defaults before
+    // any save), saved with the salon's parameters and read back the same.
+    void onlineBookingSettingsRoundTrip()
+    {
+        ScriptedPrompt prompt;
+        TfmNastr dialog(m_f->db());
+        dialog.load();
+        QCOMPARE(dialog.findChild<QSpinBox *>("DaysAhead")->value(), 30);
+        QCOMPARE(dialog.findChild<QSpinBox *>("NoticeHours")->value(), 2);
+        QCOMPARE(dialog.findChild<QSpinBox *>("BookingsPerAddress")->value(), 20);
+        QCOMPARE(dialog.findChild<QSpinBox *>("BookingsPerPhone")->value(), 3);
+        QCOMPARE(dialog.findChild<QSpinBox *>("RequestsPerMinute")->value(), 120);
+        dialog.show();
+        // Everything stays on a netbook's 1024×600 screen.
+        QVERIFY2(dialog.width() <= 1024 && dialog.height() <= 560,
+                 qPrintable(QStringLiteral("%1×%2").arg(dialog.width()).arg(dialog.height())));
+        dialog.findChild<QSpinBox *>("DaysAhead")->setValue(14);
+        dialog.findChild<QSpinBox *>("NoticeHours")->setValue(0);
+        dialog.findChild<QLineEdit *>("Title")->setText(QStringLiteral("  Запись в салон «Роза»  "));
+        dialog.findChild<QPlainTextEdit *>("Intro")->setPlainText(QStringLiteral("Выберите услугу и время.\nЖдём вас!"));
+        dialog.findChild<QSpinBox *>("BookingsPerAddress")->setValue(5);
+        dialog.findChild<QSpinBox *>("BookingsPerPhone")->setValue(1);
+        dialog.findChild<QSpinBox *>("RequestsPerMinute")->setValue(30);
+        dialog.findChild<QSpinBox *>("HOUROFDAY")->setValue(9);
+        saveShot(&dialog, "settings_dialog_online_booking");
+        clickButton(&dialog, "ok");
+        QVERIFY(prompt.messages.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const OnlineBookingSettings saved = OnlineBookingSettingsStore::read(m_f->db());
+        QCOMPARE(saved.daysAhead, 14);
+        QCOMPARE(saved.noticeHours, 0);
+        QCOMPARE(saved.title, QStringLiteral("Запись в салон «Роза»"));
+        QCOMPARE(saved.intro, QStringLiteral("Выберите услугу и время.\nЖдём вас!"));
+        QCOMPARE(saved.bookingsPerAddress, 5);
+        QCOMPARE(saved.bookingsPerPhone, 1);
+        QCOMPARE(saved.requestsPerMinute, 30);
+        QCOMPARE(param("HOUROFDAY").toInt(), 9);
+
+        TfmNastr again(m_f->db());
+        again.load();
+        QCOMPARE(again.findChild<QSpinBox *>("DaysAhead")->value(), 14);
+        QCOMPARE(again.findChild<QLineEdit *>("Title")->text(), QStringLiteral("Запись в салон «Роза»"));
+        QCOMPARE(again.findChild<QPlainTextEdit *>("Intro")->toPlainText(), QStringLiteral("Выберите услугу и время.\nЖдём вас!"));
+        QCOMPARE(again.findChild<QSpinBox *>("RequestsPerMinute")->value(), 30);
+    }
+
+    // A page text over its length is refused with the salon's parameters
+    // changed beside it: the dialog stays open and neither is stored.
+    void onlineBookingRefusalStoresNeitherPart()
+    {
+        ScriptedPrompt prompt;
+        TfmNastr dialog(m_f->db());
+        dialog.load();
+        dialog.show();
+        dialog.findChild<QSpinBox *>("KO1")->setValue(99);
+        dialog.findChild<QPlainTextEdit *>("Intro")->setPlainText(QString(1001, QLatin1Char('a')));
+        clickButton(&dialog, "ok");
+        QCOMPARE(prompt.messages, QStringList{QStringLiteral("Текст страницы записи длиннее 1000 знаков.")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(param("KO1").toInt(), 0);
+        QCOMPARE(SqlQuery::scalar(m_f->db(), "select count(*) from ONLINEPARAM").toInt(), 0);
     }
 
     void organisationDetailsInsertOneRowThenEditIt()

@@ -247,6 +247,38 @@ private Q_SLOTS:
         }
     }
 
+    // A master is offered on the online booking page once the card's tick is on.
+    void onlineBookingTickIsSavedAndShown()
+    {
+        auto tab = openTab();
+        tab->grid()->selectRow(1);
+        onNextDialog([](QWidget *dialog) {
+            auto *online = dialog->findChild<QCheckBox *>("online");
+            QVERIFY(!online->isChecked());
+            online->setChecked(true);
+            saveShot(dialog, "employee_card_online");
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        const auto offered = [this](qint64 id) {
+            return SqlQuery::scalar(db(), "select ONLINE from SWORK where ID = :id", {{"id", id}}).toInt();
+        };
+        QCOMPARE(offered(m_irina), 1);
+        QCOMPARE(offered(m_maria), 0);
+        QAbstractItemModel *model = tab->grid()->model();
+        QCOMPARE(model->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Онлайн-запись"));
+        QCOMPARE(model->index(1, 9).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->index(0, 9).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+        onNextDialog([](QWidget *dialog) {
+            QVERIFY(dialog->findChild<QCheckBox *>("online")->isChecked());
+            dialog->findChild<QCheckBox *>("online")->setChecked(false);
+            clickButton(dialog, "ok");
+        });
+        tab->edit();
+        QCOMPARE(offered(m_irina), 0);
+    }
+
     void commandsNeedTheirRights_data() { addDirectoryRightsRows(); }
 
     void commandsNeedTheirRights()
