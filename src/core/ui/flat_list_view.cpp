@@ -24,7 +24,11 @@ public:
     FlatListView::Colours colours;
     FlatListView::RowFilter filter;
 
-    void refilter() { invalidateFilter(); }
+    // The rows listed are worked out afresh, not compared with those listed
+    // before: after a keystroke thousands of scattered rows come and go, and
+    // removing and inserting them one stretch at a time moved the rest of a
+    // fifty-thousand-row list along for each stretch.
+    void refilter() { invalidate(); }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return !filter || filter(sourceRow); }
