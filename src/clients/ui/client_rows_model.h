@@ -80,7 +80,7 @@ private:
     mutable std::vector<bool> m_accepted;
     mutable bool m_acceptedKnown = false;
     // Rows written since the beginnings were made: compared as they stand.
-    QSet<int> m_rewritten;   // the fields the filters compare, in ClientFilterTexts' order
+    QSet<int> m_rewritten;
     QHash<qint64, int> m_rowOf;
     mutable QHash<qint64, Money> m_balances;
     mutable bool m_allWorkedOut = false;
