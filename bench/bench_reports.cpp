@@ -89,23 +89,25 @@ void ReportYear(benchmark::State &state, const ManagementReport *report)
 
 // What the user waits for: the report's window opened (its first reading,
 // of the period it opens on), then the year chosen and shown, grid, sums,
-// figures and chart painted, the event loop run until it settles.
+// figures and chart painted, the event loop run until it settles. Closing
+// the window and letting its rows go is not waited for and is left out.
 void ReportWindowYear(benchmark::State &state, const ManagementReport *report)
 {
     TDM dm(*salon);
     const auto [from, to] = lastYear();
     qint64 rows = 0;
     for (auto _ : state) {
-        TfmOtchet window(dm, *report);
-        window.resize(1400, 800);
-        window.show();
+        auto window = std::make_unique<TfmOtchet>(dm, *report);
+        window->resize(1400, 800);
+        window->show();
         settleEvents();
-        window.setPeriod(from, to);
+        window->setPeriod(from, to);
         settleEvents();
-        rows = window.rows()->rowCount();
+        rows = window->rows()->rowCount();
         state.PauseTiming();
-        window.close();
+        window->close();
         settleEvents();
+        window.reset();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);

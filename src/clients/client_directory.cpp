@@ -2,6 +2,7 @@
 
 #include "clients/client_account.h"
 #include "core/counters.h"
+#include "core/db/dataset.h"
 #include "core/db/record_writer.h"
 #include "core/db/row.h"
 #include "core/db/sql_query.h"
@@ -71,12 +72,17 @@ namespace ClientDirectory {
 
 QStringList names(const Database &db)
 {
+    // Read as a dataset reads texts, from the UTF-8 the file stores: fifty
+    // thousand names converted by SQLite one at a time cost more than the
+    // rest of the report window that lists them.
     SqlQuery query(db, "select CLIENTFIO from SCLIENT where CLIENTDELETE = 0 order by kod");
     query.exec();
-    const Row<"SCLIENT"> client(query);
+    const Dataset clients = Dataset::read(query, {"SCLIENT"});
+    const int name = clients.requireIndex(u"CLIENTFIO");
     QStringList names;
-    while (query.next())
-        names << client.text("CLIENTFIO");
+    names.reserve(clients.rowCount());
+    for (int row = 0; row < clients.rowCount(); ++row)
+        names << clients.text(row, name);
     return names;
 }
 

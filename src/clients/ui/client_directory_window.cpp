@@ -131,7 +131,8 @@ void TfmSpravkaClients::filterChanged()
         if (m_filters[i].on->isChecked())
             *fields[i] = m_filters[i].text->text();
     const bool any = !QString(texts.clientkod + texts.clientfio + texts.clientkarta + texts.clienttel).isEmpty();
-    m_grid->setRowFilter(any ? FlatListView::RowFilter([this, texts](int row) { return m_rows->matches(row, texts); })
+    m_rows->setFilter(texts);
+    m_grid->setRowFilter(any ? FlatListView::RowFilter([this](int row) { return m_rows->accepted(row); })
                              : FlatListView::RowFilter());
 }
 

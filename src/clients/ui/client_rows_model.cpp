@@ -9,6 +9,44 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// A text cell is compared where it lies; a number is written out first.
+bool startsWith(const QVariant &cell, const QString &typed)
+{
+    if (cell.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(cell.constData())->startsWith(typed, Qt::CaseInsensitive);
+    return cell.toString().startsWith(typed, Qt::CaseInsensitive);
+}
+
+QString textOf(const QVariant &cell)
+{
+    return cell.typeId() == QMetaType::QString ? *static_cast<const QString *>(cell.constData()) : cell.toString();
+}
+
+// The first two letters of a text folded as a case-blind startsWith folds
+// them, a surrogate pair being one letter; how many there were (0 to 2).
+int foldedBeginning(QStringView text, char32_t (&letters)[2])
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size() && count < 2; ++i) {
+        char32_t letter = text[i].unicode();
+        if (QChar::isHighSurrogate(letter) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            letter = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        letters[count++] = QChar::toCaseFolded(letter);
+    }
+    return count;
+}
+
+quint64 pair(const char32_t (&letters)[2])
+{
+    return quint64(letters[0]) << 32 | letters[1];
+}
+
+} // namespace
+
 ClientRowsModel::ClientRowsModel(const Database &db, QObject *parent)
     : DatasetModel(parent)
     , m_db(db)
@@ -33,6 +71,10 @@ void ClientRowsModel::load()
     m_black = rows.requireIndex(u"CLIENTBLACK");
     m_balances.clear();
     m_wanted.clear();
+    for (std::optional<Beginnings> &beginnings : m_beginnings)
+        beginnings.reset();
+    m_rewritten.clear();
+    m_acceptedKnown = false;
     m_allWorkedOut = false;
     const char16_t *filtered[] = {u"CLIENTKOD", u"CLIENTFIO", u"CLIENTKARTA", u"CLIENTTEL"};
     for (int i = 0; i < 4; ++i)
@@ -69,6 +111,8 @@ bool ClientRowsModel::catchUp()
                                                                            : ClientBalance::of(m_db, client);
         values[fresh.requireIndex(u"calcbalance")] = QVariant::fromValue(balance);
         m_balances.insert(client, balance);
+        // A filtering view asks at once whether the row is still listed.
+        m_rewritten.insert(*row);
         setRow(*row, std::move(values));
     }
     return true;
@@ -153,11 +197,81 @@ bool ClientRowsModel::matches(int row, const ClientFilterTexts &filter) const
     const QString *typed[] = {&filter.clientkod, &filter.clientfio, &filter.clientkarta, &filter.clienttel};
     for (int i = 0; i < 4; ++i)
         if (!typed[i]->isEmpty()) {
-            const QVariant &cell = cells[m_filtered[i]];
-            if (!cell.toString().startsWith(*typed[i], Qt::CaseInsensitive))
+            if (!startsWith(cells[m_filtered[i]], *typed[i]))
                 return false;
         }
     return true;
+}
+
+void ClientRowsModel::setFilter(const ClientFilterTexts &filter)
+{
+    m_filter = filter;
+    m_acceptedKnown = false;
+}
+
+bool ClientRowsModel::accepted(int row) const
+{
+    if (!m_acceptedKnown)
+        workOutAccepted();
+    if (!m_rewritten.isEmpty() && m_rewritten.contains(row))
+        return matches(row, m_filter);
+    return row < int(m_accepted.size()) && m_accepted[row];
+}
+
+const QList<int> *ClientRowsModel::rowsBeginningLike(int field, const QString &typed) const
+{
+    std::optional<Beginnings> &beginnings = m_beginnings[field];
+    if (!beginnings) {
+        beginnings.emplace();
+        const Dataset &rows = dataset();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            char32_t letters[2];
+            const int count = foldedBeginning(textOf(rows.rows[row][m_filtered[field]]), letters);
+            if (count >= 1)
+                beginnings->one[letters[0]].append(row);
+            if (count == 2)
+                beginnings->two[pair(letters)].append(row);
+        }
+    }
+    static const QList<int> none;
+    char32_t letters[2];
+    switch (foldedBeginning(typed, letters)) {
+    case 1: {
+        const auto found = beginnings->one.constFind(letters[0]);
+        return found == beginnings->one.constEnd() ? &none : &*found;
+    }
+    case 2: {
+        const auto found = beginnings->two.constFind(pair(letters));
+        return found == beginnings->two.constEnd() ? &none : &*found;
+    }
+    default:
+        return &none;   // no letter typed: not asked
+    }
+}
+
+void ClientRowsModel::workOutAccepted() const
+{
+    m_acceptedKnown = true;
+    const int count = dataset().rowCount();
+    const QString *typed[] = {&m_filter.clientkod, &m_filter.clientfio, &m_filter.clientkarta, &m_filter.clienttel};
+    const QList<int> *fewest = nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (!typed[i]->isEmpty())
+            if (const QList<int> *rows = rowsBeginningLike(i, *typed[i]); !fewest || rows->size() < fewest->size())
+                fewest = rows;
+    if (!fewest) {
+        m_accepted.assign(count, true);
+        return;
+    }
+    // Only rows beginning with the typed letters can be listed; each is
+    // compared whole, and so is every row written since the beginnings
+    // were made, whatever it began with before.
+    m_accepted.assign(count, false);
+    for (const int row : *fewest)
+        m_accepted[row] = matches(row, m_filter);
+    for (const int row : m_rewritten)
+        if (row < count)
+            m_accepted[row] = matches(row, m_filter);
 }
 
 QVariant ClientRowsModel::data(const QModelIndex &index, int role) const

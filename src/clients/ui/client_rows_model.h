@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -46,6 +47,12 @@ public:
     // Whether a row's number, name, card and telephone begin with the texts
     // (letter case ignored, in any alphabet).
     bool matches(int row, const ClientFilterTexts &filter) const;
+    // The texts the list is filtered by, and whether a row is listed under
+    // them: worked out once per change of the texts, from the rows whose
+    // fields begin with the same letters, so a keystroke costs what it
+    // lists rather than what the salon holds.
+    void setFilter(const ClientFilterTexts &filter);
+    bool accepted(int row) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
@@ -57,8 +64,23 @@ private:
     // Before balances are worked out anew: they count every write so far.
     void stampWorkedOut() const;
 
+    // The rows whose field begins with one letter, and with two, case
+    // folded; each list in row order.
+    struct Beginnings {
+        QHash<char32_t, QList<int>> one;
+        QHash<quint64, QList<int>> two;
+    };
+    const QList<int> *rowsBeginningLike(int field, const QString &typed) const;
+    void workOutAccepted() const;
+
     const Database &m_db;
     int m_filtered[4] = {};   // the fields the filters compare, in ClientFilterTexts' order
+    ClientFilterTexts m_filter;
+    mutable std::optional<Beginnings> m_beginnings[4];   // made when a field is first filtered by
+    mutable std::vector<bool> m_accepted;
+    mutable bool m_acceptedKnown = false;
+    // Rows written since the beginnings were made: compared as they stand.
+    QSet<int> m_rewritten;
     QHash<qint64, int> m_rowOf;
     mutable QHash<qint64, Money> m_balances;
     mutable bool m_allWorkedOut = false;

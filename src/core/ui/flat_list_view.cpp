@@ -24,7 +24,11 @@ public:
     FlatListView::Colours colours;
     FlatListView::RowFilter filter;
 
-    void refilter() { invalidateFilter(); }
+    // The rows listed are worked out afresh, not compared with those listed
+    // before: after a keystroke thousands of scattered rows come and go, and
+    // removing and inserting them one stretch at a time moved the rest of a
+    // fifty-thousand-row list along for each stretch.
+    void refilter() { invalidate(); }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return !filter || filter(sourceRow); }
@@ -41,6 +45,22 @@ public:
         return QSortFilterProxyModel::data(index, role);
     }
 };
+
+// A stored number read where it lies: QVariant::toDouble goes through the
+// meta-type system's conversion for each of fifty thousand rows.
+double numberIn(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::Double:
+        return *static_cast<const double *>(value.constData());
+    default:
+        return value.toDouble();
+    }
+}
 
 // A long caption goes onto two lines, broken at the space nearest its
 // middle, rather than widen a column of short figures
@@ -198,7 +218,7 @@ void FlatListView::fitFigures()
         } else if (kind == ColumnKind::Integer || kind == ColumnKind::Number || kind == ColumnKind::Duration) {
             double low = 0, high = 0;
             for (const QVariantList &row : rows.rows) {
-                const double v = row.at(field).toDouble();
+                const double v = numberIn(row.at(field));
                 low = std::min(low, v);
                 high = std::max(high, v);
             }

@@ -14,6 +14,9 @@
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStringListModel>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,14 +43,29 @@ QComboBox *namesBox(const char *name, QStringList names, QWidget *parent)
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // Sized by the length set, not by measuring every name: a ten-year
+    // salon lists fifty thousand clients, and measuring them all took longer
+    // than reading the report's year.
     box->setMinimumContentsLength(22);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    names.removeDuplicates();
+    // Each name folded once, then sorted by the folded texts: comparing
+    // names case-blind folded both again at every comparison.
+    QList<std::pair<QString, QString>> folded;
+    folded.reserve(names.size());
+    for (QString &name : names)
+        folded.append({name.toCaseFolded(), std::move(name)});
+    std::stable_sort(folded.begin(), folded.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList items;
+    items.reserve(folded.size() + 1);
+    items.append(QString());
+    for (auto &[key, name] : folded)
+        items.append(std::move(name));
+    // One list behind the box rather than an item object per name.
+    box->setModel(new QStringListModel(items, box));
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->completer()->setFilterMode(Qt::MatchContains);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    box->addItem(QString());
-    names.removeDuplicates();
-    names.sort(Qt::CaseInsensitive);
-    box->addItems(names);
     return box;
 }
 

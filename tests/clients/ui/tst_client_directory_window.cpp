@@ -136,6 +136,15 @@ private Q_SLOTS:
             {"card", "", all},
             {"number", "1", {"Иванова Анна", "Петрова Ольга"}},     // 1 and 15
             {"number", "%", {}},                                    // taken as typed
+            {"number", "", all},
+            {"name", "и", {"Иванова Анна", "иваненко Иван"}},       // one letter
+            {"name", "иВ", {"Иванова Анна", "иваненко Иван"}},      // two
+            {"name", "ИВАНЕ", {"иваненко Иван"}},
+            {"name", "ИВАНОВА АННА", {"Иванова Анна"}},             // the whole name
+            {"name", "ИВАНОВА АННАС", {}},
+            {"name", "п", {"Петрова Ольга"}},
+            {"name", "ва", {}},                                     // only the beginning counts
+            {"name", "", all},
         };
         for (const Case &c : cases) {
             filter(tab.get(), c.filter, c.text);
@@ -145,6 +154,30 @@ private Q_SLOTS:
         tab->findChild<QCheckBox *>("numberFilterOn")->setChecked(false);
         QCOMPARE(names(*tab), all);
         QVERIFY(!tab->findChild<QLineEdit *>("numberFilter")->isEnabled());
+    }
+
+    // A client renamed elsewhere comes into a filtered list, or leaves it,
+    // as the list hears of the write; so does one added.
+    void aFilteredListFollowsNamesWrittenElsewhere()
+    {
+        auto tab = openTab();
+        filter(tab.get(), "name", "Сид");
+        QCOMPARE(names(*tab), QStringList());
+        ClientData olga = card("сидорова Ольга", 15, "+7 912 999", "A-200");
+        olga.CLIENTBLACK = true;
+        ClientDirectory::edit(db(), m_olga, olga);
+        QCOMPARE(names(*tab), QStringList{"сидорова Ольга"});
+        filter(tab.get(), "name", "си");
+        QCOMPARE(names(*tab), QStringList{"сидорова Ольга"});
+        filter(tab.get(), "name", "Пе");
+        QCOMPARE(names(*tab), QStringList());
+        olga.CLIENTFIO = "Петрова Ольга";
+        ClientDirectory::edit(db(), m_olga, olga);
+        QCOMPARE(names(*tab), QStringList{"Петрова Ольга"});
+        ClientDirectory::add(db(), card("Пешкова Анна", 16));
+        QCOMPARE(names(*tab), (QStringList{"Петрова Ольга", "Пешкова Анна"}));
+        filter(tab.get(), "name", "Сид");
+        QCOMPARE(names(*tab), QStringList());
     }
 
     void balancesShowDebtsInRedAndFollowPaymentsMadeElsewhere()

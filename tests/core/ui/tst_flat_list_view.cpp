@@ -88,6 +88,42 @@ private Q_SLOTS:
         QCOMPARE(names, read);
     }
 
+    // A figure column is as wide as its widest figure, however far down the
+    // list it stands and however it was stored; empty cells count as none.
+    void figureColumnsFitTheirWidestFigure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("widest");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("integer") << int(ColumnKind::Integer) << QVariant(qint64(123456789)) << QStringLiteral("123456789");
+        QTest::newRow("negative integer") << int(ColumnKind::Integer) << QVariant(qint64(-98765432))
+                                          << QStringLiteral("-98765432");
+        QTest::newRow("integer stored as int") << int(ColumnKind::Integer) << QVariant(int(55555555))
+                                               << QStringLiteral("55555555");
+        QTest::newRow("number") << int(ColumnKind::Number) << QVariant(7654321.5) << QString();
+    }
+
+    void figureColumnsFitTheirWidestFigure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, widest);
+        QFETCH(QString, shown);
+        Dataset rows;
+        rows.columns = {{"kod", ColumnKind::Key}, {"figure", ColumnKind(kind)}};
+        for (int row = 0; row < 2000; ++row)
+            rows.rows.append({qint64(row + 1), row % 7 == 0 ? QVariant() : QVariant(qint64(row % 10))});
+        rows.rows[1500][1] = widest;
+        DatasetModel model;
+        model.setColumns({{"figure", QStringLiteral("Ч")}});
+        FlatListView view(&model);
+        view.resize(400, 200);
+        view.show();
+        model.setDataset(rows);
+        const QString text = shown.isEmpty() ? DatasetModel::displayText(widest, ColumnKind(kind)) : shown;
+        QVERIFY(view.columnWidth(0) >= view.fontMetrics().horizontalAdvance(text));
+        QVERIFY(view.columnWidth(0) < 3 * view.fontMetrics().horizontalAdvance(text));
+    }
+
     void rowsAreOfOneHeightAndChosenWhole()
     {
         DatasetModel model;

@@ -155,6 +155,26 @@ private Q_SLOTS:
         QCOMPARE(cash->rows()->rowCount(), 20);   // both ways of payment: every row
     }
 
+    // The clients to filter by are listed once each, in alphabetical order
+    // whatever their letter case; a very long name does not widen the bar.
+    void theClientListIsSortedWhateverTheLetterCase()
+    {
+        Database &db = m_f->db();
+        const QString longName = QString(QStringLiteral("Константинопольская ")).repeated(8);
+        for (const QString &name : {QStringLiteral("вера Петрова"), QStringLiteral("Анна Б"), QStringLiteral("анна А"),
+                                    QStringLiteral("Борис"), QStringLiteral("Анна Б"), QStringLiteral("Zoe"),
+                                    QStringLiteral("adam"), longName})
+            client(db, name);
+        auto orders = m_f->open<TfmOtchet>({1200, 600}, m_f->dm(), managementReport("completed-orders"));
+        const QComboBox *clients = orders->findChild<QComboBox *>("client");
+        QStringList names;
+        for (int i = 0; i < clients->count(); ++i)
+            names << clients->itemText(i);
+        QCOMPARE(names, (QStringList{QString(), "adam", "Zoe", "анна А", "Анна Б", "Борис", "вера Петрова", longName}));
+        QVERIFY(clients->sizeHint().width() < clients->fontMetrics().horizontalAdvance(longName) / 2);
+        QVERIFY(clients->findText("Борис") > 0);
+    }
+
     // Order lines are coloured by their order's state and whether they are
     // done, cash rows by the way of payment and the direction; the other
     // reports keep the grid's own colours.
