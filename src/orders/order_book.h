@@ -99,7 +99,7 @@ BookedOrder book(Database &db, const OrderDraft &draft, const ConfirmBusy &confi
 // write-offs; an executed order is refused. The state and number stay.
 BookedOrder edit(Database &db, qint64 kod, const OrderDraft &draft, const ConfirmBusy &confirmBusy = {});
 
-// Removes an order with its lines and write-offs, whatever its state; cash
+// Removes an order with its lines, write-offs and reminder, whatever its state; cash
 // rows that name it stay.
 void remove(Database &db, qint64 kod);
 
