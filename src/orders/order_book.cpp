@@ -328,7 +328,8 @@ void remove(Database &db, qint64 kod)
     if (SqlQuery::scalar(db, "select 1 from ZPLAN where kod = :k", {{"k", kod}}).isNull())
         throw DomainError(QStringLiteral("Заказ не найден!"));
     for (const char *sql : {"delete from ZSERVICE where kod_zplan = :k", "delete from UMATERIAL where kod_zplan = :k",
-                            "delete from ZMATERIAL where kod_zplan = :k", "delete from ZPLAN where kod = :k"})
+                            "delete from ZMATERIAL where kod_zplan = :k", "delete from REMINDER where kod_zplan = :k",
+                            "delete from ZPLAN where kod = :k"})
         SqlQuery::run(db, sql, {{"k", kod}});
     transaction.commit();
 }

@@ -125,7 +125,7 @@ BookedOrder edit(Database &db, qint64 kod, const OrderDraft &draft, const Confir
 // `exceptOrder`, as the busy check of book() and edit() counts them.
 QList<BusySpan> busySpans(const Database &db, qint64 kod_swork, const QDate &date, qint64 exceptOrder = 0);
 
-// Removes an order with its lines and write-offs, whatever its state; cash
+// Removes an order with its lines, write-offs and reminder, whatever its state; cash
 // rows that name it stay.
 void remove(Database &db, qint64 kod);
 

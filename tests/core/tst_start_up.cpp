@@ -114,6 +114,30 @@ TEST(Settings, BesideTheProgramComesFirstThenTheUsersFolder)
     QFile::remove(AppSettings::userFilePath());
 }
 
+// The reminders' SMS gateway: none unless given; quoted or not, an address
+// whose query holds commas comes back whole.
+TEST(Settings, RemindersGatewayAddress)
+{
+    struct Case {
+        const char *ini;
+        const char *url;
+    };
+    const Case cases[] = {
+        {"[BD]\nPathBD=data\n", ""},
+        {"[Reminders]\nUrl=\"https://sms.example/send?to={phone}&text={text}&from=Roza,Salon\"\n",
+         "https://sms.example/send?to={phone}&text={text}&from=Roza,Salon"},
+        {"[Reminders]\nUrl=https://sms.example/send?to={phone}&text={text}&from=Roza,Salon\n",
+         "https://sms.example/send?to={phone}&text={text}&from=Roza,Salon"},
+        {"[Reminders]\nUrl=  http://127.0.0.1:9000/{phone}/{text}  \n", "http://127.0.0.1:9000/{phone}/{text}"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("Tavrenix.ini");
+        writeFile(path, c.ini);
+        EXPECT_EQ(AppSettings(path).remindersUrl(), QString::fromUtf8(c.url)) << c.ini;
+    }
+}
+
 TEST(DatabaseSetup, RefusesToOverwriteAndLeavesNoHalfMadeFile)
 {
     QTemporaryDir dir;

@@ -73,7 +73,11 @@ TEST(AuditCoverage, EveryCommandOfTheHarnessLeavesEachWriteInTheLog)
         {"order book", {"SCLIENT update", "SPARAM update", "UMATERIAL insert", "ZMATERIAL insert", "ZPLAN insert",
                         "ZSERVICE insert"},
          {"SCLIENT insert"}},
-        {"order delete", {"UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"}, {"SCLIENT update"}},
+        // Only an executed order's deletion moves its client's balance, and
+        // only an order reminded of has a reminder to go with it.
+        {"order delete", {"UMATERIAL delete", "ZMATERIAL delete", "ZPLAN delete", "ZSERVICE delete"},
+         {"SCLIENT update", "REMINDER delete"}},
+        {"reminder told", {"REMINDER update"}, {"REMINDER insert"}},
         {"cash operation with its cash order", {"KO insert", "SCLIENT update", "SKASSA insert", "SPARAM update"}},
         {"cash order delete", {"KO delete", "SCLIENT update", "SKASSA delete"}},
         // A month's sheet saved again replaces its rows and, when agreed,

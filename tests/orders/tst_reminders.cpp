@@ -158,3 +158,13 @@ TEST(Reminders, GatewayAddressCarriesPhoneAndTextPercentEncoded)
     EXPECT_EQ(Reminders::gatewayPhone(QStringLiteral("+7 (900) 123-45-67")), "79001234567");
     EXPECT_EQ(Reminders::gatewayPhone(QStringLiteral("нет")), QString());
 }
+
+TEST(Reminders, ADeletedOrderTakesItsReminderAlong)
+{
+    ReminderSalon s;
+    Reminders::setTold(s.db, s.morning, true, QStringLiteral("Анна"), QDateTime(QDate(2026, 3, 1), QTime(18, 0)));
+    Reminders::setTold(s.db, s.tenOClock, true, QStringLiteral("Анна"), QDateTime(QDate(2026, 3, 1), QTime(18, 0)));
+    OrderBook::remove(s.db, s.morning);
+    EXPECT_EQ(s.count("select count(*) from REMINDER"), 1);
+    EXPECT_EQ(SqlQuery::scalar(s.db, "select kod_zplan from REMINDER").toLongLong(), s.tenOClock);
+}

@@ -132,10 +132,14 @@ void TfmNapominaniya::send()
     if (m_gatewayUrl.isEmpty() || isSending())
         return;
     QList<Outgoing> queue;
-    int noPhone = 0;
+    int noPhone = 0, sentBefore = 0;
     for (int row = 0; row < rows()->rowCount(); ++row) {
-        if (!rows()->value(row, u"told").toBool() || rows()->value(row, u"sent").toBool())
+        if (!rows()->value(row, u"told").toBool())
             continue;
+        if (rows()->value(row, u"sent").toBool()) {
+            ++sentBefore;
+            continue;
+        }
         const QString phone = Reminders::gatewayPhone(rows()->value(row, u"phone").toString());
         if (phone.isEmpty()) {
             ++noPhone;
@@ -145,9 +149,10 @@ void TfmNapominaniya::send()
                       Reminders::gatewayAddress(m_gatewayUrl, phone, rows()->value(row, u"text").toString())});
     }
     if (queue.isEmpty()) {
-        Prompt::info(this, noPhone > 0 ? QStringLiteral("У отмеченных записей без SMS нет телефона клиента.")
-                                       : QStringLiteral("Нечего отправлять: отметьте «Сообщено» у записей, "
-                                                        "которым нужно отправить SMS."));
+        Prompt::info(this, noPhone > 0      ? QStringLiteral("У отмеченных записей без SMS нет телефона клиента.")
+                           : sentBefore > 0 ? QStringLiteral("Всем отмеченным записям SMS уже отправлено.")
+                                            : QStringLiteral("Нечего отправлять: отметьте «Сообщено» у записей, "
+                                                             "которым нужно отправить SMS."));
         return;
     }
     if (!m_network)

@@ -214,6 +214,10 @@ private Q_SLOTS:
         QCOMPARE(gateway.requests.size(), 3);
         QVERIFY(gateway.requests[2].startsWith(QStringLiteral("/send?to=79001112233&msg=")));
         QVERIFY(answer(m_olga).endsWith(QStringLiteral(" 200: OK id=3")));
+        window->send();
+        QVERIFY(!window->isSending());
+        QCOMPARE(gateway.requests.size(), 3);
+        QCOMPARE(m_f->prompt().messages.last(), QStringLiteral("Всем отмеченным записям SMS уже отправлено."));
     }
 
     void aGatewayThatDoesNotAnswerIsRecorded()
