@@ -175,7 +175,7 @@ TEST(Backup, ASalonMissingATableOrAColumnIsNeitherCopiedNorRestored)
     struct Damage { const char *sql; const char *named; };
     const Damage damages[] = {
         {"drop table ZPLAN", "ZPLAN"},
-        {"alter table SCLIENT drop column CLIENTTEL", "SCLIENT.CLIENTTEL"},
+        {"alter table SCLIENT drop column CLIENTADRES", "SCLIENT.CLIENTADRES"},
         {"delete from SPARAM", "SPARAM"},
     };
     for (const Damage &d : damages) {

@@ -180,8 +180,8 @@ TEST(Schema, TheStructureOfASalonIsCheckedByName)
     EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList());
     // As another program would: this connection's change-log triggers name the column.
     AuditLog::withdraw(t.db());
-    SqlQuery::run(t.db(), "alter table SCLIENT drop column CLIENTTEL");
-    EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList{"Нет столбца SCLIENT.CLIENTTEL"});
+    SqlQuery::run(t.db(), "alter table SCLIENT drop column CLIENTADRES");
+    EXPECT_EQ(SalonCheck::structureProblems(t.db()), QStringList{"Нет столбца SCLIENT.CLIENTADRES"});
 }
 
 // Read access looks at a salon without writing a byte of it.
