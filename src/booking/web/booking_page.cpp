@@ -170,9 +170,9 @@ QString form(const Path &path, const Visitor &visitor, const QByteArray &formTok
     html += hidden(QStringLiteral("date"), path.date.toString(Qt::ISODate));
     html += hidden(QStringLiteral("time"), path.time.toString(QStringLiteral("HH:mm")));
     html += QStringLiteral("<label for=\"name\">Имя</label>"
-                           "<input id=\"name\" name=\"name\" required maxlength=\"60\" autocomplete=\"name\" value=\"%1\">"
+                           "<input id=\"name\" name=\"name\" required maxlength=\"150\" autocomplete=\"name\" value=\"%1\">"
                            "<label for=\"phone\">Телефон</label>"
-                           "<input id=\"phone\" name=\"phone\" type=\"tel\" required maxlength=\"20\" autocomplete=\"tel\" "
+                           "<input id=\"phone\" name=\"phone\" type=\"tel\" required maxlength=\"30\" autocomplete=\"tel\" "
                            "placeholder=\"+7 900 000-00-00\" value=\"%2\">"
                            "<label class=\"consent\"><input type=\"checkbox\" name=\"consent\" value=\"1\" required%3> "
                            "Согласен(на) на обработку моих имени и телефона салоном для этой записи</label>"

@@ -154,16 +154,6 @@ QString formValue(const QUrlQuery &form, const QString &name)
     return form.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-// Longer texts than any name or phone are refused here, before the domain:
-// they can only be a script filling the form.
-void refuseLongText(const QString &name, const QString &phone)
-{
-    if (name.size() > 60)
-        throw DomainError(QStringLiteral("Имя слишком длинное: не больше 60 знаков"));
-    if (phone.size() > 20)
-        throw DomainError(QStringLiteral("Телефон слишком длинный: не больше 20 знаков"));
-}
-
 // Qt's HTTP server gathers a whole request before it hands it over, however
 // long: the bytes each connection sent since its last answer are counted as
 // they arrive (this slot runs before the server's own), and past the limit
@@ -374,7 +364,6 @@ BookingReply BookingServer::apiBook(const QHttpServerRequest &request, const QSt
             throw DomainError(QStringLiteral("Поле «time»: время в виде ЧЧ:ММ"));
         booking.name = field(object, QStringLiteral("name"), QJsonValue::String).toString().trimmed();
         booking.phone = field(object, QStringLiteral("phone"), QJsonValue::String).toString().trimmed();
-        refuseLongText(booking.name, booking.phone);
         booking.address = address;
         const OnlineBooking::Booked booked = OnlineBooking::book(m_db, booking, now);
         return json({{QStringLiteral("number"), booked.number},
@@ -494,7 +483,7 @@ BookingReply BookingServer::pageStep(const QHttpServerRequest &request, const QD
         path.time = {};
         return html(BookingPage::days(path, bookableDays(now, m_settings.daysAhead), slots));
     }
-    return html(BookingPage::form(path, {}, m_formToken.issue(now), {}));
+    return html(BookingPage::form(path, {}, m_formToken.mint(now), {}));
 }
 
 BookingReply BookingServer::pageBook(const QHttpServerRequest &request, const QString &address, const QDateTime &now)
@@ -513,19 +502,18 @@ BookingReply BookingServer::pageBook(const QHttpServerRequest &request, const QS
                                        formValue(form, QStringLiteral("phone")).trimmed(),
                                        !formValue(form, QStringLiteral("consent")).isEmpty()};
     if (!m_formToken.check(formValue(form, QStringLiteral("form")).toLatin1(), now))
-        return html(BookingPage::form(path, visitor, m_formToken.issue(now),
+        return html(BookingPage::form(path, visitor, m_formToken.mint(now),
                                       QStringLiteral("Страница устарела. Проверьте данные и нажмите «Записаться» ещё раз.")),
                     403);
     try {
         if (!visitor.consent)
             throw DomainError(QStringLiteral("Отметьте согласие на обработку имени и телефона: без него записать нельзя"));
-        refuseLongText(visitor.name, visitor.phone);
         const OnlineBooking::Booked booked = OnlineBooking::book(
             m_db, {path.service, path.master, path.date, path.time, visitor.name, visitor.phone, address}, now);
         return html(BookingPage::booked(path, booked.number, cancelLink(request, booked.cancelToken)));
     } catch (...) {
         const Refusal refusal = refusalOf(std::current_exception());
-        return html(BookingPage::form(path, visitor, m_formToken.issue(now), refusal.message), refusal.status);
+        return html(BookingPage::form(path, visitor, m_formToken.mint(now), refusal.message), refusal.status);
     }
 }
 
@@ -536,7 +524,7 @@ BookingReply BookingServer::pageCancelForm(const QHttpServerRequest &request, co
         return html(BookingPage::message(QStringLiteral("Ссылка неполная"),
                                          QStringLiteral("Откройте ссылку для отмены целиком, как она была дана при записи.")),
                     400);
-    return html(BookingPage::cancelForm(token, m_formToken.issue(now), {}));
+    return html(BookingPage::cancelForm(token, m_formToken.mint(now), {}));
 }
 
 BookingReply BookingServer::pageCancel(const QHttpServerRequest &request, const QDateTime &now)
@@ -546,7 +534,7 @@ BookingReply BookingServer::pageCancel(const QHttpServerRequest &request, const 
     const QUrlQuery form = formFields(request);
     const QString token = formValue(form, QStringLiteral("token"));
     if (!m_formToken.check(formValue(form, QStringLiteral("form")).toLatin1(), now))
-        return html(BookingPage::cancelForm(token, m_formToken.issue(now),
+        return html(BookingPage::cancelForm(token, m_formToken.mint(now),
                                             QStringLiteral("Страница устарела. Нажмите «Отменить запись» ещё раз.")),
                     403);
     try {
