@@ -357,6 +357,10 @@ Booked book(Database &db, const Request &request, const QDateTime &now)
 
     OrderDraft draft;
     const QString key = phoneKey(request.phone);
+    // One phone booking two masters at once must not make its client twice:
+    // the phone's lock is taken last, after the masters' (no master's key
+    // is negative).
+    Engine::lockUntilCommit(db, -1, key.right(9).toLongLong());
     draft.kod_sclient = clientByPhone(db, key);
     draft.clientName = request.name.simplified();
     draft.clientTel = request.phone.trimmed();

@@ -16,7 +16,9 @@ class Database;
 // services and masters it offers, the free times of a day, and the booking
 // and cancelling of a visit. A visitor sees only free times, never another
 // client's name, phone or order. Every command is one transaction; a refusal
-// writes nothing. The writes are logged under «Онлайн-запись».
+// writes nothing. book() and cancel() name the connection's user
+// «Онлайн-запись» in the change log for its writes from then on: the page's
+// program keeps a connection of its own.
 namespace OnlineBooking {
 
 struct OfferedService {

@@ -371,3 +371,46 @@ TEST(OnlineBookingBook, ABookingOnAnotherConnectionMovesTheOutsideWriteMark)
     }
     EXPECT_NE(Engine::outsideWriteMark(s.db), before);
 }
+
+// One phone books two masters at the same moment (two tabs of the page):
+// both visits land, for one client made once.
+TEST(OnlineBookingBook, OnePhoneAtTwoMastersAtOnceMakesOneClient)
+{
+    BookingSalon s;
+    SqlQuery::run(s.db, "update SWORK set ONLINE = 1 where ID = :v", {{"v", s.vera}});
+    const QString location = s.t.path();
+    struct Round {
+        QTime vera;
+        qint64 BookingSalon::*other;
+        QTime otherTime;
+    };
+    const Round rounds[] = {{QTime(10, 0), &BookingSalon::bella, QTime(10, 0)},
+                            {QTime(11, 0), &BookingSalon::bella, QTime(11, 0)},
+                            {QTime(12, 0), &BookingSalon::anna, QTime(12, 30)}};
+    const qint64 clients = s.count("select count(*) from SCLIENT");
+    std::barrier together(2);
+    std::mutex failuresLock;
+    QStringList failures;
+    auto tab = [&](int seat) {
+        try {
+            Database db(location);
+            for (int r = 0; r < int(std::size(rounds)); ++r) {
+                const Round &round = rounds[r];
+                OnlineBooking::Request request = seat == 0 ? s.request(round.vera, s.vera) : s.request(round.otherTime, s.*round.other);
+                request.phone = QStringLiteral("8 900 777 00 0%1").arg(r);
+                together.arrive_and_wait();
+                OnlineBooking::book(db, request, BookingSalon::DayBefore);
+            }
+        } catch (const std::exception &e) {
+            const std::lock_guard lock(failuresLock);
+            failures << QString::fromStdString(e.what());
+        }
+    };
+    std::thread first(tab, 0);
+    std::thread second(tab, 1);
+    first.join();
+    second.join();
+    ASSERT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(s.count("select count(*) from ZPLAN where prim = 'Онлайн-запись'"), 2 * qint64(std::size(rounds)));
+    EXPECT_EQ(s.count("select count(*) from SCLIENT"), clients + qint64(std::size(rounds)));
+}

@@ -228,6 +228,22 @@ TEST(PlannerDay, BlocksListTheServicesAndTheirShortNames)
         EXPECT_EQ(Planner::shortServiceName(QString::fromUtf8(name)), QString::fromUtf8(shortName)) << name;
 }
 
+// The booking page's orders are told apart by their booking row, whatever
+// their note says.
+TEST(PlannerDay, OrdersOfTheBookingPageAreMarked)
+{
+    OrderSalon s;
+    const qint64 online = orderAt(s.db, s.anna, s.client, 0, {10, 0}, 60);
+    const qint64 phoned = orderAt(s.db, s.bella, s.client, 0, {10, 0}, 60);
+    SqlQuery::run(s.db, "update ZPLAN set prim = 'Онлайн-запись' where kod = :k", {{"k", phoned}});
+    SqlQuery::run(s.db, "insert into ONLINEBOOKING (kod_zplan, BookedAt, Phone, TokenHash) values (:k, '2026-03-01 10:00:00',"
+                        " '9001112233', 'x')",
+                  {{"k", online}});
+    const PlannerDay day = Planner::load(s.db, OrderSalon::Day);
+    EXPECT_TRUE(day.item(online)->online);
+    EXPECT_FALSE(day.item(phoned)->online);
+}
+
 TEST(PlannerDay, DisplayStateOfTheStoredStates)
 {
     const Money owes = -SalonRows::rub("0.01");

@@ -1,4 +1,6 @@
+#include "core/db/database.h"
 #include "core/db/sql_query.h"
+#include "core/db/transaction.h"
 #include "core/rights.h"
 #include "core/ui/main_window.h"
 #include "orders/order_book.h"
@@ -537,6 +539,36 @@ private Q_SLOTS:
         m_journal->resize(1100, 700);
         QCOMPARE(planner()->plannerLayout().columnWidth(0), 300);
         filled();
+    }
+
+    // Another workstation or the booking page writes on a connection of its
+    // own: the open book shows the order within a few seconds, without a
+    // restart, and marks the page's booking as such.
+    void anOrderWrittenElsewhereAppearsAndAPageBookingIsMarked()
+    {
+        openJournal();
+        QVERIFY(planner()->day().items.isEmpty());
+        qint64 kod = 0;
+        {
+            Database page(db().filePath());
+            OrderDraft d;
+            d.kod_sclient = m_client;
+            d.kod_swork = m_anna;
+            d.date = Day;
+            d.start = QTime(10, 0);
+            d.end = QTime(11, 0);
+            d.prim = QStringLiteral("Онлайн-запись");
+            d.services = {haircut()};
+            Transaction transaction(page);
+            kod = OrderBook::book(page, d).kod;
+            SqlQuery::run(page, "insert into ONLINEBOOKING (kod_zplan, BookedAt, Phone, TokenHash)"
+                                " values (:k, '2026-03-01 10:00:00', '9001112233', 'x')",
+                          {{"k", kod}});
+            transaction.commit();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(planner()->day().item(kod) != nullptr, 10000);
+        QVERIFY(planner()->day().item(kod)->online);
+        QVERIFY(planner()->hintAt(planner()->orderRect(kod).center()).endsWith(QStringLiteral("\nОнлайн-запись")));
     }
 
     // A block shows the client, the time and the services at a glance; the
