@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <exception>
@@ -158,10 +159,19 @@ QString formValue(const QUrlQuery &form, const QString &name)
 // long: the bytes each connection sent since its last answer are counted as
 // they arrive (this slot runs before the server's own), and past the limit
 // the connection gets its 413 and is closed.
+//
+// Nor does it close a connection that never finishes its request: each
+// connection has `requestTime` to send a whole request after it opened or
+// had its last answer, however slowly its bytes trickle in; then it is
+// closed, so idle or crawling connections cannot use up the service's.
 class GuardedTcpServer : public QTcpServer
 {
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(std::chrono::milliseconds requestTime, QObject *parent)
+        : QTcpServer(parent)
+        , m_requestTime(requestTime)
+    {
+    }
     static constexpr qint64 MaxHeaders = 16 * 1024;
 
     QTcpSocket *nextPendingConnection() override
@@ -169,6 +179,12 @@ public:
         QTcpSocket *socket = QTcpServer::nextPendingConnection();
         if (!socket)
             return socket;
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        deadline->setInterval(m_requestTime);
+        connect(deadline, &QTimer::timeout, socket, [socket] { socket->disconnectFromHost(); });
+        connect(socket, &QTcpSocket::bytesWritten, deadline, qOverload<>(&QTimer::start));
+        deadline->start();
         // Bytes received since the last answer; -1 once cut off.
         auto pending = std::make_shared<qint64>(0);
         connect(socket, &QTcpSocket::bytesWritten, socket, [pending] {
@@ -194,6 +210,9 @@ public:
         });
         return socket;
     }
+
+private:
+    std::chrono::milliseconds m_requestTime;
 };
 
 } // namespace
@@ -209,7 +228,7 @@ BookingServer::~BookingServer() = default;
 
 quint16 BookingServer::open(const QHostAddress &address, quint16 port, QString *error)
 {
-    auto *tcp = new GuardedTcpServer(this);
+    auto *tcp = new GuardedTcpServer(m_requestTime, this);
     if (!tcp->listen(address, port)) {
         if (error)
             *error = tcp->errorString();

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void badRequestsAreRefusedAndWriteNothing_data();
     void badRequestsAreRefusedAndWriteNothing();
     void aBodyFarOverTheLimitIsCutOffAsItArrives();
+    void aConnectionThatNeverFinishesItsRequestIsClosed();
     void anAddressOverItsRequestsAMinuteWaits();
     void theFormBooksAndCancelsOnlyWithItsToken();
     void namesAreEscapedAndEveryPageCarriesItsPolicy();
@@ -249,6 +250,28 @@ void TestBookingServer::aBodyFarOverTheLimitIsCutOffAsItArrives()
     QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.left(200).constData());
     QVERIFY(answer.contains("\"error\""));
     QCOMPARE(s.written(), before);
+}
+
+// A request trickling in a header line at a time is cut off when its time
+// is up; a visitor whose requests arrive whole is answered on the same terms.
+void TestBookingServer::aConnectionThatNeverFinishesItsRequestIsClosed()
+{
+    BookingSalon s;
+    s.server->setRequestTime(std::chrono::milliseconds(400));
+    const quint16 port = s.server->open(QHostAddress::LocalHost, 0);
+    QVERIFY(port != 0);
+    HttpVisitor visitor(port);
+    QCOMPARE(visitor.get(QStringLiteral("/api/services")).status, 200);
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000));
+    socket.write("GET /api/services HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    for (int i = 0; i < 30 && socket.state() == QAbstractSocket::ConnectedState; ++i) {
+        QTest::qWait(100);
+        socket.write("X-Slow: 1\r\n");
+    }
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
 }
 
 void TestBookingServer::anAddressOverItsRequestsAMinuteWaits()
