@@ -20,6 +20,7 @@ private Q_SLOTS:
     void jsonListsServicesMastersAndTheFreeTimesOfADay();
     void bookingAndCancellingOverJson();
     void aTakenTimeIsRefusedWithConflict();
+    void aPhoneOverItsBookingsADayIsTurnedAway();
     void badRequestsAreRefusedAndWriteNothing_data();
     void badRequestsAreRefusedAndWriteNothing();
     void aBodyFarOverTheLimitIsCutOffAsItArrives();
@@ -141,6 +142,23 @@ void TestBookingServer::aTakenTimeIsRefusedWithConflict()
     // Nothing of the first client is told to the second.
     QVERIFY(!taken.body.contains("Ольга"));
     QVERIFY(!taken.body.contains("4567"));
+}
+
+void TestBookingServer::aPhoneOverItsBookingsADayIsTurnedAway()
+{
+    BookingSalon s;
+    OnlineBookingSettings settings = OnlineBookingSettingsStore::read(s.db);
+    settings.bookingsPerPhone = 1;
+    OnlineBookingSettingsStore::write(s.db, settings);
+    HttpVisitor visitor(s.port);
+    QCOMPARE(visitor.post(QStringLiteral("/api/bookings"), booking(s.haircut, s.anna, "10:00").toUtf8()).status, 201);
+    const QList<qint64> before = s.written();
+    // The same phone written another way is the same phone.
+    const HttpAnswer over = visitor.post(QStringLiteral("/api/bookings"),
+                                         booking(s.haircut, s.bella, "15:00", "Ольга", "8 900 123 45 67").toUtf8());
+    QCOMPARE(over.status, 429);
+    QVERIFY(!over.json().value("error").toString().isEmpty());
+    QCOMPARE(s.written(), before);
 }
 
 void TestBookingServer::badRequestsAreRefusedAndWriteNothing_data()
