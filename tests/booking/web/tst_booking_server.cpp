@@ -298,9 +298,14 @@ void TestBookingServer::anAddressOverItsRequestsAMinuteWaits()
     OnlineBookingSettings settings = OnlineBookingSettingsStore::read(s.db);
     settings.requestsPerMinute = 5;
     OnlineBookingSettingsStore::write(s.db, settings);
+    HttpVisitor visitor(s.port);
+    // Not told it stands behind a proxy, the service counts the address it
+    // sees, whatever a visitor claims in X-Real-IP.
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(visitor.get(QStringLiteral("/api/services"), {{"X-Real-IP", "198.51.100." + QByteArray::number(i)}}).status, 200);
+    QCOMPARE(visitor.get(QStringLiteral("/api/services"), {{"X-Real-IP", "198.51.100.99"}}).status, 429);
     // Behind the salon's proxy, the visitor's address comes from it.
     s.server->setTrustProxy(true);
-    HttpVisitor visitor(s.port);
     const QList<std::pair<QByteArray, QByteArray>> first = {{"X-Real-IP", "203.0.113.7"}};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(visitor.get(QStringLiteral("/api/services"), first).status, 200);
