@@ -27,6 +27,7 @@ private Q_SLOTS:
     void aConnectionThatNeverFinishesItsRequestIsClosed();
     void anAddressOverItsRequestsAMinuteWaits();
     void theFormBooksAndCancelsOnlyWithItsToken();
+    void aTimeTakenWhileTheFormWasFilledIsToldOnTheForm();
     void namesAreEscapedAndEveryPageCarriesItsPolicy();
 };
 
@@ -391,6 +392,28 @@ void TestBookingServer::theFormBooksAndCancelsOnlyWithItsToken()
     QCOMPARE(cancelled.status, 200);
     QVERIFY(cancelled.body.contains("Запись отменена"));
     QCOMPARE(s.count("select count(*) from ONLINEBOOKING where CancelledAt is not null"), 1);
+}
+
+void TestBookingServer::aTimeTakenWhileTheFormWasFilledIsToldOnTheForm()
+{
+    BookingSalon s;
+    HttpVisitor visitor(s.port);
+    const HttpAnswer form = visitor.get(QStringLiteral("/?service=%1&master=%2&date=2026-03-02&time=11:00").arg(s.haircut).arg(s.anna));
+    QCOMPARE(visitor.post(QStringLiteral("/api/bookings"),
+                          booking(s.haircut, s.anna, "11:00", "Ирина", "89005556677").toUtf8()).status, 201);
+    const QList<qint64> before = s.written();
+    const HttpAnswer taken = visitor.post(
+        QStringLiteral("/book"),
+        formBody({{"form", QString::fromLatin1(formTokenOf(form.body))}, {"service", QString::number(s.haircut)},
+                  {"master", QString::number(s.anna)}, {"date", "2026-03-02"}, {"time", "11:00"},
+                  {"name", "Ольга"}, {"phone", "89001234567"}, {"consent", "1"}}),
+        "application/x-www-form-urlencoded");
+    QCOMPARE(taken.status, 409);
+    QVERIFY(taken.body.contains("class=\"error\""));
+    QVERIFY(!formTokenOf(taken.body).isEmpty());
+    // The first client stays unseen.
+    QVERIFY(!taken.body.contains("Ирина") && !taken.body.contains("5556677"));
+    QCOMPARE(s.written(), before);
 }
 
 void TestBookingServer::namesAreEscapedAndEveryPageCarriesItsPolicy()
