@@ -421,7 +421,15 @@ void TestBookingServer::namesAreEscapedAndEveryPageCarriesItsPolicy()
     BookingSalon s;
     SqlQuery::run(s.db, "update SSERVICE set SERVICENAME = :n where KOD = :k",
                   {{"n", "<script>alert(\"x\")</script> & 'Ко'"}, {"k", s.haircut}});
+    // The salon's own title and text are shown as the salon typed them.
+    OnlineBookingSettings settings = OnlineBookingSettingsStore::read(s.db);
+    settings.title = QStringLiteral("<i>Салон</i> «Лада»");
+    settings.intro = QStringLiteral("Звоните: <a href=x>+7 900</a>");
+    OnlineBookingSettingsStore::write(s.db, settings);
     HttpVisitor visitor(s.port);
+    const HttpAnswer start = visitor.get(QStringLiteral("/"));
+    QVERIFY(start.body.contains("<title>&lt;i&gt;Салон&lt;/i&gt; «Лада»</title>"));
+    QVERIFY(start.body.contains("Звоните: &lt;a href=x&gt;+7 900&lt;/a&gt;"));
     for (const QString &path : {QStringLiteral("/"), QStringLiteral("/?service=%1").arg(s.haircut),
                                 QStringLiteral("/?service=%1&master=0&date=2026-03-02&time=12:00").arg(s.haircut)}) {
         const HttpAnswer page = visitor.get(path);
