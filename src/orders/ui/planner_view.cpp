@@ -529,7 +529,7 @@ void PlannerView::paintBlock(QPainter &painter, const PlannerItem &item, const Q
         painter.fillRect(QRect(rect.left(), rect.top(), OnlineEdge, rect.height()), QColor(0x8E, 0x44, 0xAD));
 
     painter.save();
-    const QRect text = rect.adjusted(TextPadding, 2, -TextPadding, -2);
+    const QRect text = rect.adjusted(TextPadding + (item.online ? OnlineEdge : 0), 2, -TextPadding, -2);
     painter.setClipRect(rect);
     const QFontMetrics metrics(font());
     const int lineCount = std::max(1, text.height() / metrics.height());

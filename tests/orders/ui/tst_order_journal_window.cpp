@@ -569,6 +569,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(planner()->day().item(kod) != nullptr, 10000);
         QVERIFY(planner()->day().item(kod)->online);
         QVERIFY(planner()->hintAt(planner()->orderRect(kod).center()).endsWith(QStringLiteral("\nОнлайн-запись")));
+        saveShot(m_journal.get(), "book-online-booking");
     }
 
     // A block shows the client, the time and the services at a glance; the
