@@ -235,7 +235,8 @@ h2{font-size:18px;margin:20px 0 10px}
 .chosen span{flex:none;width:62px;color:#8a7a84;font-size:14px}
 .chosen a{font-size:14px;margin-left:auto;color:#7b3f61}
 .choices{list-style:none;padding:0;margin:0}
-.choices a{display:block;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:14px 16px;margin:0 0 8px;color:#2b2330;text-decoration:none}
+.choices li{display:flex}
+.choices a{display:block;flex:1;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:14px 16px;margin:0 0 8px;color:#2b2330;text-decoration:none}
 .choices a:hover,.choices a:focus{border-color:#7b3f61}
 .days{list-style:none;padding:0;margin:0;display:grid;grid-template-columns:repeat(auto-fill,minmax(64px,1fr));gap:6px}
 .days a{display:block;text-align:center;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:6px 2px;color:#2b2330;text-decoration:none;font-size:20px;line-height:1.2}

@@ -93,7 +93,8 @@ QByteArray mediaType(const QHttpServerRequest &request)
 
 QString money(const Money &price)
 {
-    return QLocale(QLocale::Russian).toString(price.toKopecks().toDouble(), 'f', 2) + QStringLiteral(" ₽");
+    // A no-break space, so the sign never starts a line of its own.
+    return QLocale(QLocale::Russian).toString(price.toKopecks().toDouble(), 'f', 2) + QStringLiteral("\u00a0₽");
 }
 
 std::optional<qint64> key(const QString &text)
