@@ -61,12 +61,13 @@ QByteArray formTokenOf(const QByteArray &page)
     return QRegularExpression(QString::fromUtf8(R"re(name="form" value="([^"]+)")re")).match(QString::fromUtf8(page)).captured(1).toLatin1();
 }
 
+// A form's body as a browser sends it: a space is '+', a '+' is %2B.
 QByteArray formBody(const QList<std::pair<QString, QString>> &fields)
 {
-    QUrlQuery query;
+    QByteArrayList pairs;
     for (const auto &[name, value] : fields)
-        query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    return query.toString(QUrl::FullyEncoded).toLatin1();
+        pairs << name.toLatin1() + '=' + QUrl::toPercentEncoding(value).replace("%20", "+");
+    return pairs.join('&');
 }
 
 } // namespace
