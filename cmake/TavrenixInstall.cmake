@@ -54,10 +54,11 @@ with printed cash orders, goods stock per delivery, staff schedules,
 piece-work payroll and management reports that open as spreadsheets.
 Several workstations may share one salon on a PostgreSQL server.
 .
-The package holds the desktop program (tavrenix) and the command-line
+The package holds the desktop program (tavrenix), the command-line
 program (tavrenix-cli) that checks, copies, reports on and prints from
-the salon's database without a window. The program's texts are in
-Russian.]=])
+the salon's database without a window, and the salon's online booking
+page (tavrenix-booking, with a systemd unit, not enabled). The program's
+texts are in Russian.]=])
 set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package's own revision follows the program's version: 0.1.0-1.

@@ -170,9 +170,9 @@ QString form(const Path &path, const Visitor &visitor, const QByteArray &formTok
     html += hidden(QStringLiteral("date"), path.date.toString(Qt::ISODate));
     html += hidden(QStringLiteral("time"), path.time.toString(QStringLiteral("HH:mm")));
     html += QStringLiteral("<label for=\"name\">Имя</label>"
-                           "<input id=\"name\" name=\"name\" required maxlength=\"60\" autocomplete=\"name\" value=\"%1\">"
+                           "<input id=\"name\" name=\"name\" required maxlength=\"150\" autocomplete=\"name\" value=\"%1\">"
                            "<label for=\"phone\">Телефон</label>"
-                           "<input id=\"phone\" name=\"phone\" type=\"tel\" required maxlength=\"20\" autocomplete=\"tel\" "
+                           "<input id=\"phone\" name=\"phone\" type=\"tel\" required maxlength=\"30\" autocomplete=\"tel\" "
                            "placeholder=\"+7 900 000-00-00\" value=\"%2\">"
                            "<label class=\"consent\"><input type=\"checkbox\" name=\"consent\" value=\"1\" required%3> "
                            "Согласен(на) на обработку моих имени и телефона салоном для этой записи</label>"
@@ -235,7 +235,8 @@ h2{font-size:18px;margin:20px 0 10px}
 .chosen span{flex:none;width:62px;color:#8a7a84;font-size:14px}
 .chosen a{font-size:14px;margin-left:auto;color:#7b3f61}
 .choices{list-style:none;padding:0;margin:0}
-.choices a{display:block;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:14px 16px;margin:0 0 8px;color:#2b2330;text-decoration:none}
+.choices li{display:flex}
+.choices a{display:block;flex:1;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:14px 16px;margin:0 0 8px;color:#2b2330;text-decoration:none}
 .choices a:hover,.choices a:focus{border-color:#7b3f61}
 .days{list-style:none;padding:0;margin:0;display:grid;grid-template-columns:repeat(auto-fill,minmax(64px,1fr));gap:6px}
 .days a{display:block;text-align:center;background:#fff;border:1px solid #eadde4;border-radius:10px;padding:6px 2px;color:#2b2330;text-decoration:none;font-size:20px;line-height:1.2}

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <exception>
@@ -92,7 +93,8 @@ QByteArray mediaType(const QHttpServerRequest &request)
 
 QString money(const Money &price)
 {
-    return QLocale(QLocale::Russian).toString(price.toKopecks().toDouble(), 'f', 2) + QStringLiteral(" ₽");
+    // A no-break space, so the sign never starts a line of its own.
+    return QLocale(QLocale::Russian).toString(price.toKopecks().toDouble(), 'f', 2) + QStringLiteral("\u00a0₽");
 }
 
 std::optional<qint64> key(const QString &text)
@@ -154,24 +156,23 @@ QString formValue(const QUrlQuery &form, const QString &name)
     return form.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-// Longer texts than any name or phone are refused here, before the domain:
-// they can only be a script filling the form.
-void refuseLongText(const QString &name, const QString &phone)
-{
-    if (name.size() > 60)
-        throw DomainError(QStringLiteral("Имя слишком длинное: не больше 60 знаков"));
-    if (phone.size() > 20)
-        throw DomainError(QStringLiteral("Телефон слишком длинный: не больше 20 знаков"));
-}
-
 // Qt's HTTP server gathers a whole request before it hands it over, however
 // long: the bytes each connection sent since its last answer are counted as
 // they arrive (this slot runs before the server's own), and past the limit
 // the connection gets its 413 and is closed.
+//
+// Nor does it close a connection that never finishes its request: each
+// connection has `requestTime` to send a whole request after it opened or
+// had its last answer, however slowly its bytes trickle in; then it is
+// closed, so idle or crawling connections cannot use up the service's.
 class GuardedTcpServer : public QTcpServer
 {
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(std::chrono::milliseconds requestTime, QObject *parent)
+        : QTcpServer(parent)
+        , m_requestTime(requestTime)
+    {
+    }
     static constexpr qint64 MaxHeaders = 16 * 1024;
 
     QTcpSocket *nextPendingConnection() override
@@ -179,6 +180,12 @@ public:
         QTcpSocket *socket = QTcpServer::nextPendingConnection();
         if (!socket)
             return socket;
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        deadline->setInterval(m_requestTime);
+        connect(deadline, &QTimer::timeout, socket, [socket] { socket->disconnectFromHost(); });
+        connect(socket, &QTcpSocket::bytesWritten, deadline, qOverload<>(&QTimer::start));
+        deadline->start();
         // Bytes received since the last answer; -1 once cut off.
         auto pending = std::make_shared<qint64>(0);
         connect(socket, &QTcpSocket::bytesWritten, socket, [pending] {
@@ -204,6 +211,9 @@ public:
         });
         return socket;
     }
+
+private:
+    std::chrono::milliseconds m_requestTime;
 };
 
 } // namespace
@@ -219,7 +229,7 @@ BookingServer::~BookingServer() = default;
 
 quint16 BookingServer::open(const QHostAddress &address, quint16 port, QString *error)
 {
-    auto *tcp = new GuardedTcpServer(this);
+    auto *tcp = new GuardedTcpServer(m_requestTime, this);
     if (!tcp->listen(address, port)) {
         if (error)
             *error = tcp->errorString();
@@ -374,7 +384,6 @@ BookingReply BookingServer::apiBook(const QHttpServerRequest &request, const QSt
             throw DomainError(QStringLiteral("Поле «time»: время в виде ЧЧ:ММ"));
         booking.name = field(object, QStringLiteral("name"), QJsonValue::String).toString().trimmed();
         booking.phone = field(object, QStringLiteral("phone"), QJsonValue::String).toString().trimmed();
-        refuseLongText(booking.name, booking.phone);
         booking.address = address;
         const OnlineBooking::Booked booked = OnlineBooking::book(m_db, booking, now);
         return json({{QStringLiteral("number"), booked.number},
@@ -494,7 +503,7 @@ BookingReply BookingServer::pageStep(const QHttpServerRequest &request, const QD
         path.time = {};
         return html(BookingPage::days(path, bookableDays(now, m_settings.daysAhead), slots));
     }
-    return html(BookingPage::form(path, {}, m_formToken.issue(now), {}));
+    return html(BookingPage::form(path, {}, m_formToken.mint(now), {}));
 }
 
 BookingReply BookingServer::pageBook(const QHttpServerRequest &request, const QString &address, const QDateTime &now)
@@ -513,19 +522,18 @@ BookingReply BookingServer::pageBook(const QHttpServerRequest &request, const QS
                                        formValue(form, QStringLiteral("phone")).trimmed(),
                                        !formValue(form, QStringLiteral("consent")).isEmpty()};
     if (!m_formToken.check(formValue(form, QStringLiteral("form")).toLatin1(), now))
-        return html(BookingPage::form(path, visitor, m_formToken.issue(now),
+        return html(BookingPage::form(path, visitor, m_formToken.mint(now),
                                       QStringLiteral("Страница устарела. Проверьте данные и нажмите «Записаться» ещё раз.")),
                     403);
     try {
         if (!visitor.consent)
             throw DomainError(QStringLiteral("Отметьте согласие на обработку имени и телефона: без него записать нельзя"));
-        refuseLongText(visitor.name, visitor.phone);
         const OnlineBooking::Booked booked = OnlineBooking::book(
             m_db, {path.service, path.master, path.date, path.time, visitor.name, visitor.phone, address}, now);
         return html(BookingPage::booked(path, booked.number, cancelLink(request, booked.cancelToken)));
     } catch (...) {
         const Refusal refusal = refusalOf(std::current_exception());
-        return html(BookingPage::form(path, visitor, m_formToken.issue(now), refusal.message), refusal.status);
+        return html(BookingPage::form(path, visitor, m_formToken.mint(now), refusal.message), refusal.status);
     }
 }
 
@@ -536,7 +544,7 @@ BookingReply BookingServer::pageCancelForm(const QHttpServerRequest &request, co
         return html(BookingPage::message(QStringLiteral("Ссылка неполная"),
                                          QStringLiteral("Откройте ссылку для отмены целиком, как она была дана при записи.")),
                     400);
-    return html(BookingPage::cancelForm(token, m_formToken.issue(now), {}));
+    return html(BookingPage::cancelForm(token, m_formToken.mint(now), {}));
 }
 
 BookingReply BookingServer::pageCancel(const QHttpServerRequest &request, const QDateTime &now)
@@ -546,7 +554,7 @@ BookingReply BookingServer::pageCancel(const QHttpServerRequest &request, const 
     const QUrlQuery form = formFields(request);
     const QString token = formValue(form, QStringLiteral("token"));
     if (!m_formToken.check(formValue(form, QStringLiteral("form")).toLatin1(), now))
-        return html(BookingPage::cancelForm(token, m_formToken.issue(now),
+        return html(BookingPage::cancelForm(token, m_formToken.mint(now),
                                             QStringLiteral("Страница устарела. Нажмите «Отменить запись» ещё раз.")),
                     403);
     try {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 
+#include <chrono>
 #include <functional>
 
 class Database;
@@ -38,6 +39,9 @@ public:
     // scheme of the cancel link from X-Forwarded-Proto. Off by default, so
     // a visitor cannot name an address of their choosing.
     void setTrustProxy(bool trust) { m_trustProxy = trust; }
+    // How long a connection may take to send a whole request (30 seconds);
+    // set before open().
+    void setRequestTime(std::chrono::milliseconds time) { m_requestTime = time; }
     // Tests fix the clock; the service runs on the computer's.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -66,6 +70,7 @@ private:
     FormToken m_formToken;
     RequestLimit m_limit;
     bool m_trustProxy = false;
+    std::chrono::milliseconds m_requestTime{30000};
     std::function<QDateTime()> m_clock;
     // Read once per request: a change made in the program counts from the next one.
     OnlineBookingSettings m_settings;

@@ -14,7 +14,7 @@ QByteArray FormToken::mac(const QByteArray &moment) const
     return QMessageAuthenticationCode::hash(moment, m_secret, QCryptographicHash::Sha256).toHex();
 }
 
-QByteArray FormToken::issue(const QDateTime &now) const
+QByteArray FormToken::mint(const QDateTime &now) const
 {
     const QByteArray moment = QByteArray::number(now.toSecsSinceEpoch());
     return moment + '.' + mac(moment);
@@ -27,10 +27,10 @@ bool FormToken::check(const QByteArray &token, const QDateTime &now, qint64 life
         return false;
     const QByteArray moment = token.left(dot);
     bool ok = false;
-    const qint64 issued = moment.toLongLong(&ok);
+    const qint64 minted = moment.toLongLong(&ok);
     if (!ok)
         return false;
-    const qint64 age = now.toSecsSinceEpoch() - issued;
+    const qint64 age = now.toSecsSinceEpoch() - minted;
     if (age < -60 || age > lifetimeSeconds)
         return false;
     // Compared in full whatever the first difference, so the time taken

@@ -12,8 +12,8 @@ class FormToken
 public:
     FormToken();
 
-    QByteArray issue(const QDateTime &now) const;
-    // True for a token this process issued at most `lifetimeSeconds` ago.
+    QByteArray mint(const QDateTime &now) const;
+    // True for a token this process made at most `lifetimeSeconds` ago.
     bool check(const QByteArray &token, const QDateTime &now, qint64 lifetimeSeconds = 3 * 3600) const;
 
 private:

@@ -20,11 +20,14 @@ private Q_SLOTS:
     void jsonListsServicesMastersAndTheFreeTimesOfADay();
     void bookingAndCancellingOverJson();
     void aTakenTimeIsRefusedWithConflict();
+    void aPhoneOverItsBookingsADayIsTurnedAway();
     void badRequestsAreRefusedAndWriteNothing_data();
     void badRequestsAreRefusedAndWriteNothing();
     void aBodyFarOverTheLimitIsCutOffAsItArrives();
+    void aConnectionThatNeverFinishesItsRequestIsClosed();
     void anAddressOverItsRequestsAMinuteWaits();
     void theFormBooksAndCancelsOnlyWithItsToken();
+    void aTimeTakenWhileTheFormWasFilledIsToldOnTheForm();
     void namesAreEscapedAndEveryPageCarriesItsPolicy();
 };
 
@@ -58,12 +61,13 @@ QByteArray formTokenOf(const QByteArray &page)
     return QRegularExpression(QString::fromUtf8(R"re(name="form" value="([^"]+)")re")).match(QString::fromUtf8(page)).captured(1).toLatin1();
 }
 
+// A form's body as a browser sends it: a space is '+', a '+' is %2B.
 QByteArray formBody(const QList<std::pair<QString, QString>> &fields)
 {
-    QUrlQuery query;
+    QByteArrayList pairs;
     for (const auto &[name, value] : fields)
-        query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    return query.toString(QUrl::FullyEncoded).toLatin1();
+        pairs << name.toLatin1() + '=' + QUrl::toPercentEncoding(value).replace("%20", "+");
+    return pairs.join('&');
 }
 
 } // namespace
@@ -140,6 +144,23 @@ void TestBookingServer::aTakenTimeIsRefusedWithConflict()
     // Nothing of the first client is told to the second.
     QVERIFY(!taken.body.contains("Ольга"));
     QVERIFY(!taken.body.contains("4567"));
+}
+
+void TestBookingServer::aPhoneOverItsBookingsADayIsTurnedAway()
+{
+    BookingSalon s;
+    OnlineBookingSettings settings = OnlineBookingSettingsStore::read(s.db);
+    settings.bookingsPerPhone = 1;
+    OnlineBookingSettingsStore::write(s.db, settings);
+    HttpVisitor visitor(s.port);
+    QCOMPARE(visitor.post(QStringLiteral("/api/bookings"), booking(s.haircut, s.anna, "10:00").toUtf8()).status, 201);
+    const QList<qint64> before = s.written();
+    // The same phone written another way is the same phone.
+    const HttpAnswer over = visitor.post(QStringLiteral("/api/bookings"),
+                                         booking(s.haircut, s.bella, "15:00", "Ольга", "8 900 123 45 67").toUtf8());
+    QCOMPARE(over.status, 429);
+    QVERIFY(!over.json().value("error").toString().isEmpty());
+    QCOMPARE(s.written(), before);
 }
 
 void TestBookingServer::badRequestsAreRefusedAndWriteNothing_data()
@@ -251,15 +272,42 @@ void TestBookingServer::aBodyFarOverTheLimitIsCutOffAsItArrives()
     QCOMPARE(s.written(), before);
 }
 
+// A request trickling in a header line at a time is cut off when its time
+// is up; a visitor whose requests arrive whole is answered on the same terms.
+void TestBookingServer::aConnectionThatNeverFinishesItsRequestIsClosed()
+{
+    BookingSalon s;
+    s.server->setRequestTime(std::chrono::milliseconds(400));
+    const quint16 port = s.server->open(QHostAddress::LocalHost, 0);
+    QVERIFY(port != 0);
+    HttpVisitor visitor(port);
+    QCOMPARE(visitor.get(QStringLiteral("/api/services")).status, 200);
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000));
+    socket.write("GET /api/services HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    for (int i = 0; i < 30 && socket.state() == QAbstractSocket::ConnectedState; ++i) {
+        QTest::qWait(100);
+        socket.write("X-Slow: 1\r\n");
+    }
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+}
+
 void TestBookingServer::anAddressOverItsRequestsAMinuteWaits()
 {
     BookingSalon s;
     OnlineBookingSettings settings = OnlineBookingSettingsStore::read(s.db);
     settings.requestsPerMinute = 5;
     OnlineBookingSettingsStore::write(s.db, settings);
+    HttpVisitor visitor(s.port);
+    // Not told it stands behind a proxy, the service counts the address it
+    // sees, whatever a visitor claims in X-Real-IP.
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(visitor.get(QStringLiteral("/api/services"), {{"X-Real-IP", "198.51.100." + QByteArray::number(i)}}).status, 200);
+    QCOMPARE(visitor.get(QStringLiteral("/api/services"), {{"X-Real-IP", "198.51.100.99"}}).status, 429);
     // Behind the salon's proxy, the visitor's address comes from it.
     s.server->setTrustProxy(true);
-    HttpVisitor visitor(s.port);
     const QList<std::pair<QByteArray, QByteArray>> first = {{"X-Real-IP", "203.0.113.7"}};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(visitor.get(QStringLiteral("/api/services"), first).status, 200);
@@ -347,12 +395,42 @@ void TestBookingServer::theFormBooksAndCancelsOnlyWithItsToken()
     QCOMPARE(s.count("select count(*) from ONLINEBOOKING where CancelledAt is not null"), 1);
 }
 
+void TestBookingServer::aTimeTakenWhileTheFormWasFilledIsToldOnTheForm()
+{
+    BookingSalon s;
+    HttpVisitor visitor(s.port);
+    const HttpAnswer form = visitor.get(QStringLiteral("/?service=%1&master=%2&date=2026-03-02&time=11:00").arg(s.haircut).arg(s.anna));
+    QCOMPARE(visitor.post(QStringLiteral("/api/bookings"),
+                          booking(s.haircut, s.anna, "11:00", "Ирина", "89005556677").toUtf8()).status, 201);
+    const QList<qint64> before = s.written();
+    const HttpAnswer taken = visitor.post(
+        QStringLiteral("/book"),
+        formBody({{"form", QString::fromLatin1(formTokenOf(form.body))}, {"service", QString::number(s.haircut)},
+                  {"master", QString::number(s.anna)}, {"date", "2026-03-02"}, {"time", "11:00"},
+                  {"name", "Ольга"}, {"phone", "89001234567"}, {"consent", "1"}}),
+        "application/x-www-form-urlencoded");
+    QCOMPARE(taken.status, 409);
+    QVERIFY(taken.body.contains("class=\"error\""));
+    QVERIFY(!formTokenOf(taken.body).isEmpty());
+    // The first client stays unseen.
+    QVERIFY(!taken.body.contains("Ирина") && !taken.body.contains("5556677"));
+    QCOMPARE(s.written(), before);
+}
+
 void TestBookingServer::namesAreEscapedAndEveryPageCarriesItsPolicy()
 {
     BookingSalon s;
     SqlQuery::run(s.db, "update SSERVICE set SERVICENAME = :n where KOD = :k",
                   {{"n", "<script>alert(\"x\")</script> & 'Ко'"}, {"k", s.haircut}});
+    // The salon's own title and text are shown as the salon typed them.
+    OnlineBookingSettings settings = OnlineBookingSettingsStore::read(s.db);
+    settings.title = QStringLiteral("<i>Салон</i> «Лада»");
+    settings.intro = QStringLiteral("Звоните: <a href=x>+7 900</a>");
+    OnlineBookingSettingsStore::write(s.db, settings);
     HttpVisitor visitor(s.port);
+    const HttpAnswer start = visitor.get(QStringLiteral("/"));
+    QVERIFY(start.body.contains("<title>&lt;i&gt;Салон&lt;/i&gt; «Лада»</title>"));
+    QVERIFY(start.body.contains("Звоните: &lt;a href=x&gt;+7 900&lt;/a&gt;"));
     for (const QString &path : {QStringLiteral("/"), QStringLiteral("/?service=%1").arg(s.haircut),
                                 QStringLiteral("/?service=%1&master=0&date=2026-03-02&time=12:00").arg(s.haircut)}) {
         const HttpAnswer page = visitor.get(path);
