@@ -228,10 +228,10 @@ void checkLimits(const Database &db, const OnlineBooking::Request &r, const Onli
             .toLongLong();
     };
     if (!r.address.isEmpty() && countOf("Address", r.address) >= settings.bookingsPerAddress)
-        throw OnlineBooking::LimitReached(QStringLiteral("С этого адреса сегодня записывались уже %1 раз. Позвоните в салон, пожалуйста.")
+        throw OnlineBooking::LimitReached(QStringLiteral("С этого адреса сегодня больше записаться нельзя (не больше %1 в день). Позвоните в салон, пожалуйста.")
                                               .arg(settings.bookingsPerAddress));
     if (countOf("Phone", OnlineBooking::phoneKey(r.phone)) >= settings.bookingsPerPhone)
-        throw OnlineBooking::LimitReached(QStringLiteral("На этот телефон сегодня записывались уже %1 раз. Позвоните в салон, пожалуйста.")
+        throw OnlineBooking::LimitReached(QStringLiteral("На этот телефон сегодня больше записаться нельзя (не больше %1 в день). Позвоните в салон, пожалуйста.")
                                               .arg(settings.bookingsPerPhone));
 }
 
