@@ -382,8 +382,9 @@ Booked book(Database &db, const Request &request, const QDateTime &now)
         .set("Phone", key)
         .set("TokenHash", tokenHash(token))
         .insert(db);
+    const QString masterName = SqlQuery::scalar(db, "select WORKNAME from SWORK where ID = :w", {{"w", master}}).toString();
     transaction.commit();
-    return {order.zakaznomer, token};
+    return {order.zakaznomer, token, masterName};
 }
 
 void cancel(Database &db, const QString &token, const QDateTime &now)

@@ -43,6 +43,7 @@ struct Request {
 struct Booked {
     qint64 number;        // the order's number (ZPLAN.zakaznomer)
     QString cancelToken;  // given out once; only its hash is kept
+    QString masterName;   // who takes the visit: the one found free for «любой мастер»
 };
 
 // The time asked for was taken by someone else meanwhile.

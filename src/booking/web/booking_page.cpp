@@ -181,14 +181,13 @@ QString form(const Path &path, const Visitor &visitor, const QByteArray &formTok
     return html;
 }
 
-QString booked(const Path &path, qint64 number, const QString &cancelLink)
+QString booked(const Path &path, qint64 number, const QString &masterName, const QString &cancelLink)
 {
     QString html = QStringLiteral("<h1>Вы записаны</h1><p class=\"number\">Номер записи <strong>%1</strong></p>")
                        .arg(number);
     html += QStringLiteral("<ul class=\"chosen\"><li><span>Услуга</span> %1</li><li><span>Мастер</span> %2</li>"
                            "<li><span>Время</span> %3, %4</li></ul>")
-                .arg(esc(path.serviceName), esc(path.master > 0 ? path.masterName : QStringLiteral("любой мастер")),
-                     esc(dayText(path.date)), path.time.toString(QStringLiteral("HH:mm")));
+                .arg(esc(path.serviceName), esc(masterName), esc(dayText(path.date)), path.time.toString(QStringLiteral("HH:mm")));
     html += QStringLiteral("<p>Если планы изменятся, отмените запись по этой ссылке (сохраните её, она только для вас):</p>"
                            "<p class=\"cancel-link\"><a href=\"%1\">%1</a></p>")
                 .arg(esc(cancelLink));

@@ -40,7 +40,7 @@ struct Visitor {
     bool consent = false;
 };
 QString form(const Path &path, const Visitor &visitor, const QByteArray &formToken, const QString &error);
-QString booked(const Path &path, qint64 number, const QString &cancelLink);
+QString booked(const Path &path, qint64 number, const QString &masterName, const QString &cancelLink);
 
 QString cancelForm(const QString &token, const QByteArray &formToken, const QString &error);
 QString cancelled();

@@ -530,7 +530,7 @@ BookingReply BookingServer::pageBook(const QHttpServerRequest &request, const QS
             throw DomainError(QStringLiteral("Отметьте согласие на обработку имени и телефона: без него записать нельзя"));
         const OnlineBooking::Booked booked = OnlineBooking::book(
             m_db, {path.service, path.master, path.date, path.time, visitor.name, visitor.phone, address}, now);
-        return html(BookingPage::booked(path, booked.number, cancelLink(request, booked.cancelToken)));
+        return html(BookingPage::booked(path, booked.number, booked.masterName, cancelLink(request, booked.cancelToken)));
     } catch (...) {
         const Refusal refusal = refusalOf(std::current_exception());
         return html(BookingPage::form(path, visitor, m_formToken.mint(now), refusal.message), refusal.status);

@@ -343,7 +343,7 @@ void TestBookingServer::theFormBooksAndCancelsOnlyWithItsToken()
     QVERIFY(!token.isEmpty());
 
     const QList<std::pair<QString, QString>> fields = {
-        {"service", QString::number(s.haircut)}, {"master", QString::number(s.anna)}, {"date", "2026-03-02"},
+        {"service", QString::number(s.haircut)}, {"master", "0"}, {"date", "2026-03-02"},
         {"time", "11:00"}, {"name", "Ольга Петрова"}, {"phone", "+7 900 123-45-67"}, {"consent", "1"}};
     const QByteArray formType = "application/x-www-form-urlencoded";
     const QList<qint64> before = s.written();
@@ -372,6 +372,8 @@ void TestBookingServer::theFormBooksAndCancelsOnlyWithItsToken()
     const HttpAnswer booked = visitor.post(QStringLiteral("/book"), formBody(post), formType);
     QCOMPARE(booked.status, 200);
     QVERIFY(booked.body.contains("Вы записаны"));
+    // Asked for «любой мастер», the visitor is told who will take the visit.
+    QVERIFY(booked.body.contains(QStringLiteral("<span>Мастер</span> Анна").toUtf8()));
     QVERIFY(booked.body.contains(QStringLiteral("<strong>%1</strong>").arg(s.count("select zakaznomer from ZPLAN")).toUtf8()));
     QCOMPARE(s.count("select count(*) from SCLIENT where CLIENTFIO = 'Ольга Петрова'"), 1);
 
