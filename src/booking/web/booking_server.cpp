@@ -123,6 +123,15 @@ qint64 queryKey(const QUrlQuery &query, const QString &name, const QString &miss
     return *value;
 }
 
+// The object an API request carries as its body, or a refusal.
+QJsonObject bodyObject(const QHttpServerRequest &request)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(request.body());
+    if (!document.isObject())
+        throw DomainError(QStringLiteral("Тело запроса должно быть объектом JSON"));
+    return document.object();
+}
+
 // A field of a JSON booking: present and of its type, or a refusal naming it.
 QJsonValue field(const QJsonObject &object, const QString &name, QJsonValue::Type type)
 {
@@ -369,10 +378,7 @@ BookingReply BookingServer::apiBook(const QHttpServerRequest &request, const QSt
     if (mediaType(request) != JsonType)
         return jsonError(QStringLiteral("Запрос принимается только в виде JSON (Content-Type: application/json)"), 415);
     try {
-        const QJsonDocument document = QJsonDocument::fromJson(request.body());
-        if (!document.isObject())
-            throw DomainError(QStringLiteral("Тело запроса должно быть объектом JSON"));
-        const QJsonObject object = document.object();
+        const QJsonObject object = bodyObject(request);
         OnlineBooking::Request booking;
         booking.service = jsonKey(object, QStringLiteral("service"));
         booking.master = jsonKey(object, QStringLiteral("master"));
@@ -400,10 +406,7 @@ BookingReply BookingServer::apiCancel(const QHttpServerRequest &request, const Q
     if (mediaType(request) != JsonType)
         return jsonError(QStringLiteral("Запрос принимается только в виде JSON (Content-Type: application/json)"), 415);
     try {
-        const QJsonDocument document = QJsonDocument::fromJson(request.body());
-        if (!document.isObject())
-            throw DomainError(QStringLiteral("Тело запроса должно быть объектом JSON"));
-        const QString token = field(document.object(), QStringLiteral("token"), QJsonValue::String).toString();
+        const QString token = field(bodyObject(request), QStringLiteral("token"), QJsonValue::String).toString();
         OnlineBooking::cancel(m_db, token, now);
         return json({{QStringLiteral("cancelled"), true}});
     } catch (...) {
