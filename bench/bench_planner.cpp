@@ -88,7 +88,8 @@ int main(int argc, char **argv)
     const QString path = benchSalonPath(argc, argv, "bench_planner");
     if (path.isEmpty())
         return 1;
-    salon = std::make_unique<Database>(path);
+    const QTemporaryDir folder;
+    salon = openSalonCopy(path, folder);
     busiest = DateTime::dateFrom(SqlQuery::scalar(*salon, "select dt from ZPLAN group by dt order by count(*) desc limit 1"));
     std::fprintf(stderr, "Самый загруженный день: %s\n", qPrintable(busiest.toString(Qt::ISODate)));
     if (const QString shots = qEnvironmentVariable("TAVRENIX_SHOTS"); !shots.isEmpty()) {
