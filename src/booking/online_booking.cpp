@@ -248,6 +248,25 @@ QString phoneKey(const QString &phone)
     return digits.right(PhoneDigits);
 }
 
+HeldBooking heldBy(const Database &db, const QString &token)
+{
+    const QString trimmed = token.trimmed();
+    if (trimmed.size() != 2 * TokenBytes)
+        return {};
+    SqlQuery q(db, "select p.kod, p.zakaznomer, p.zakaztimebegin, w.WORKNAME from ONLINEBOOKING o"
+                   " inner join ZPLAN p on p.kod = o.kod_zplan left join SWORK w on w.ID = p.kod_swork"
+                   " where o.TokenHash = :h and o.CancelledAt is null");
+    q.bind("h", tokenHash(trimmed.toLower())).exec();
+    if (!q.next())
+        return {};
+    const Row<"ZPLAN"> order(q);
+    const Row<"SWORK"> master(q);
+    const QString service = SqlQuery::scalar(db, "select zakazname from ZSERVICE where kod_zplan = :p order by kod limit 1",
+                                             {{"p", order.integer("kod")}})
+                                .toString();
+    return {order.integer("zakaznomer"), service, master.text("WORKNAME"), order.moment("zakaztimebegin")};
+}
+
 OnlineBookingSettings settings(const Database &db)
 {
     return OnlineBookingSettingsStore::read(db);

@@ -75,6 +75,15 @@ QList<QTime> slots(const Database &db, qint64 service, qint64 master, const QDat
 Booked book(Database &db, const Request &request, const QDateTime &now);
 // Takes back the booking of the token while its visit has not begun.
 void cancel(Database &db, const QString &token, const QDateTime &now);
+// What a cancel link stands for, shown to its holder before cancelling.
+struct HeldBooking {
+    qint64 number = 0;
+    QString service;
+    QString master;
+    QDateTime begin;
+};
+// The booking a token names while it stands; number 0 when there is none.
+HeldBooking heldBy(const Database &db, const QString &token);
 OnlineBookingSettings settings(const Database &db);
 
 // The last ten digits of a phone as typed, or all of them when fewer.

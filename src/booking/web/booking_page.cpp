@@ -1,5 +1,7 @@
 #include "booking/web/booking_page.h"
 
+#include "booking/online_booking.h"
+
 #include <QLocale>
 #include <QUrlQuery>
 
@@ -194,9 +196,16 @@ QString booked(const Path &path, qint64 number, const QString &masterName, const
     return html;
 }
 
-QString cancelForm(const QString &token, const QByteArray &formToken, const QString &error)
+QString cancelForm(const QString &token, const OnlineBooking::HeldBooking &held, const QByteArray &formToken,
+                   const QString &error)
 {
-    return QStringLiteral("<h1>Отмена записи</h1>") + errorBox(error)
+    // A stale form posted with a token already used shows no booking.
+    const QString what = held.number == 0 ? QString() : QStringLiteral("<p class=\"number\">Номер записи <strong>%1</strong></p>"
+                         "<ul class=\"chosen\"><li><span>Услуга</span> %2</li><li><span>Мастер</span> %3</li>"
+                         "<li><span>Время</span> %4, %5</li></ul>")
+              .arg(QString::number(held.number), esc(held.service), esc(held.master), esc(dayText(held.begin.date())),
+                   held.begin.time().toString(QStringLiteral("HH:mm")));
+    return QStringLiteral("<h1>Отмена записи</h1>") + errorBox(error) + what
         + QStringLiteral("<p>Отменить запись? Время освободится для других клиентов.</p>"
                          "<form method=\"post\" action=\"/cancel\">")
         + hidden(QStringLiteral("form"), QString::fromLatin1(formToken)) + hidden(QStringLiteral("token"), token)

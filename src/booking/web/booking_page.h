@@ -10,6 +10,10 @@
 // comes from the database or the visitor is escaped here; the pages load
 // nothing but /style.css and carry no script, so they work on any phone
 // and under the strictest content policy.
+namespace OnlineBooking {
+struct HeldBooking;
+}
+
 namespace BookingPage {
 
 struct Choice {
@@ -42,7 +46,8 @@ struct Visitor {
 QString form(const Path &path, const Visitor &visitor, const QByteArray &formToken, const QString &error);
 QString booked(const Path &path, qint64 number, const QString &masterName, const QString &cancelLink);
 
-QString cancelForm(const QString &token, const QByteArray &formToken, const QString &error);
+QString cancelForm(const QString &token, const OnlineBooking::HeldBooking &held, const QByteArray &formToken,
+                   const QString &error);
 QString cancelled();
 // A refusal with a link back to the start.
 QString message(const QString &heading, const QString &text);

@@ -547,7 +547,12 @@ BookingReply BookingServer::pageCancelForm(const QHttpServerRequest &request, co
         return html(BookingPage::message(QStringLiteral("Ссылка неполная"),
                                          QStringLiteral("Откройте ссылку для отмены целиком, как она была дана при записи.")),
                     400);
-    return html(BookingPage::cancelForm(token, m_formToken.mint(now), {}));
+    const OnlineBooking::HeldBooking held = OnlineBooking::heldBy(m_db, token);
+    if (held.number == 0)
+        return html(BookingPage::message(QStringLiteral("Запись не найдена или уже отменена"),
+                                         QStringLiteral("Проверьте ссылку или позвоните в салон, пожалуйста.")),
+                    404);
+    return html(BookingPage::cancelForm(token, held, m_formToken.mint(now), {}));
 }
 
 BookingReply BookingServer::pageCancel(const QHttpServerRequest &request, const QDateTime &now)
@@ -557,7 +562,7 @@ BookingReply BookingServer::pageCancel(const QHttpServerRequest &request, const 
     const QUrlQuery form = formFields(request);
     const QString token = formValue(form, QStringLiteral("token"));
     if (!m_formToken.check(formValue(form, QStringLiteral("form")).toLatin1(), now))
-        return html(BookingPage::cancelForm(token, m_formToken.mint(now),
+        return html(BookingPage::cancelForm(token, OnlineBooking::heldBy(m_db, token), m_formToken.mint(now),
                                             QStringLiteral("Страница устарела. Нажмите «Отменить запись» ещё раз.")),
                     403);
     try {

@@ -386,6 +386,11 @@ void TestBookingServer::theFormBooksAndCancelsOnlyWithItsToken()
     // Opening the link only asks; the confirm button cancels.
     const HttpAnswer ask = visitor.get(cancelUrl.path() + '?' + cancelUrl.query(QUrl::FullyEncoded));
     QCOMPARE(ask.status, 200);
+    // The link's holder is shown what it cancels; a made-up link finds nothing.
+    for (const QString &shown : {QStringLiteral("<span>Мастер</span> Анна"), QStringLiteral("<span>Услуга</span> Стрижка"),
+                                 QStringLiteral("11:00")})
+        QVERIFY2(ask.body.contains(shown.toUtf8()), qPrintable(shown));
+    QCOMPARE(visitor.get(QStringLiteral("/cancel?token=") + QString(32, QLatin1Char('a'))).status, 404);
     QCOMPARE(s.count("select count(*) from ONLINEBOOKING where CancelledAt is not null"), 0);
     const QString cancelToken = QUrlQuery(cancelUrl).queryItemValue("token", QUrl::FullyDecoded);
     QCOMPARE(visitor.post(QStringLiteral("/cancel"), formBody({{"token", cancelToken}}), formType).status, 403);
