@@ -54,17 +54,25 @@ void loadDay(benchmark::State &state)
     state.SetLabel(day.toString(Qt::ISODate).toStdString());
 }
 
+// The busiest day's first order as a new order of its services, for
+// its master, without goods.
+OrderDraft busiestDaysFirstOrderAgain()
+{
+    const qint64 first = SqlQuery::scalar(*salon, "select min(kod) from ZPLAN where dt = :d",
+                                          {{"d", DateTime::dateValue(busiestDay())}})
+                             .toLongLong();
+    OrderDraft draft = OrderBook::load(*salon, first);
+    for (OrderServiceLine &l : draft.services)
+        l.kod = 0;
+    draft.goods.clear();
+    return draft;
+}
+
 // One booking of the busiest day's first order again, for its master, rolled
 // back each time so the salon stays as it was.
 void bookOrder(benchmark::State &state)
 {
-    SqlQuery first(*salon, "select kod from ZPLAN where dt = :d order by kod limit 1");
-    first.bind("d", DateTime::dateValue(busiestDay())).exec();
-    first.next();
-    OrderDraft draft = OrderBook::load(*salon, first.value(0).toLongLong());
-    for (OrderServiceLine &l : draft.services)
-        l.kod = 0;
-    draft.goods.clear();
+    OrderDraft draft = busiestDaysFirstOrderAgain();
     draft.zakaztype = OrderState::Booked;
     for (auto _ : state) {
         Transaction outer(*salon);
@@ -77,13 +85,7 @@ void bookOrder(benchmark::State &state)
 // dates taken or not, rolled back each time.
 void bookSeries(benchmark::State &state)
 {
-    SqlQuery first(*salon, "select kod from ZPLAN where dt = :d order by kod limit 1");
-    first.bind("d", DateTime::dateValue(busiestDay())).exec();
-    first.next();
-    OrderDraft draft = OrderBook::load(*salon, first.value(0).toLongLong());
-    for (OrderServiceLine &l : draft.services)
-        l.kod = 0;
-    draft.goods.clear();
+    OrderDraft draft = busiestDaysFirstOrderAgain();
     const SeriesRepeat weekly{1, int(state.range(0)), {}};
     qint64 taken = 0;
     for (auto _ : state) {

@@ -60,12 +60,10 @@ std::optional<Service> offeredService(const Database &db, qint64 kod)
     return Service{row.integer("KOD"), row.text("SERVICENAME"), row.seconds("SERVICETIME").value};
 }
 
-// The masters the page offers (at work, not deleted, ticked), by name.
-QString offeredMastersSql(const char *extra = "")
+// A master the page offers: ticked, at work, not deleted.
+QString offeredMaster(const char *alias)
 {
-    return QStringLiteral("select ID, WORKNAME from SWORK where ONLINE = 1 and WORKDELETE = 0 and WRK = 1%1"
-                          " order by WORKNAME, ID")
-        .arg(QLatin1String(extra));
+    return QStringLiteral("%1.ONLINE = 1 and %1.WORKDELETE = 0 and %1.WRK = 1").arg(QLatin1String(alias));
 }
 
 Hours salonHours(const Database &db)
@@ -90,10 +88,10 @@ QList<Shift> shiftsOf(const Database &db, qint64 master, const QDate &date, cons
 {
     SqlQuery q(db, QStringLiteral("select w.ID, s.smenabegin, s.smenaend from SWORK w"
                                   " inner join SSMENA s on s.kod_swork = w.ID and s.smenaday = :d and %1"
-                                  " where w.ONLINE = 1 and w.WORKDELETE = 0 and w.WRK = 1"
-                                  " and w.DATAIN <= :d and (w.DATAOUT >= :d or w.DATAOUT is null)%2"
+                                  " where %2 and w.DATAIN <= :d and (w.DATAOUT >= :d or w.DATAOUT is null)%3"
                                   " order by w.WORKNAME, w.ID")
-                       .arg(isWorkShift("s"), master != 0 ? QStringLiteral(" and w.ID = :w") : QString()));
+                       .arg(isWorkShift("s"), offeredMaster("w"),
+                            master != 0 ? QStringLiteral(" and w.ID = :w") : QString()));
     q.bind("d", DateTime::dateValue(date));
     if (master != 0)
         q.bind("w", master);
@@ -161,6 +159,14 @@ Window windowOf(const OnlineBookingSettings &settings, const QDateTime &now)
 QString tokenHash(const QString &token)
 {
     return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
+}
+
+// The hash a cancel link's token is kept under; empty for anything that
+// cannot be a token the page gave out.
+QString storedHashOf(const QString &token)
+{
+    const QString trimmed = token.trimmed();
+    return trimmed.size() == 2 * TokenBytes ? tokenHash(trimmed.toLower()) : QString();
 }
 
 QString newToken()
@@ -250,13 +256,13 @@ QString phoneKey(const QString &phone)
 
 HeldBooking heldBy(const Database &db, const QString &token)
 {
-    const QString trimmed = token.trimmed();
-    if (trimmed.size() != 2 * TokenBytes)
+    const QString hash = storedHashOf(token);
+    if (hash.isEmpty())
         return {};
     SqlQuery q(db, "select p.kod, p.zakaznomer, p.zakaztimebegin, w.WORKNAME from ONLINEBOOKING o"
                    " inner join ZPLAN p on p.kod = o.kod_zplan left join SWORK w on w.ID = p.kod_swork"
                    " where o.TokenHash = :h and o.CancelledAt is null");
-    q.bind("h", tokenHash(trimmed.toLower())).exec();
+    q.bind("h", hash).exec();
     if (!q.next())
         return {};
     const Row<"ZPLAN"> order(q);
@@ -295,7 +301,9 @@ QList<OfferedMaster> masters(const Database &db, qint64 service)
     QList<OfferedMaster> offered;
     if (!offeredService(db, service))
         return offered;
-    SqlQuery q(db, offeredMastersSql(" and (DATAOUT is null or DATAOUT >= :today)"));
+    SqlQuery q(db, QStringLiteral("select w.ID, w.WORKNAME from SWORK w where %1"
+                                  " and (w.DATAOUT is null or w.DATAOUT >= :today) order by w.WORKNAME, w.ID")
+                       .arg(offeredMaster("w")));
     q.bind("today", DateTime::dateValue(QDate::currentDate())).exec();
     const Row<"SWORK"> row(q);
     while (q.next())
@@ -333,7 +341,7 @@ Booked book(Database &db, const Request &request, const QDateTime &now)
     if (!service)
         refuse("Эта услуга не предлагается для онлайн-записи.");
     if (request.master != 0
-        && SqlQuery::scalar(db, "select 1 from SWORK where ID = :w and ONLINE = 1 and WORKDELETE = 0 and WRK = 1",
+        && SqlQuery::scalar(db, QStringLiteral("select 1 from SWORK w where w.ID = :w and %1").arg(offeredMaster("w")),
                             {{"w", request.master}})
                .isNull())
         refuse("Этот мастер не принимает онлайн-запись.");
@@ -409,14 +417,14 @@ Booked book(Database &db, const Request &request, const QDateTime &now)
 void cancel(Database &db, const QString &token, const QDateTime &now)
 {
     static const QString unknown = QStringLiteral("Запись не найдена или уже отменена.");
-    const QString trimmed = token.trimmed();
-    if (trimmed.size() != 2 * TokenBytes)
+    const QString hash = storedHashOf(token);
+    if (hash.isEmpty())
         throw DomainError(unknown);
     Transaction transaction(db);
     AuditLog::setUser(db, AuditLog::onlineBookingUser());
     SqlQuery q(db, "select o.kod, o.kod_zplan, p.zakaztype, p.zakaztimebegin from ONLINEBOOKING o"
                    " left join ZPLAN p on p.kod = o.kod_zplan where o.TokenHash = :h and o.CancelledAt is null");
-    q.bind("h", tokenHash(trimmed.toLower())).exec();
+    q.bind("h", hash).exec();
     if (!q.next())
         throw DomainError(unknown);
     const Row<"ONLINEBOOKING"> booking(q);
